@@ -1,0 +1,30 @@
+// vgx: works with VGX scripts without the editor. Each verb is one row of the table; the verbs
+// call the editor's own reader, writer, optimizer and renderer.
+
+#include <cstdio>
+#include <string_view>
+
+#include "apps/vgx/verbs.h"
+
+namespace vgx {
+
+namespace {
+constexpr Verb k_verbs[] = {
+    {"help", "help", "list the verbs", run_help},
+};
+}  // namespace
+
+std::span<const Verb> verb_table() { return k_verbs; }
+
+}  // namespace vgx
+
+int main(int argc, char** argv) {
+  std::span<char* const> args(argv, size_t(argc));
+  if (args.size() < 2) return vgx::usage_error("", "no verb given");
+  std::string_view verb = args[1];
+  if (verb == "--help" || verb == "-h") verb = "help";
+  for (const vgx::Verb& v : vgx::verb_table())
+    if (v.name == verb) return v.run(args.subspan(2));
+  std::string message = "unknown verb '" + std::string(verb) + "'";
+  return vgx::usage_error("", message);
+}

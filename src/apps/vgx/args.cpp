@@ -1,0 +1,97 @@
+#include "apps/vgx/verbs.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace vgx {
+
+bool Args::has(std::string_view name) const {
+  for (const auto& [key, val] : options)
+    if (key == name) return true;
+  return false;
+}
+
+std::string Args::value(std::string_view name, std::string_view def) const {
+  std::string found(def);
+  for (const auto& [key, val] : options)
+    if (key == name) found = val;
+  return found;
+}
+
+int parse_args(std::span<char* const> argv, std::span<const OptionSpec> spec, Args& out,
+               std::string& error) {
+  bool options_done = false;
+  for (size_t i = 0; i < argv.size(); ++i) {
+    std::string_view arg = argv[i];
+    if (options_done || arg.size() < 2 || arg[0] != '-') {
+      out.positional.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_done = true;
+      continue;
+    }
+    std::string_view name = arg;
+    std::string_view inline_value;
+    bool has_inline = false;
+    if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inline_value = arg.substr(eq + 1);
+      has_inline = true;
+    }
+    const OptionSpec* match = nullptr;
+    for (const OptionSpec& opt : spec)
+      if (opt.name == name) match = &opt;
+    if (!match) {
+      error = "unknown option " + std::string(name);
+      return 0;
+    }
+    if (!match->takes_value) {
+      if (has_inline) {
+        error = "option " + std::string(name) + " takes no value";
+        return 0;
+      }
+      out.options.emplace_back(name, "");
+      continue;
+    }
+    if (has_inline) {
+      out.options.emplace_back(name, inline_value);
+    } else if (i + 1 < argv.size()) {
+      out.options.emplace_back(name, argv[++i]);
+    } else {
+      error = "option " + std::string(name) + " needs a value";
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int parse_int(std::string_view text, long lo, long hi, long& out) {
+  long v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return 0;
+  if (v < lo || v > hi) return 0;
+  out = v;
+  return 1;
+}
+
+int usage_error(std::string_view verb, std::string_view message) {
+  std::fprintf(stderr, "vgx: %.*s\n", int(message.size()), message.data());
+  for (const Verb& v : verb_table())
+    if (v.name == verb)
+      std::fprintf(stderr, "usage: vgx %.*s\n", int(v.usage.size()), v.usage.data());
+  if (verb.empty())
+    std::fprintf(stderr, "usage: vgx VERB [ARGS...]   (vgx help lists the verbs)\n");
+  return exit_usage;
+}
+
+int run_help(std::span<char* const> argv) {
+  if (!argv.empty()) return usage_error("help", "help takes no arguments");
+  std::printf("usage: vgx VERB [ARGS...]\n\nVerbs:\n");
+  for (const Verb& v : verb_table())
+    std::printf("  vgx %-40.*s %.*s\n", int(v.usage.size()), v.usage.data(), int(v.summary.size()),
+                v.summary.data());
+  return exit_ok;
+}
+
+}  // namespace vgx

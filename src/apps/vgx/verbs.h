@@ -1,0 +1,56 @@
+#pragma once
+// The verbs of the vgx companion and the argument handling they share.
+// Exit codes: 0 success, 1 the check or save found a problem, 2 the input could not be read
+// or the arguments are wrong (with a one-line message on stderr).
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vgx {
+
+inline constexpr int exit_ok = 0;
+inline constexpr int exit_problem = 1;
+inline constexpr int exit_usage = 2;
+
+// One option a verb accepts: "--width" with a value, or "--points" as a flag.
+struct OptionSpec {
+  std::string_view name;
+  bool takes_value;
+};
+
+// The arguments of one verb after parsing: positionals in order, options as given.
+struct Args {
+  std::vector<std::string> positional;
+  std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
+
+  bool has(std::string_view name) const;
+  // The value of the last occurrence of an option, or def when it is absent.
+  std::string value(std::string_view name, std::string_view def = {}) const;
+};
+
+// Splits argv into positionals and the options of spec. Returns 1, or 0 with a message in
+// error for an unknown option or a missing value. "--" ends the options.
+int parse_args(std::span<char* const> argv, std::span<const OptionSpec> spec, Args& out,
+               std::string& error);
+
+// Parses a whole decimal number in [lo, hi]; returns 1, or 0 when text is not one.
+int parse_int(std::string_view text, long lo, long hi, long& out);
+
+// Prints "vgx: message" and the verb's usage line to stderr; returns exit_usage.
+int usage_error(std::string_view verb, std::string_view message);
+
+// A verb: its name, usage line, one-line summary and handler (argv starts after the verb).
+struct Verb {
+  std::string_view name;
+  std::string_view usage;
+  std::string_view summary;
+  int (*run)(std::span<char* const> argv);
+};
+
+std::span<const Verb> verb_table();
+
+int run_help(std::span<char* const> argv);
+
+}  // namespace vgx
