@@ -1,0 +1,368 @@
+#include "platform/dos_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view k_devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+  return true;
+}
+
+bool path_exists(const std::string& host) {
+  struct stat st;
+  return lstat(host.c_str(), &st) == 0;
+}
+
+// The spelling of component in directory dir: exact when it exists, else the first
+// case-insensitive match in sorted order; empty when there is none.
+std::string resolve_component(const std::string& dir, std::string_view component) {
+  std::string exact = dir + std::string(component);
+  if (path_exists(exact)) return std::string(component);
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string best;
+  while (dirent* e = readdir(d)) {
+    std::string_view name = e->d_name;
+    if (!equal_ignoring_case(name, component)) continue;
+    if (best.empty() || name < best) best = name;
+  }
+  closedir(d);
+  return best;
+}
+
+// Matches a glob of "*" and "?" against text, ignoring case. A "?" past the end of the text
+// matches nothing, as a DOS name padded with blanks does.
+bool glob_match(std::string_view pat, std::string_view text) {
+  if (pat.empty()) return text.empty();
+  if (pat[0] == '*') {
+    for (size_t skip = 0; skip <= text.size(); ++skip)
+      if (glob_match(pat.substr(1), text.substr(skip))) return true;
+    return false;
+  }
+  if (pat[0] == '?') return glob_match(pat.substr(1), text.empty() ? text : text.substr(1));
+  if (text.empty() || ascii_upper(pat[0]) != ascii_upper(text[0])) return false;
+  return glob_match(pat.substr(1), text.substr(1));
+}
+
+// Name and extension of a file name, split at its last dot (the dot is dropped).
+std::pair<std::string_view, std::string_view> split_extension(std::string_view name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// Text-mode stream over a file descriptor: CR LF reads as LF, Ctrl-Z ends the file, LF writes
+// as CR LF. The raw buffer keeps a CR at its end until the next byte is known.
+struct TextStream {
+  int fd = -1;
+  bool ended = false;   // Ctrl-Z or end of file reached
+  bool failed = false;  // a read failed; reported on the next call
+  size_t pos = 0;
+  size_t len = 0;
+  std::array<char, 65536> raw;
+};
+
+// Moves the unread bytes to the front and reads more behind them. 0 at end of file, -1 on error.
+ssize_t refill(TextStream& t) {
+  std::memmove(t.raw.data(), t.raw.data() + t.pos, t.len - t.pos);
+  t.len -= t.pos;
+  t.pos = 0;
+  ssize_t n;
+  do n = ::read(t.fd, t.raw.data() + t.len, t.raw.size() - t.len);
+  while (n < 0 && errno == EINTR);
+  if (n > 0) t.len += size_t(n);
+  return n;
+}
+
+ssize_t text_read(void* cookie, char* buf, size_t size) {
+  TextStream& t = *static_cast<TextStream*>(cookie);
+  if (t.failed) return -1;
+  size_t out = 0;
+  while (out < size && !t.ended) {
+    if (t.pos == t.len) {
+      ssize_t n = refill(t);
+      if (n < 0) t.failed = true;
+      if (n <= 0) break;
+    }
+    char c = t.raw[t.pos];
+    if (c == 26) {
+      t.ended = true;
+      break;
+    }
+    if (c == '\r' && t.pos + 1 == t.len) {
+      ssize_t n = refill(t);
+      if (n < 0) {
+        t.failed = true;
+        break;
+      }
+    }
+    if (c == '\r' && t.pos + 1 < t.len && t.raw[t.pos + 1] == '\n') {
+      ++t.pos;
+      continue;
+    }
+    buf[out++] = c;
+    ++t.pos;
+  }
+  if (out == 0 && t.failed) return -1;
+  return ssize_t(out);
+}
+
+ssize_t text_write(void* cookie, const char* buf, size_t size) {
+  TextStream& t = *static_cast<TextStream*>(cookie);
+  std::array<char, 8192> cooked;
+  size_t done = 0;
+  while (done < size) {
+    size_t n = 0;
+    size_t taken = done;
+    while (taken < size && n + 2 <= cooked.size()) {
+      if (buf[taken] == '\n') cooked[n++] = '\r';
+      cooked[n++] = buf[taken++];
+    }
+    size_t written = 0;
+    while (written < n) {
+      ssize_t w = ::write(t.fd, cooked.data() + written, n - written);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return done > 0 ? ssize_t(done) : -1;
+      written += size_t(w);
+    }
+    done = taken;
+  }
+  return ssize_t(size);
+}
+
+int text_seek(void* cookie, off64_t* offset, int whence) {
+  TextStream& t = *static_cast<TextStream*>(cookie);
+  if (*offset != 0 || whence != SEEK_SET) return -1;
+  if (::lseek(t.fd, 0, SEEK_SET) < 0) return -1;
+  t.pos = t.len = 0;
+  t.ended = t.failed = false;
+  return 0;
+}
+
+int text_close(void* cookie) {
+  std::unique_ptr<TextStream> t(static_cast<TextStream*>(cookie));
+  return ::close(t->fd);
+}
+
+FILE* open_text(const std::string& host, char kind) {
+  int flags = O_CLOEXEC;
+  if (kind == 'r') flags |= O_RDONLY;
+  if (kind == 'w') flags |= O_WRONLY | O_CREAT | O_TRUNC;
+  if (kind == 'a') flags |= O_WRONLY | O_CREAT | O_APPEND;
+  int fd = ::open(host.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  auto t = std::make_unique<TextStream>();
+  t->fd = fd;
+  cookie_io_functions_t io{};
+  io.read = kind == 'r' ? text_read : nullptr;
+  io.write = kind == 'r' ? nullptr : text_write;
+  io.seek = text_seek;
+  io.close = text_close;
+  FILE* f = fopencookie(t.get(), kind == 'r' ? "r" : "w", io);
+  if (!f) {
+    ::close(fd);
+    return nullptr;
+  }
+  t.release();
+  return f;
+}
+
+}  // namespace
+
+DosPathParts dos_split(std::string_view path) {
+  DosPathParts p;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    p.drive = path.substr(0, 2);
+    path.remove_prefix(2);
+  }
+  size_t last_sep = path.find_last_of("\\/");
+  if (last_sep != std::string_view::npos) {
+    p.dir = path.substr(0, last_sep + 1);
+    path.remove_prefix(last_sep + 1);
+  }
+  size_t dot = path.rfind('.');
+  bool only_dots = path.find_first_not_of('.') == std::string_view::npos;
+  if (dot == std::string_view::npos || only_dots) {
+    p.name = path;
+  } else {
+    p.name = path.substr(0, dot);
+    p.ext = path.substr(dot);
+  }
+  return p;
+}
+
+std::string dos_merge(const DosPathParts& parts) {
+  return parts.drive + parts.dir + parts.name + parts.ext;
+}
+
+std::string dos_host_path(std::string_view dos_path) {
+  if (dos_path.empty()) return {};
+  bool had_drive = false;
+  if (dos_path.size() >= 2 && dos_path[1] == ':' &&
+      std::isalpha(static_cast<unsigned char>(dos_path[0]))) {
+    dos_path.remove_prefix(2);
+    had_drive = true;
+  }
+  std::string host = (!dos_path.empty() && is_separator(dos_path[0])) ? "/" : "";
+  bool resolving = true;  // stays on while every component so far exists
+  size_t i = 0;
+  while (i < dos_path.size()) {
+    while (i < dos_path.size() && is_separator(dos_path[i])) ++i;
+    size_t end = i;
+    while (end < dos_path.size() && !is_separator(dos_path[end])) ++end;
+    if (end == i) break;
+    std::string_view comp = dos_path.substr(i, end - i);
+    std::string spelled(comp);
+    if (resolving && comp != "." && comp != "..") {
+      std::string found = resolve_component(host, comp);
+      if (found.empty())
+        resolving = false;
+      else
+        spelled = found;
+    }
+    host += spelled;
+    if (end < dos_path.size()) host += '/';
+    i = end;
+  }
+  if (host.empty() && had_drive) host = ".";
+  return host;
+}
+
+int dos_is_device(std::string_view path) {
+  std::string base = dos_split(path).name;
+  if (base.size() > 8) base.resize(8);
+  for (char& c : base) c = ascii_upper(c);
+  for (std::string_view dev : k_devices)
+    if (base == dev) return 1;
+  return 0;
+}
+
+FILE* dos_fopen(std::string_view dos_path, const char* mode) {
+  if (dos_is_device(dos_path)) {
+    errno = EACCES;
+    return nullptr;
+  }
+  std::string host = dos_host_path(dos_path);
+  std::string m;
+  for (const char* c = mode; *c; ++c)
+    if (*c != 't') m += *c;
+  if (m.empty() || std::strchr("rwa", m[0]) == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  bool binary = m.find('b') != std::string::npos || m.find('+') != std::string::npos;
+  if (binary) return std::fopen(host.c_str(), m.c_str());
+  return open_text(host, m[0]);
+}
+
+int dos_remove(std::string_view dos_path) {
+  return ::unlink(dos_host_path(dos_path).c_str()) == 0 ? 1 : 0;
+}
+
+int dos_rename(std::string_view from, std::string_view to) {
+  return std::rename(dos_host_path(from).c_str(), dos_host_path(to).c_str()) == 0 ? 1 : 0;
+}
+
+int dos_mkdir(std::string_view dos_path) {
+  return ::mkdir(dos_host_path(dos_path).c_str(), 0777) == 0 ? 1 : 0;
+}
+
+int dos_file_exists(std::string_view dos_path) {
+  struct stat st;
+  return stat(dos_host_path(dos_path).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+}
+
+int dos_dir_exists(std::string_view dos_path) {
+  struct stat st;
+  return stat(dos_host_path(dos_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int dos_wildcard_match(std::string_view pattern, std::string_view name) {
+  auto [pat_name, pat_ext] = split_extension(pattern);
+  auto [file_name, file_ext] = split_extension(name);
+  return glob_match(pat_name, file_name) && glob_match(pat_ext, file_ext) ? 1 : 0;
+}
+
+uint16_t dos_pack_date(int64_t host_time) {
+  time_t t = time_t(host_time);
+  tm local{};
+  if (!localtime_r(&t, &local) || local.tm_year < 80) return (1 << 5) | 1;
+  int year = std::min(local.tm_year - 80, 127);
+  return uint16_t((year << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+}
+
+uint16_t dos_pack_time(int64_t host_time) {
+  time_t t = time_t(host_time);
+  tm local{};
+  if (!localtime_r(&t, &local) || local.tm_year < 80) return 0;
+  return uint16_t((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+}
+
+int dos_find(std::string_view pattern, bool include_dirs, std::vector<DosDirEntry>& out) {
+  DosPathParts parts = dos_split(pattern);
+  std::string wanted = parts.name + parts.ext;
+  if (wanted.empty()) wanted = "*.*";
+  std::string dir = dos_host_path(parts.drive + parts.dir);
+  if (dir.empty()) dir = ".";
+  if (dir.back() != '/') dir += '/';
+  DIR* d = opendir(dir.c_str());
+  if (!d) return -1;
+  std::vector<DosDirEntry> found;
+  while (dirent* e = readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == ".." || !dos_wildcard_match(wanted, name)) continue;
+    struct stat st;
+    if (stat((dir + std::string(name)).c_str(), &st) != 0) continue;
+    bool is_dir = S_ISDIR(st.st_mode);
+    if (is_dir && !include_dirs) continue;
+    uint32_t size = uint32_t(std::min<int64_t>(st.st_size, 0xFFFFFFFF));
+    found.push_back({std::string(name), size, dos_pack_date(st.st_mtime),
+                     dos_pack_time(st.st_mtime), is_dir ? dos_attr_directory : uint8_t(0)});
+  }
+  closedir(d);
+  std::sort(found.begin(), found.end(),
+            [](const DosDirEntry& a, const DosDirEntry& b) { return a.name < b.name; });
+  out.insert(out.end(), found.begin(), found.end());
+  return int(found.size());
+}
+
+int64_t dos_free_space(std::string_view dos_path) {
+  std::string host = dos_host_path(dos_path);
+  if (host.empty()) host = ".";
+  struct statvfs vfs;
+  if (statvfs(host.c_str(), &vfs) != 0) return -1;
+  return int64_t(vfs.f_bavail) * int64_t(vfs.f_frsize);
+}
+
+int64_t dos_free_memory() {
+  long pages = sysconf(_SC_AVPHYS_PAGES);
+  long page_size = sysconf(_SC_PAGESIZE);
+  if (pages < 0 || page_size < 0) return 0;
+  return int64_t(pages) * int64_t(page_size);
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// The disk operating system's file services as the program expects them, mapped to the host.
+//
+// Paths are DOS paths: "\" and "/" both separate components; "C:\..." (any drive letter) is the
+// host's root, "C:NAME" is relative to the current directory. Every component is looked up
+// without regard to case: an exact match wins, otherwise the first case-insensitive match in
+// byte-wise sorted order. A component that does not exist keeps the spelling given, so a file
+// created under a name that exists in another case replaces that file.
+//
+// Text mode (a mode without "b"): reading turns each CR LF pair into LF and ends the file at the
+// first Ctrl-Z (26); writing turns each LF into CR LF. Text streams have no meaningful position:
+// only rewinding is supported. Update modes ("r+", "w+", "a+") are always binary.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The four parts of a DOS path, each empty when absent. drive holds the letter and colon
+// ("C:"), dir keeps its trailing separator ("\WORK\"), ext keeps its dot (".VGX").
+struct DosPathParts {
+  std::string drive;
+  std::string dir;
+  std::string name;
+  std::string ext;
+};
+
+// Splits a path into drive, directory, name and extension (the extension starts at the last dot
+// of the last component; a component of only dots has no extension).
+DosPathParts dos_split(std::string_view path);
+
+// Joins the parts again: drive + dir + name + ext.
+std::string dos_merge(const DosPathParts& parts);
+
+// The host path for a DOS path, with every existing component resolved as described above.
+std::string dos_host_path(std::string_view dos_path);
+
+// 1 when the path's base name (directory and extension dropped, upper-cased, cut to 8
+// characters) names a character device: CON, PRN, AUX, NUL, COM1-COM4, LPT1-LPT3, CLOCK$.
+int dos_is_device(std::string_view path);
+
+// Opens a file like fopen, in text mode unless mode holds "b". A device name is refused (null,
+// errno EACCES) so that no host file of that name is ever made. Close with fclose.
+FILE* dos_fopen(std::string_view dos_path, const char* mode);
+
+int dos_remove(std::string_view dos_path);                   // 1 when deleted
+int dos_rename(std::string_view from, std::string_view to);  // 1 when renamed
+int dos_mkdir(std::string_view dos_path);                    // 1 when created
+int dos_file_exists(std::string_view dos_path);              // 1 for a regular file
+int dos_dir_exists(std::string_view dos_path);               // 1 for a directory
+
+// Attribute bit of a directory entry that is a directory.
+inline constexpr uint8_t dos_attr_directory = 0x10;
+
+// One entry of a directory listing: the host's name, size in bytes (capped at 4 GiB - 1),
+// packed date (bits 9-15 year - 1980, 5-8 month, 0-4 day) and packed time (bits 11-15 hours,
+// 5-10 minutes, 0-4 seconds / 2), in local time, and the attributes.
+struct DosDirEntry {
+  std::string name;
+  uint32_t size;
+  uint16_t date;
+  uint16_t time;
+  uint8_t attributes;
+};
+
+// Lists the entries of the directory part of pattern whose names match its name part ("*" and
+// "?" in name and extension, case-insensitive; "*.*" matches every name). Directories are
+// included only when include_dirs is set; "." and ".." never are. Sorted by name. Returns the
+// number of entries, or -1 when the directory cannot be read.
+int dos_find(std::string_view pattern, bool include_dirs, std::vector<DosDirEntry>& out);
+
+// 1 when name matches a DOS wildcard pattern ("*.VGX", "TMP?????.$$$"), without regard to case.
+int dos_wildcard_match(std::string_view pattern, std::string_view name);
+
+// Packs a host time (seconds since the epoch) as a DOS date and time in local time; times
+// before 1980 give 1 January 1980, 00:00:00.
+uint16_t dos_pack_date(int64_t host_time);
+uint16_t dos_pack_time(int64_t host_time);
+
+// Free bytes on the disk that holds the path (its directory when it is a file); -1 when the
+// path cannot be examined.
+int64_t dos_free_space(std::string_view dos_path);
+
+// Free memory in bytes as the host reports it available.
+int64_t dos_free_memory();
+
+}  // namespace platform

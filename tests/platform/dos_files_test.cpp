@@ -1,0 +1,324 @@
+#include "platform/dos_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::dos_fopen;
+
+// A fresh directory per test, removed afterwards.
+class DosFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/canvora_dos_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  void put(const std::string& rel, const std::string& bytes) {
+    fs::path p = fs::path(root) / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  std::string get(const std::string& rel) {
+    std::ifstream in(fs::path(root) / rel, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Everything a text-mode read of the file delivers.
+  std::string read_text(const std::string& rel) {
+    FILE* f = dos_fopen(root + "/" + rel, "r");
+    EXPECT_NE(f, nullptr);
+    if (!f) return {};
+    std::string got;
+    char buf[777];  // odd size, so reads straddle the stream's internal buffers
+    while (size_t n = fread(buf, 1, sizeof buf, f)) got.append(buf, n);
+    fclose(f);
+    return got;
+  }
+
+  std::string root;
+};
+
+TEST(DosPath, SplitsDriveDirectoryNameAndExtension) {
+  struct Case {
+    const char* path;
+    const char* drive;
+    const char* dir;
+    const char* name;
+    const char* ext;
+  } cases[] = {
+      {"C:\\WORK\\SCENE.VGX", "C:", "\\WORK\\", "SCENE", ".VGX"},
+      {"a:scene", "a:", "", "scene", ""},
+      {"ICONS/BUTTON1.ICN", "", "ICONS/", "BUTTON1", ".ICN"},
+      {"dir.x\\name", "", "dir.x\\", "name", ""},
+      {"archive.tar.gz", "", "", "archive.tar", ".gz"},
+      {"..", "", "", "..", ""},
+      {"VGX\\", "", "VGX\\", "", ""},
+      {"", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    platform::DosPathParts p = platform::dos_split(c.path);
+    EXPECT_EQ(p.drive, c.drive);
+    EXPECT_EQ(p.dir, c.dir);
+    EXPECT_EQ(p.name, c.name);
+    EXPECT_EQ(p.ext, c.ext);
+    EXPECT_EQ(platform::dos_merge(p), c.path);
+  }
+}
+
+TEST(DosPath, DeviceNamesAreRecognisedByBaseName) {
+  struct Case {
+    const char* path;
+    int device;
+  } cases[] = {
+      {"NUL", 1},       {"c:\\any\\dir\\nul.txt", 1},
+      {"prn", 1},       {"PRNT", 0},
+      {"CLOCK$", 1},    {"LPT4", 0},
+      {"con.vgx", 1},   {"COM1", 1},
+      {"NULNULNUL", 0}, {"aux/", 0},
+      {"SCENE.VGX", 0}, {"lpt3.", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(platform::dos_is_device(c.path), c.device);
+  }
+}
+
+TEST(DosPath, WildcardsMatchNameAndExtensionSeparately) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    int match;
+  } cases[] = {
+      {"*.VGX", "main.vgx", 1},
+      {"*.VGX", "main.vgx.bak", 0},
+      {"*.*", "README", 1},
+      {"*.*", "a.b", 1},
+      {"*", "README", 1},
+      {"*", "a.b", 0},
+      {"TMP?????.$$$", "TMP00001.$$$", 1},
+      {"TMP?????.$$$", "TMP1.$$$", 1},
+      {"TMP?????.$$$", "TMP000001.$$$", 0},
+      {"?.ICN", "ab.icn", 0},
+      {"B*.ICN", "button1.ICN", 1},
+      {"B*.ICN", "abutton.icn", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
+    EXPECT_EQ(platform::dos_wildcard_match(c.pattern, c.name), c.match);
+  }
+}
+
+TEST_F(DosFiles, ComponentsResolveWithoutRegardToCaseExactMatchFirst) {
+  put("vgx/picture.vgx", "p");
+  put("Mixed/A.txt", "upper");
+  put("Mixed/a.txt", "lower");
+  put("Mixed/b.TXT", "b");
+  struct Case {
+    std::string dos;
+    std::string host;
+  } cases[] = {
+      {root + "\\VGX\\PICTURE.VGX", root + "/vgx/picture.vgx"},
+      {root + "/Vgx/Picture.Vgx", root + "/vgx/picture.vgx"},
+      {root + "\\MIXED\\a.txt", root + "/Mixed/a.txt"},
+      {root + "\\MIXED\\A.txt", root + "/Mixed/A.txt"},
+      {root + "\\MIXED\\A.TXT", root + "/Mixed/A.txt"},  // sorted first of A.txt, a.txt
+      {root + "\\MIXED\\B.txt", root + "/Mixed/b.TXT"},
+      {root + "\\VGX\\NEW\\X.VGX", root + "/vgx/NEW/X.VGX"},
+      {root + "\\\\vgx\\\\", root + "/vgx/"},
+      {"C:" + root + "\\VGX", root + "/vgx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos);
+    EXPECT_EQ(platform::dos_host_path(c.dos), c.host);
+  }
+}
+
+TEST_F(DosFiles, DriveRelativeNamesStartAtTheCurrentDirectory) {
+  put("Scripts/Main.VGX", "m");
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  EXPECT_EQ(platform::dos_host_path("c:SCRIPTS\\MAIN.VGX"), "Scripts/Main.VGX");
+  EXPECT_EQ(platform::dos_host_path("SCRIPTS\\MAIN.VGX"), "Scripts/Main.VGX");
+  EXPECT_EQ(platform::dos_host_path("C:"), ".");
+  EXPECT_EQ(platform::dos_file_exists("scripts/main.vgx"), 1);
+  ASSERT_EQ(chdir(old), 0);
+}
+
+TEST_F(DosFiles, CreatingUnderAnotherCaseReplacesTheFile) {
+  put("Scene.vgx", "old contents");
+  FILE* f = dos_fopen(root + "\\SCENE.VGX", "wb");
+  ASSERT_NE(f, nullptr);
+  fputs("new", f);
+  ASSERT_EQ(fclose(f), 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator{}), 1);
+  EXPECT_EQ(get("Scene.vgx"), "new");
+}
+
+TEST_F(DosFiles, DeviceNamesAreNeverOpened) {
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  for (const char* name : {"NUL", "con.vgx", "prn.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(dos_fopen(name, "w"), nullptr);
+  }
+  EXPECT_TRUE(fs::is_empty(root));
+  ASSERT_EQ(chdir("/"), 0);
+}
+
+TEST_F(DosFiles, TextReadJoinsCrLfAndStopsAtCtrlZ) {
+  struct Case {
+    std::string raw;
+    std::string text;
+  } cases[] = {
+      {"a\r\nb\r\n", "a\nb\n"}, {"a\rb", "a\rb"},  // a lone CR stays
+      {"a\r\r\nb", "a\r\nb"},   {"a\n\rb", "a\n\rb"}, {"ab\x1a\r\nmetadata", "ab"},
+      {"x\r", "x\r"},           {"\x1a", ""},         {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.raw));
+    put("t.txt", c.raw);
+    EXPECT_EQ(read_text("t.txt"), c.text);
+  }
+}
+
+// Differential check against the obvious translation, over data long enough that CR LF pairs
+// fall across every internal buffer boundary.
+TEST_F(DosFiles, TextReadMatchesAByteByByteTranslation) {
+  std::mt19937 rng(4);
+  const char alphabet[] = {'\r', '\n', 'a', '|', '\r', '\\'};
+  std::string raw;
+  for (int i = 0; i < 300000; ++i) raw += alphabet[rng() % sizeof alphabet];
+  raw += "\r\x1a\r\ntrailer";
+  std::string expected;
+  for (size_t i = 0; i < raw.size() && raw[i] != 26; ++i)
+    if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) expected += raw[i];
+  put("big.txt", raw);
+  EXPECT_EQ(read_text("big.txt"), expected);
+
+  FILE* f = dos_fopen(root + "/big.txt", "r");
+  ASSERT_NE(f, nullptr);
+  std::string by_lines;
+  char line[100];
+  while (fgets(line, sizeof line, f)) by_lines += line;
+  EXPECT_FALSE(ferror(f));
+  rewind(f);
+  EXPECT_EQ(fgetc(f), expected[0] & 0xFF);
+  fclose(f);
+  EXPECT_EQ(by_lines, expected);
+}
+
+TEST_F(DosFiles, TextWriteEndsLinesWithCrLf) {
+  std::string text = "!|c0F\n\n" + std::string(20000, '\n') + "end";
+  std::string expected = "!|c0F\r\n\r\n";
+  for (int i = 0; i < 20000; ++i) expected += "\r\n";
+  expected += "end";
+  FILE* f = dos_fopen(root + "/out.vgx", "w");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(fwrite(text.data(), 1, text.size(), f), text.size());
+  ASSERT_EQ(fclose(f), 0);
+  EXPECT_EQ(get("out.vgx"), expected);
+  EXPECT_EQ(read_text("out.vgx"), text);
+
+  f = dos_fopen(root + "/out.vgx", "a");
+  ASSERT_NE(f, nullptr);
+  fputs("\nmore\n", f);
+  ASSERT_EQ(fclose(f), 0);
+  EXPECT_EQ(get("out.vgx"), expected + "\r\nmore\r\n");
+}
+
+TEST_F(DosFiles, TextWriteFailureIsReportedByClose) {
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  FILE* f = dos_fopen(root + "/big.vgx", "w");
+  ASSERT_NE(f, nullptr);
+  std::string line(99, 'x');
+  bool write_failed = false;
+  for (int i = 0; i < 100; ++i)
+    if (fprintf(f, "%s\n", line.c_str()) < 0) write_failed = true;
+  bool close_failed = fclose(f) != 0;
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_TRUE(write_failed || close_failed);
+  EXPECT_LE(fs::file_size(root + "/big.vgx"), 1000u);
+}
+
+TEST_F(DosFiles, ListingGivesSizePackedDateAndTime) {
+  put("Main.VGX", "12345");
+  put("chat.vgx", "");
+  put("notes.txt", "n");
+  put("sub.vgx/x", "");  // a directory whose name matches
+  tm when{};
+  when.tm_year = 2024 - 1900;
+  when.tm_mon = 2;  // March
+  when.tm_mday = 15;
+  when.tm_hour = 13;
+  when.tm_min = 45;
+  when.tm_sec = 31;
+  when.tm_isdst = -1;
+  time_t t = mktime(&when);
+  utimbuf times{t, t};
+  ASSERT_EQ(utime((root + "/Main.VGX").c_str(), &times), 0);
+
+  std::vector<platform::DosDirEntry> files;
+  ASSERT_EQ(platform::dos_find(root + "\\*.VGX", false, files), 2);
+  EXPECT_EQ(files[0].name, "Main.VGX");
+  EXPECT_EQ(files[1].name, "chat.vgx");
+  EXPECT_EQ(files[0].size, 5u);
+  EXPECT_EQ(files[0].date, ((2024 - 1980) << 9) | (3 << 5) | 15);
+  EXPECT_EQ(files[0].time, (13 << 11) | (45 << 5) | 15);
+  EXPECT_EQ(files[0].attributes, 0);
+
+  std::vector<platform::DosDirEntry> with_dirs;
+  ASSERT_EQ(platform::dos_find(root + "/*.vgx", true, with_dirs), 3);
+  EXPECT_EQ(with_dirs[2].name, "sub.vgx");
+  EXPECT_EQ(with_dirs[2].attributes, platform::dos_attr_directory);
+
+  std::vector<platform::DosDirEntry> none;
+  EXPECT_EQ(platform::dos_find(root + "/missing/*.*", true, none), -1);
+}
+
+TEST(DosPack, TimesBefore1980ClampToTheFirstDay) {
+  EXPECT_EQ(platform::dos_pack_date(0), (1 << 5) | 1);
+  EXPECT_EQ(platform::dos_pack_time(0), 0);
+}
+
+TEST_F(DosFiles, RenameRemoveAndDirectoriesUseDosNames) {
+  put("vgx/temp.!!!", "t");
+  put("vgx/Target.vgx", "old");
+  EXPECT_EQ(platform::dos_rename(root + "\\VGX\\TEMP.!!!", root + "\\VGX\\TARGET.VGX"), 1);
+  EXPECT_EQ(get("vgx/Target.vgx"), "t");
+  EXPECT_FALSE(fs::exists(root + "/vgx/temp.!!!"));
+  EXPECT_EQ(platform::dos_remove(root + "\\VGX\\TARGET.VGX"), 1);
+  EXPECT_EQ(platform::dos_remove(root + "\\VGX\\TARGET.VGX"), 0);
+  EXPECT_EQ(platform::dos_mkdir(root + "\\ICONS"), 1);
+  EXPECT_EQ(platform::dos_mkdir(root + "\\icons"), 0);  // already there in another case
+  EXPECT_EQ(platform::dos_dir_exists(root + "\\Icons\\"), 1);
+  EXPECT_EQ(platform::dos_file_exists(root + "\\Icons"), 0);
+  EXPECT_GT(platform::dos_free_space(root), 0);
+  EXPECT_EQ(platform::dos_free_space(root + "/no/such/dir"), -1);
+  EXPECT_GT(platform::dos_free_memory(), 0);
+}
+
+}  // namespace
