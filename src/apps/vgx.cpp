@@ -10,7 +10,8 @@ namespace vgx {
 
 namespace {
 constexpr Verb k_verbs[] = {
-    {"help", "help", "list the verbs", run_help},
+    {"help", "help [TOPIC | --check] [--file HLP]",
+     "list the verbs; print a help screen; check that every topic has one", run_help},
 };
 }  // namespace
 

@@ -24,7 +24,7 @@ TEST(VgxCli, BadInvocationsExitTwoWithAMessage) {
   } cases[] = {
       {"frobnicate", "vgx: unknown verb 'frobnicate'"},
       {"", "vgx: no verb given"},
-      {"help extra", "vgx: help takes no arguments"},
+      {"help extra", "vgx: not a topic number: 'extra'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -85,13 +85,4 @@ int usage_error(std::string_view verb, std::string_view message) {
   return exit_usage;
 }
 
-int run_help(std::span<char* const> argv) {
-  if (!argv.empty()) return usage_error("help", "help takes no arguments");
-  std::printf("usage: vgx VERB [ARGS...]\n\nVerbs:\n");
-  for (const Verb& v : verb_table())
-    std::printf("  vgx %-40.*s %.*s\n", int(v.usage.size()), v.usage.data(), int(v.summary.size()),
-                v.summary.data());
-  return exit_ok;
-}
-
 }  // namespace vgx

@@ -1,0 +1,51 @@
+#include "help/help_topics.h"
+
+#include <cstdint>
+
+#include "help/help_file.h"
+
+namespace {
+
+struct FixedTopic {
+  int topic;
+  const char* where;
+};
+
+constexpr FixedTopic k_help_module_topics[] = {
+    {help_topic_contents, "help viewer: CONTENTS button and Alt-F1"},
+    {help_topic_about, "help viewer: About Canvora"},
+    {help_topic_no_screen, "help viewer: message \"Can't view Help screen\""},
+    {help_topic_out_of_range, "help file: message \"Help Message out of range\""},
+    {help_topic_no_seek, "help file: message \"Can't locate Help Message\""},
+    {help_topic_no_read, "help file: message \"Can't read Help Message\""},
+};
+
+void add_fixed(std::vector<HelpTopicUse>& uses) {
+  for (const FixedTopic& f : k_help_module_topics) uses.push_back({f.topic, f.where});
+}
+
+// A topic has a screen when its message has a title line; gaps in the numbering are empty.
+bool has_screen(int topic) {
+  HelpFile* h = help_file();
+  if (!h || topic < 0 || topic >= h->message_count) return false;
+  if (h->index[topic + 1] - h->index[topic] <= 1) return false;
+  const char* text = help_load_message(topic);
+  std::string title;
+  std::vector<std::string_view> lines;
+  return text && help_split_message(text, title, lines) && !title.empty();
+}
+
+}  // namespace
+
+std::vector<HelpTopicUse> help_topics_in_tables() {
+  std::vector<HelpTopicUse> uses;
+  add_fixed(uses);
+  return uses;
+}
+
+std::vector<HelpTopicUse> help_topics_without_screen(const std::vector<HelpTopicUse>& uses) {
+  std::vector<HelpTopicUse> missing;
+  for (const HelpTopicUse& use : uses)
+    if (use.topic > 0 && !has_screen(use.topic)) missing.push_back(use);
+  return missing;
+}

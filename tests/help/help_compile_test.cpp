@@ -1,0 +1,123 @@
+// The help compiler: the source format, and the faults that must stop the build.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "help/help_compile.h"
+#include "help/help_file.h"
+
+namespace {
+
+const char* k_contents = "== 1: Contents\nStart here.\n";
+
+// Compiles the contents screen plus extra; returns all errors joined, "" when it compiled.
+std::string compile_errors(const std::string& extra, std::vector<std::string>* messages = nullptr) {
+  std::vector<HelpSource> screens;
+  std::string error;
+  if (!help_read_source(std::string(k_contents) + extra, "t.hlp", screens, error)) return error;
+  std::vector<std::string> built;
+  std::vector<std::string> errors;
+  help_build_messages(screens, built, errors);
+  if (messages) *messages = built;
+  std::string all;
+  for (const std::string& e : errors) all += e + "\n";
+  return all;
+}
+
+std::string lines(int count, const std::string& line) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += line + "\n";
+  return out;
+}
+
+std::string links(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += "~L~1" + std::string(i % 10 == 9 ? "\n" : " ");
+  return out;
+}
+
+TEST(HelpCompile, BuildsMessagesFromTheSourceForm) {
+  std::vector<std::string> messages;
+  std::string source =
+      "// a remark\n"
+      "== 5, 3: Shared screen\n"
+      "First line   \n"
+      "See ~Contents~1.\n"
+      "\n"
+      "\n"
+      "== 4: Ruled\n"
+      "Above\n"
+      "---\n";
+  ASSERT_EQ(compile_errors(source, &messages), "");
+  ASSERT_EQ(messages.size(), 6u);
+  EXPECT_EQ(messages[0], "");
+  EXPECT_EQ(messages[1], "Contents\nStart here.");
+  EXPECT_EQ(messages[2], "");
+  EXPECT_EQ(messages[3], "Shared screen\nFirst line\nSee ~Contents~1.");
+  EXPECT_EQ(messages[5], messages[3]);
+  // The rule sits on the second text line, whose baseline is 57.
+  EXPECT_EQ(messages[4], "Ruled\nAbove\n~5 0 17 53 620 53~");
+}
+
+TEST(HelpCompile, RefusesWhatTheViewerCannotShow) {
+  std::string wide(help_max_line_chars + 1, 'w');
+  std::string fits(help_max_line_chars, 'w');
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* error;  // "" for a screen that must compile
+  } cases[] = {
+      {"line that fits", "== 9: T\n" + fits + "\n", ""},
+      {"line too wide", "== 9: T\n" + wide + "\n", "topic 9 (t.hlp:3): line 1: 76 characters wide"},
+      {"link targets take no room", "== 9: T\n" + fits.substr(4) + "~link~1\n", ""},
+      {"link text does", "== 9: T\n" + fits.substr(3) + "~link~1\n", "line 1: 76 characters"},
+      {"decorations take no room", "== 9: T\n" + fits + "~5 0 17 45 620 45~\n", ""},
+      {"a literal tilde takes one", "== 9: T\n" + fits.substr(1) + "~~\n", ""},
+      {"lines that fit", "== 9: T\n" + lines(help_max_lines, "x"), ""},
+      {"too many lines", "== 9: T\n" + lines(help_max_lines + 1, "x"),
+       "topic 9 (t.hlp:3): 34 lines (at most 33 fit"},
+      {"trailing empty lines dropped", "== 9: T\n" + lines(help_max_lines, "x") + "\n\n", ""},
+      {"links that fit", "== 9: T\n" + links(help_max_links), ""},
+      {"too many links", "== 9: T\n" + links(help_max_links + 1), "topic 9 (t.hlp:3): 51 links"},
+      {"message that fits", "== 9: T\n" + lines(26, std::string(74, 'x')), ""},
+      {"message too long", "== 9: T\n" + lines(27, std::string(74, 'x')),
+       "topic 9 (t.hlp:3): 2026 bytes (at most 2000)"},
+      {"link to nothing", "== 9: T\nsee ~this~12\n",
+       "topic 9 (t.hlp:3): links to topic 12, which has"},
+      {"link to close", "== 9: T\n~Close~0\n", ""},
+      {"two screens", "== 9: T\n== 9: U\n", "topic 9: two screens (t.hlp:3 and t.hlp:4)"},
+      {"title too long", "== 9: " + std::string(71, 't') + "\n", "title longer than 70"},
+      {"tab", "== 9: T\na\tb\n", "line 1: a control character"},
+      {"non-ascii", "== 9: T\n90\xc2\xb0\n", "line 1: a character outside plain ASCII"},
+      {"stray tilde", "== 9: T\nhalf ~ open\n", "line 1: a tilde that opens a link and is never"},
+      {"no colon", "== 9 T\n", "t.hlp:3: a screen starts with"},
+      {"no title", "== 9:\n", "t.hlp:3: a screen starts with"},
+      {"topic too big", "== 1000: T\n", "t.hlp:3: a screen starts with"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string errors = compile_errors(c.source);
+    if (*c.error == '\0')
+      EXPECT_EQ(errors, "");
+    else
+      EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+  }
+}
+
+TEST(HelpCompile, NeedsAContentsScreenAndAHeaderFirst) {
+  std::vector<HelpSource> screens;
+  std::string error;
+  EXPECT_EQ(help_read_source("stray text\n== 2: T\n", "a.hlp", screens, error), 0);
+  EXPECT_EQ(error, "a.hlp:1: text before the first \"== topic: title\" line");
+  screens.clear();
+  ASSERT_EQ(help_read_source("== 2: T\nx\n", "a.hlp", screens, error), 1);
+  std::vector<std::string> messages;
+  std::vector<std::string> errors;
+  EXPECT_EQ(help_build_messages(screens, messages, errors), 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "topic 1: the contents screen is missing");
+}
+
+}  // namespace
