@@ -1,0 +1,380 @@
+#include "scene/scene.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/memory.h"
+#include "platform/message_hook.h"
+#include "platform/speaker.h"
+#include "scene/command_table.h"
+
+LinkedList Scene{};
+int scene_modified = 0;
+
+namespace {
+
+int g_allocations_until_failure = -1;  // -1: no failure armed
+
+// How a failed add tells the user, besides the message.
+enum class Beep { error, short_beep, none };
+
+// The words and behaviour that differ between the add routines.
+struct AddRules {
+  const char* object_word;  // the record itself could not be allocated
+  const char* text_word;    // its text
+  Beep beep;
+  int marks_modified;
+};
+
+constexpr AddRules k_drawn{"Graphics Object", "Text Segment", Beep::error, 1};
+constexpr AddRules k_read{"Graphics Object", "Text Segment", Beep::short_beep, 0};
+constexpr AddRules k_text{"Text Object", "Text Data", Beep::short_beep, 0};
+constexpr AddRules k_command{"Graphics Command", "Text Segment", Beep::none, 1};
+
+void sound(Beep beep) {
+  if (beep == Beep::error) platform::beep_error();
+  if (beep == Beep::short_beep) platform::beep_short();
+}
+
+void fail_add(const AddRules& rules, long size, const char* what) {
+  sound(rules.beep);
+  report_no_memory(size, what);
+}
+
+char* copy_text(const char* text) {
+  size_t size = std::strlen(text) + 1;
+  char* copy = static_cast<char*>(store_alloc(size));
+  if (copy) std::memcpy(copy, text, size);
+  return copy;
+}
+
+int16_t* copy_values(const int16_t* values, int count) {
+  size_t size = static_cast<size_t>(count) * sizeof(int16_t);
+  int16_t* copy = static_cast<int16_t*>(store_alloc(size));
+  if (!copy) return nullptr;
+  if (values) {
+    std::memcpy(copy, values, size);
+  } else {
+    std::memset(copy, 0, size);
+  }
+  return copy;
+}
+
+// Takes the just-appended tail object out of the Scene again after a failed add.
+void drop_tail_object() {
+  ListNode* tail = Scene.tail;
+  object_free(static_cast<SceneObject*>(tail->payload));
+  list_remove(&Scene, tail, 0);
+}
+
+// The common add: a new tail object with kind, the count field, a copy of count values (when
+// count > 0) and a copy of text (when not null). On failure the Scene is left as it was.
+int add_object(int kind, int count_field, int count, const int16_t* values, const char* text,
+               const AddRules& rules) {
+  SceneObject* object = scene_new_object();
+  if (!object) {
+    fail_add(rules, 0, rules.object_word);
+    return 0;
+  }
+  if (text) {
+    object->text = copy_text(text);
+    if (!object->text) {
+      drop_tail_object();
+      fail_add(rules, static_cast<long>(std::strlen(text) + 1), rules.text_word);
+      return 0;
+    }
+  }
+  if (count > 0) {
+    object->values = copy_values(values, count);
+    if (!object->values) {
+      drop_tail_object();
+      fail_add(rules, static_cast<long>(count) * 2, "Graphics Values");
+      return 0;
+    }
+  }
+  object->kind = static_cast<int16_t>(kind);
+  object->count = static_cast<int16_t>(count_field);
+  if (rules.marks_modified) scene_modified = 1;
+  return 1;
+}
+
+SceneObject* object_of(const ListNode* node) {
+  return node ? static_cast<SceneObject*>(node->payload) : nullptr;
+}
+
+ListNode* step(ListNode* node, SearchDirection direction) {
+  return direction == search_forward ? node->next : node->prev;
+}
+
+int has_kind(const ListNode* node, int kind) {
+  const SceneObject* object = object_of(node);
+  return object && object->kind == kind;
+}
+
+uint16_t mask_of(const ListNode* node) {
+  const SceneObject* object = object_of(node);
+  const CommandDef* def = object ? command_def(object->kind) : nullptr;
+  return def ? def->attribute_mask : 0;
+}
+
+int texts_agree(const char* first, const char* second) {
+  if (!first) return 1;
+  if (!second) return 0;
+  return std::strcmp(first, second) == 0;
+}
+
+// Base name of a DOS or host path: no directory, no extension.
+void base_name(const char* path, char* out, size_t out_size) {
+  const char* start = path;
+  for (const char* p = path; *p; ++p) {
+    if (*p == '\\' || *p == '/' || *p == ':') start = p + 1;
+  }
+  size_t n = 0;
+  while (start[n] && start[n] != '.' && n + 1 < out_size) {
+    out[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(start[n])));
+    ++n;
+  }
+  out[n] = '\0';
+}
+
+constexpr const char* k_device_names[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+
+}  // namespace
+
+void* store_alloc(size_t size) {
+  if (g_allocations_until_failure == 0) {
+    g_allocations_until_failure = -1;
+    return nullptr;
+  }
+  if (g_allocations_until_failure > 0) --g_allocations_until_failure;
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void store_fail_allocation(int n) { g_allocations_until_failure = n < 0 ? -1 : n; }
+
+void report_no_memory(long size, const char* what) {
+  if (size != 0) {
+    platform::msg_box(322, "Not enough Memory for %s.  Wanted %ld (%ld left)", what, size,
+                      platform::free_memory());
+  } else {
+    platform::msg_box(321, "Not enough Memory for %s.  %ld bytes free", what,
+                      platform::free_memory());
+  }
+}
+
+ListNode* list_append(LinkedList* list, void* payload) {
+  ListNode* node = static_cast<ListNode*>(store_alloc(sizeof(ListNode)));
+  if (!node) return nullptr;
+  *node = ListNode{nullptr, list->tail, payload};
+  if (list->tail) {
+    list->tail->next = node;
+  } else {
+    list->head = node;
+  }
+  list->tail = node;
+  ++list->count;
+  return node;
+}
+
+ListNode* list_insert_sorted(LinkedList* list, char* text) {
+  ListNode* after = list->head;
+  while (after && std::strcmp(static_cast<const char*>(after->payload), text) < 0) {
+    after = after->next;
+  }
+  if (!after) return list_append(list, text);
+  ListNode* node = static_cast<ListNode*>(store_alloc(sizeof(ListNode)));
+  if (!node) return nullptr;
+  *node = ListNode{after, after->prev, text};
+  if (after->prev) {
+    after->prev->next = node;
+  } else {
+    list->head = node;
+  }
+  after->prev = node;
+  ++list->count;
+  return node;
+}
+
+int list_remove(LinkedList* list, ListNode* node, int free_payload) {
+  if (!list || !node || !list->head) return 0;
+  if (node->prev) {
+    node->prev->next = node->next;
+  } else {
+    list->head = node->next;
+  }
+  if (node->next) {
+    node->next->prev = node->prev;
+  } else {
+    list->tail = node->prev;
+  }
+  --list->count;
+  if (free_payload) std::free(node->payload);
+  std::free(node);
+  return 1;
+}
+
+uint32_t list_clear(LinkedList* list, int free_payload) {
+  if (!list) return 0;
+  uint32_t freed = 0;
+  ListNode* node = list->head;
+  while (node) {
+    ListNode* next = node->next;
+    if (free_payload) std::free(node->payload);
+    std::free(node);
+    node = next;
+    ++freed;
+  }
+  *list = LinkedList{};
+  return freed;
+}
+
+uint32_t list_count(const LinkedList* list) {
+  if (!list) return 0;
+  uint32_t n = 0;
+  for (const ListNode* node = list->head; node; node = node->next) ++n;
+  return n;
+}
+
+ListNode* list_nth(ListNode* first, uint32_t index) {
+  ListNode* node = first;
+  for (uint32_t i = 0; i < index && node; ++i) node = node->next;
+  return node;
+}
+
+SceneObject* scene_new_object() {
+  SceneObject* object = static_cast<SceneObject*>(store_alloc(sizeof(SceneObject)));
+  if (!object) return nullptr;
+  *object = SceneObject{};
+  if (!list_append(&Scene, object)) {
+    std::free(object);
+    return nullptr;
+  }
+  return object;
+}
+
+int scene_add(int kind, int count, const int16_t* values) {
+  return add_object(kind, count, count, values, nullptr, k_drawn);
+}
+
+int scene_add_values(int kind, int count, const int16_t* values) {
+  return add_object(kind, count, count, values, nullptr, k_read);
+}
+
+int scene_add_text(int kind, const char* text, int count_value) {
+  return add_object(kind, count_value, 0, nullptr, text, k_text);
+}
+
+int scene_add_command(int kind, int count, const int16_t* values, const char* text) {
+  const char* kept = (text && text[0]) ? text : nullptr;
+  return add_object(kind, count, count, values, kept, k_command);
+}
+
+int scene_add_bare(int kind) { return add_object(kind, 0, 0, nullptr, nullptr, k_read); }
+
+int object_free(SceneObject* object) {
+  if (!object) return 0;
+  std::free(object->values);
+  std::free(object->text);
+  std::free(object);
+  return 1;
+}
+
+void scene_clear() {
+  for (ListNode* node = Scene.head; node; node = node->next) {
+    object_free(static_cast<SceneObject*>(node->payload));
+    node->payload = nullptr;
+  }
+  list_clear(&Scene, 0);
+  Scene = LinkedList{};
+}
+
+ListNode* find_kind(ListNode* start, int kind, SearchDirection direction) {
+  for (ListNode* node = start; node; node = step(node, direction)) {
+    if (has_kind(node, kind)) return node;
+  }
+  return nullptr;
+}
+
+ListNode* find_kind(ListNode* start, int kind_a, int kind_b, SearchDirection direction) {
+  for (ListNode* node = start; node; node = step(node, direction)) {
+    if (has_kind(node, kind_a) || has_kind(node, kind_b)) return node;
+  }
+  return nullptr;
+}
+
+ListNode* find_attribute(ListNode* start, int stop_kind, uint16_t mask, SearchDirection direction) {
+  return find_attribute(start, stop_kind, stop_kind, mask, direction);
+}
+
+ListNode* find_attribute(ListNode* start, int stop_a, int stop_b, uint16_t mask,
+                         SearchDirection direction) {
+  for (ListNode* node = start; node; node = step(node, direction)) {
+    if (has_kind(node, stop_a) || has_kind(node, stop_b)) return nullptr;
+    if (mask_of(node) & mask) return node;
+  }
+  return nullptr;
+}
+
+int object_equal(const ListNode* a, const ListNode* b) {
+  if (!a && !b) return 1;
+  const SceneObject* first = object_of(a);
+  const SceneObject* second = object_of(b);
+  if (!first || !second) return 0;
+  if (first->kind != second->kind || first->count != second->count) return 0;
+  if (!first->values || !second->values) return 0;
+  for (int i = 0; i < first->count; ++i) {
+    if (first->values[i] != second->values[i]) return 0;
+  }
+  return texts_agree(first->text, second->text);
+}
+
+int object_duplicate(LinkedList* target, const ListNode* node) {
+  const SceneObject* source = object_of(node);
+  if (!target || !source) return 0;
+  SceneObject* copy = static_cast<SceneObject*>(store_alloc(sizeof(SceneObject)));
+  if (!copy) return 0;
+  *copy = SceneObject{source->kind, source->count, nullptr, nullptr};
+  int ok = 1;
+  if (source->text) {
+    copy->text = copy_text(source->text);
+    ok = copy->text != nullptr;
+  }
+  if (ok && source->values && source->count > 0) {
+    copy->values = copy_values(source->values, source->count);
+    ok = copy->values != nullptr;
+  }
+  if (ok && list_append(target, copy)) return 1;
+  object_free(copy);
+  return 0;
+}
+
+const char* format_grouped(int32_t value) {
+  static char buffers[4][26];
+  static int next = 0;
+  char* out = buffers[next];
+  next = (next + 1) % 4;
+
+  char digits[16];
+  long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
+  int n = std::snprintf(digits, sizeof digits, "%lld", magnitude);
+  char* p = out;
+  if (value < 0) *p++ = '-';
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) *p++ = ',';
+    *p++ = digits[i];
+  }
+  *p = '\0';
+  return out;
+}
+
+int is_device_name(const char* path) {
+  if (!path) return 0;
+  char name[9];
+  base_name(path, name, sizeof name);
+  for (const char* device : k_device_names) {
+    if (std::strcmp(name, device) == 0) return 1;
+  }
+  return 0;
+}

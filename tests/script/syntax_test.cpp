@@ -1,0 +1,230 @@
+#include "script/syntax.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scene/command_table.h"
+
+namespace {
+
+struct Read {
+  int kind;
+  std::vector<int16_t> values;
+  std::string text;  // "<none>" when the command has no text field
+  bool operator==(const Read&) const = default;
+};
+
+void PrintTo(const Read& r, std::ostream* os) {
+  *os << "{kind " << r.kind << ", values";
+  for (int16_t v : r.values) *os << " " << v;
+  *os << ", text \"" << r.text << "\"}";
+}
+
+// Every command of a command line (its first character is the introducer), as the reader
+// would see them: reading stops at the first position that holds no command.
+std::vector<Read> read_all(const std::string& line) {
+  std::vector<Read> out;
+  static ParsedCommand parsed;
+  const char* pos = line.c_str() + 1;
+  while (*pos) {
+    int kind = parse_command(pos, &parsed);
+    if (kind < 0) break;
+    Read r{kind, {}, parsed.has_text ? parsed.text : "<none>"};
+    r.values.assign(parsed.values, parsed.values + parsed.count);
+    out.push_back(r);
+    pos = parsed.next;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Base36Field, ReadsDigitsCaseAndSign) {
+  struct Case {
+    const char* text;
+    int length;
+    int16_t value;
+  } cases[] = {
+      {"0F", 2, 15},
+      {"0f", 2, 15},
+      {"HR", 2, 639},
+      {"9P", 2, 349},
+      {"ZZ", 2, 1295},
+      {"Z", 1, 35},
+      {"ZZZ", 3, -32768 + (46655 - 32768)},
+      {"-F", 2, -15},
+      {"1-", 2, 1},
+      {"-", 1, 0},
+      {"F", 1, 15},
+      {"1EKF", 4, static_cast<int16_t>(65535)},
+      {"1EKG", 4, 0},  // 65536 keeps its low 16 bits
+      {"ZZZZZ", 5, static_cast<int16_t>(60466175 & 0xFFFF)},
+      {"0F|", 3, 15},
+      {"-0A", 3, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(base36_read(c.text, c.length), c.value);
+  }
+  EXPECT_EQ(base36_digit('0'), 0);
+  EXPECT_EQ(base36_digit('z'), 35);
+  EXPECT_EQ(base36_digit('-'), -1);
+  EXPECT_EQ(base36_digit('|'), -1);
+}
+
+TEST(Base36Field, WritesFixedWidthWithLeadingZeros) {
+  struct Case {
+    int16_t value;
+    int width;
+    const char* text;
+  } cases[] = {
+      {15, 2, "0F"},
+      {639, 2, "HR"},
+      {0, 1, "0"},
+      {35, 1, "Z"},
+      {1295, 2, "ZZ"},
+      {0, 5, "00000"},
+      {-1, 4, "1EKF"},  // the unsigned value
+      {static_cast<int16_t>(0xAAAA), 4, "0XPM"},
+      {-15, 2, "-F"},
+      {-10, 3, "-0A"},
+      {1296, 2, "00"},  // too wide for two digits: the low digits remain
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    char out[8];
+    base36_write(c.value, c.width, out);
+    EXPECT_STREQ(out, c.text);
+  }
+}
+
+TEST(ScriptSyntax, TemplatesSplitIntoFields) {
+  ParsedTemplate t;
+  ASSERT_TRUE(parse_template("1M2#2#2#2#2#1#1#4#1#++", &t));
+  EXPECT_EQ(t.letter_count, 2);
+  ASSERT_EQ(t.field_count, 10);
+  EXPECT_EQ(t.fields[7].width, 4);
+  EXPECT_EQ(t.fields[9].kind, FieldKind::text);
+  ASSERT_TRUE(parse_template("P2#2#2#+2#", &t));
+  EXPECT_EQ(t.letter_count, 1);
+  ASSERT_EQ(t.field_count, 4);
+  EXPECT_EQ(t.fields[3].kind, FieldKind::repeat);
+  EXPECT_EQ(t.fields[3].width, 2);
+  ASSERT_TRUE(parse_template("H", &t));
+  EXPECT_EQ(t.field_count, 0);
+  EXPECT_FALSE(parse_template("c2", &t));
+  EXPECT_FALSE(parse_template("c#", &t));
+  EXPECT_FALSE(parse_template("c+#", &t));
+}
+
+TEST(ScriptSyntax, CommandLinesReadAsTheTerminalReadsThem) {
+  std::string lone_bar = std::string("!|1") + '\x1b' + "2001ABC";
+  std::string many_values = "!|p030001";
+  for (int i = 0; i < 600; ++i) many_values += "01";
+  struct Case {
+    std::string line;
+    std::vector<Read> expected;
+  } cases[] = {
+      {"!|c0F", {{kind_color, {15}, "<none>"}}},
+      {"!|c0f", {{kind_color, {15}, "<none>"}}},
+      {"!|cF|c01", {{kind_color, {15}, "<none>"}, {kind_color, {1}, "<none>"}}},
+      {"!|L0A0B", {}},                                     // too few characters for a field
+      {"!|c01|L0A0B|c02", {{kind_color, {1}, "<none>"}}},  // nothing after a malformed one
+      {"!|T", {{kind_text, {}, " "}}},
+      {"!|T|c01", {{kind_text, {}, " "}, {kind_color, {1}, "<none>"}}},
+      {"!|@0000Hello\\|world", {{kind_text_at, {0, 0}, "Hello|world"}}},
+      {"!|@0000a\\\\|c01", {{kind_text_at, {0, 0}, "a\\"}, {kind_color, {1}, "<none>"}}},
+      {"!|@0000x|c01", {{kind_text_at, {0, 0}, "x"}, {kind_color, {1}, "<none>"}}},
+      {"!|c0F junk|c01", {{kind_color, {15}, "<none>"}}},
+      {"!|1K", {{kind_kill_fields, {}, "<none>"}}},
+      {"!|1k", {}},
+      {"!|S0104|s0102030405060708090A",
+       {{kind_fill_style, {1, 4}, "<none>"},
+        {kind_custom_fill, {1, 2, 3, 4, 5, 6, 7, 8, 9}, "<none>"}}},
+      {"!|O", {}},
+      {"!|", {}},
+      {"!c0F", {}},   // no bar: no command
+      {"!|c0 ", {}},  // a space inside a field
+      {"!|c-5", {{kind_color, {-5}, "<none>"}}},
+      {"!|W1|W0", {{kind_write_mode, {1}, "<none>"}, {kind_write_mode, {0}, "<none>"}}},
+      {"!|P03000A000B00|c01",
+       {{kind_polygon, {3, 0, 10, 0, 11, 0}, "<none>"}, {kind_color, {1}, "<none>"}}},
+      {"!|P0300", {}},  // the three fixed fields are required
+      {"!|P030000", {{kind_polygon, {3, 0, 0}, "<none>"}}},
+      {"!|=040XPM01", {{kind_line_style, {4, static_cast<int16_t>(0xAAAA), 1}, "<none>"}}},
+      {lone_bar, {{kind_query_variable, {2, 1}, "ABC"}}},  // "1" ESC with fields 1# and 3#
+      {"!|0\x1b"
+       "0102000Fname",
+       {{kind_block_transfer, {1, 2, 15}, "name"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(read_all(c.line), c.expected);
+  }
+  std::vector<Read> big = read_all(many_values);
+  ASSERT_EQ(big.size(), 1u);
+  EXPECT_EQ(big[0].values.size(), 511u);  // the rest are consumed and dropped
+}
+
+TEST(ScriptSyntax, FirstMatchingRowWinsAndDigitLedLettersNeedBoth) {
+  const char* fields = nullptr;
+  EXPECT_EQ(match_command("|1T00", &fields), kind_text_block);
+  EXPECT_STREQ(fields, "00");
+  EXPECT_EQ(match_command("|1t0x", &fields), kind_text_block_line);
+  EXPECT_EQ(match_command("|Y", &fields), kind_font_style);
+  EXPECT_EQ(match_command("|y", &fields), kind_font_size);
+  EXPECT_EQ(match_command("|1", &fields), -1);  // a level digit alone
+  EXPECT_EQ(match_command("|2M", &fields), -1);
+  EXPECT_EQ(match_command("c0F", &fields), -1);
+  EXPECT_EQ(match_command("|", &fields), -1);
+}
+
+TEST(ScriptSyntax, TextFieldKeepsAtMost255Characters) {
+  static ParsedCommand parsed;
+  std::string line = "|T" + std::string(300, 'a') + "|c01";
+  ASSERT_EQ(parse_command(line.c_str(), &parsed), kind_text);
+  EXPECT_EQ(std::string(parsed.text), std::string(255, 'a'));
+  EXPECT_STREQ(parsed.next, "|c01");  // the rest of the text is skipped, not left behind
+
+  // The cap counts the written characters; escapes are removed afterwards.
+  std::string escaped = "|T";
+  for (int i = 0; i < 200; ++i) escaped += "\\|";
+  ASSERT_EQ(parse_command(escaped.c_str(), &parsed), kind_text);
+  EXPECT_EQ(std::string(parsed.text), std::string(127, '|'));
+  EXPECT_STREQ(parsed.next, "");
+}
+
+TEST(ScriptSyntax, WriteCommandEscapesAndUsesTemplateWidths) {
+  int16_t line_values[] = {1, 2, 639, 349};
+  int16_t poly[] = {3, 0, 10, 0, 11, 0};
+  int16_t text_at[] = {8, 16};
+  int16_t line_style[] = {4, static_cast<int16_t>(0xAAAA), 1};
+  char text[] = "a|b\\c";
+  char none[] = " ";
+  struct Case {
+    SceneObject object;
+    const char* written;
+  } cases[] = {
+      {{kind_line, 4, line_values, nullptr}, "|L0102HR9P"},
+      {{kind_polygon, 6, poly, nullptr}, "|P03000A000B00"},
+      {{kind_text_at, 2, text_at, text}, "|@080Ga\\|b\\\\c"},
+      {{kind_text, -1, nullptr, none}, "|T "},
+      {{kind_text_at, 2, text_at, nullptr}, "|@080G"},
+      {{kind_kill_fields, 0, nullptr, nullptr}, "|1K"},
+      {{kind_line_style, 3, line_style, nullptr}, "|=040XPM01"},
+      {{kind_query_variable, 0, nullptr, nullptr}, "|1\x1b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::string out;
+    EXPECT_EQ(write_command(&c.object, &out), 1);
+    EXPECT_EQ(out, c.written);
+  }
+  SceneObject bad{60, 0, nullptr, nullptr};
+  std::string out;
+  EXPECT_EQ(write_command(&bad, &out), 0);
+  EXPECT_EQ(write_command(nullptr, &out), 0);
+  EXPECT_EQ(out, "");
+}
