@@ -1,10 +1,9 @@
 #include "scene/scene.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/memory.h"
+#include "platform/dos_files.h"
 #include "platform/message_hook.h"
 #include "platform/speaker.h"
 #include "scene/command_table.h"
@@ -124,23 +123,6 @@ int texts_agree(const char* first, const char* second) {
   return std::strcmp(first, second) == 0;
 }
 
-// Base name of a DOS or host path: no directory, no extension.
-void base_name(const char* path, char* out, size_t out_size) {
-  const char* start = path;
-  for (const char* p = path; *p; ++p) {
-    if (*p == '\\' || *p == '/' || *p == ':') start = p + 1;
-  }
-  size_t n = 0;
-  while (start[n] && start[n] != '.' && n + 1 < out_size) {
-    out[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(start[n])));
-    ++n;
-  }
-  out[n] = '\0';
-}
-
-constexpr const char* k_device_names[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
-                                          "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
-
 }  // namespace
 
 void* store_alloc(size_t size) {
@@ -157,10 +139,10 @@ void store_fail_allocation(int n) { g_allocations_until_failure = n < 0 ? -1 : n
 void report_no_memory(long size, const char* what) {
   if (size != 0) {
     platform::msg_box(322, "Not enough Memory for %s.  Wanted %ld (%ld left)", what, size,
-                      platform::free_memory());
+                      static_cast<long>(platform::dos_free_memory()));
   } else {
     platform::msg_box(321, "Not enough Memory for %s.  %ld bytes free", what,
-                      platform::free_memory());
+                      static_cast<long>(platform::dos_free_memory()));
   }
 }
 
@@ -369,12 +351,4 @@ const char* format_grouped(int32_t value) {
   return out;
 }
 
-int is_device_name(const char* path) {
-  if (!path) return 0;
-  char name[9];
-  base_name(path, name, sizeof name);
-  for (const char* device : k_device_names) {
-    if (std::strcmp(name, device) == 0) return 1;
-  }
-  return 0;
-}
+int is_device_name(const char* path) { return path ? platform::dos_is_device(path) : 0; }
