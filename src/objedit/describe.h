@@ -1,0 +1,26 @@
+#pragma once
+// One-line, human-readable descriptions of scene objects, as the object lister shows them and
+// the object editor uses as its title.
+
+#include "scene/scene.h"
+
+// At most 79 characters and the terminator. Bytes above 127 are code page 437 (0xF8 is the
+// degree sign of the arc formats).
+struct ObjectDescription {
+  char text[80];
+};
+
+// The description of object: a static string valid until the next call. "" for null; " <UNKNOWN>
+// : *** UNKNOWN OBJECT ***" for a kind outside the table. Values the object lacks read as 0.
+const char* Describe(const SceneObject* object);
+
+// Width and height of the current button style, which decide whether a "1U" description shows
+// its second corner (it does when either is 0 or less).
+struct ButtonStyleSize {
+  int width;
+  int height;
+};
+using ButtonStyleSizeSource = ButtonStyleSize (*)();
+
+// Installs where Describe asks for the button style's size; null means the default style (0, 0).
+void set_button_style_size_source(ButtonStyleSizeSource source);
