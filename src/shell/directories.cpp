@@ -1,0 +1,120 @@
+#include "shell/directories.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/data_dir.h"
+#include "platform/dos_files.h"
+#include "platform/message_hook.h"
+#include "ui/utility.h"
+
+LinkedList search_lists[directory_kind_count]{};
+
+namespace {
+
+constexpr int k_line_size = 256;  // a configuration line holds at most 255 characters
+
+// Adds a copy of dir to the list, with a "\" appended unless it ends in a separator.
+int add_directory(LinkedList* list, const std::string& dir) {
+  std::string stored = dir;
+  if (stored.back() != '\\' && stored.back() != '/') stored += '\\';
+  char* copy = strdup(stored.c_str());
+  if (!copy) return 0;
+  if (list_append(list, copy)) return 1;
+  std::free(copy);
+  return 0;
+}
+
+// Cuts the comment, the line end and the outer spaces, and upper-cases what is left.
+void clean_line(char* line) {
+  if (char* comment = std::strchr(line, ';')) *comment = '\0';
+  trim_both(strip_line_end(line));
+  for (char* p = line; *p; ++p)
+    if (*p >= 'a' && *p <= 'z') *p = char(*p - 'a' + 'A');
+}
+
+// The kind whose specifier starts line, or -1. A specifier alone on its line has lost its
+// blank to the trimming and still counts.
+int match_specifier(const char* line, const char** rest) {
+  for (int kind = 0; kind < directory_kind_count; ++kind) {
+    const char* spec = DirectoryKinds[kind].specifier;
+    size_t n = std::strlen(spec);
+    if (std::strncmp(line, spec, n) == 0) {
+      *rest = line + n;
+      return kind;
+    }
+    if (std::strlen(line) == n - 1 && std::strncmp(line, spec, n - 1) == 0) {
+      *rest = line + n - 1;
+      return kind;
+    }
+  }
+  return -1;
+}
+
+int unknown_specifier(const char* line) {
+  platform::console_printf(stdout, "Unknown Directory specifier:\n\n");
+  platform::console_printf(stdout, "%s\n\nHit any key to continue: ", line);
+  std::fflush(stdout);
+  platform::console_wait_key();
+  return exit_unknown_specifier;
+}
+
+// Reads the lines of an open CANVORA.DIR into the lists. 0 or an exit code.
+int read_config_lines(FILE* file) {
+  char line[k_line_size];
+  long number = 0;
+  while (true) {
+    ++number;
+    if (!std::fgets(line, sizeof line, file)) {
+      if (!std::ferror(file)) return 0;
+      platform::report_sys_error("Error reading CANVORA.DIR on line #%ld\n", number);
+      return exit_directory_config;
+    }
+    clean_line(line);
+    if (line[0] == '\0') continue;
+    const char* rest = nullptr;
+    int kind = match_specifier(line, &rest);
+    if (kind < 0) return unknown_specifier(line);
+    rest += std::strspn(rest, " \t");
+    if (*rest == '\0') continue;
+    if (!add_directory(&search_lists[kind], rest)) {
+      platform::report_error("Insufficient Memory for Directory Config");
+      return exit_directory_config;
+    }
+  }
+}
+
+// The directory of the program's data files as a DOS directory string.
+std::string data_directory() {
+  std::string dir = platform::program_dir();
+  for (char& c : dir)
+    if (c == '/') c = '\\';
+  return dir;
+}
+
+}  // namespace
+
+int read_directory_config() {
+  if (FILE* file = platform::dos_fopen("CANVORA.DIR", "r")) {
+    int code = read_config_lines(file);
+    std::fclose(file);
+    if (code != 0) return code;
+  }
+  for (int kind = 0; kind < directory_kind_count; ++kind) {
+    if (search_lists[kind].count != 0) continue;
+    int ok = add_directory(&search_lists[kind], DirectoryKinds[kind].default_dir);
+    if (ok && kind == dir_config) ok = add_directory(&search_lists[kind], data_directory());
+    if (!ok) {
+      platform::report_error("Insufficient Memory for Directory Configuration");
+      return exit_directory_config;
+    }
+  }
+  return 0;
+}
+
+void clear_directory_config() {
+  for (LinkedList& list : search_lists) list_clear(&list, 1);
+}

@@ -1,0 +1,109 @@
+#include "shell/directories.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/data_dir.h"
+#include "platform/message_hook.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> g_errors;
+
+void record_error(const char* text) { g_errors.emplace_back(text); }
+void record_sys_error(const char* text, const char*) { g_errors.emplace_back(text); }
+
+std::vector<std::string> entries(DirectoryKind kind) {
+  std::vector<std::string> out;
+  for (ListNode* n = search_lists[kind].head; n; n = n->next)
+    out.emplace_back(static_cast<const char*>(n->payload));
+  return out;
+}
+
+// Runs in a fresh current directory, with the lists emptied before and after.
+class DirectoryConfig : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/canvora_dirs_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    old_cwd = fs::current_path();
+    fs::current_path(root);
+    clear_directory_config();
+    g_errors.clear();
+    old_output = platform::set_message_output({nullptr, record_error, record_sys_error});
+  }
+  void TearDown() override {
+    platform::set_message_output(old_output);
+    clear_directory_config();
+    fs::current_path(old_cwd);
+    fs::remove_all(root);
+  }
+  void write_config(const std::string& text) { std::ofstream("canvora.dir") << text; }
+
+  std::string root;
+  fs::path old_cwd;
+  platform::MessageOutput old_output{};
+};
+
+TEST_F(DirectoryConfig, WithoutAFileEveryKindHasItsDefault) {
+  ASSERT_EQ(read_directory_config(), 0);
+  for (int kind = 0; kind < dir_config; ++kind) {
+    SCOPED_TRACE(DirectoryKinds[kind].specifier);
+    EXPECT_EQ(entries(DirectoryKind(kind)),
+              std::vector<std::string>{DirectoryKinds[kind].default_dir});
+  }
+  std::vector<std::string> config = entries(dir_config);
+  ASSERT_EQ(config.size(), 2u);
+  EXPECT_EQ(config[0], ".\\");
+  std::string data = platform::program_dir();
+  for (char& c : data)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(config[1], data);
+}
+
+TEST_F(DirectoryConfig, LinesAreCleanedUpperCasedAndAddedInOrder) {
+  write_config(
+      "icons: c:\\art\\icons ; mine\r\n"
+      "\n"
+      "   ; only a comment\n"
+      "VGX: first\n"
+      "  vgx:   D:\\SECOND\\  \n"
+      "PATTERNS:\n"
+      "GRIDS: \n"
+      "config: work/\n");
+  ASSERT_EQ(read_directory_config(), 0);
+  EXPECT_EQ(entries(dir_icons), std::vector<std::string>{"C:\\ART\\ICONS\\"});
+  EXPECT_EQ(entries(dir_scripts), (std::vector<std::string>{"FIRST\\", "D:\\SECOND\\"}));
+  EXPECT_EQ(entries(dir_patterns), std::vector<std::string>{"PATTERNS\\"});
+  EXPECT_EQ(entries(dir_grids), std::vector<std::string>{"GRIDS\\"});
+  EXPECT_EQ(entries(dir_config), std::vector<std::string>{"WORK/"});
+  EXPECT_TRUE(g_errors.empty());
+}
+
+TEST_F(DirectoryConfig, AnUnknownSpecifierStopsWithItsCode) {
+  write_config("VGX: A\nFONTS: X\nICONS: B\n");
+  testing::internal::CaptureStdout();
+  int code = read_directory_config();
+  std::string shown = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, exit_unknown_specifier);
+  EXPECT_NE(shown.find("Unknown Directory specifier:\n\nFONTS: X\n\nHit any key to continue: "),
+            std::string::npos);
+  EXPECT_TRUE(entries(dir_icons).empty());
+}
+
+TEST_F(DirectoryConfig, AReadErrorIsReportedWithTheLineNumber) {
+  fs::create_directory("CANVORA.DIR");  // opens, but every read fails
+  EXPECT_EQ(read_directory_config(), exit_directory_config);
+  ASSERT_EQ(g_errors.size(), 1u);
+  EXPECT_EQ(g_errors[0], "Error reading CANVORA.DIR on line #1\n");
+}
+
+}  // namespace
