@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/dos_files.h"
 #include "platform/message_hook.h"
@@ -352,3 +353,18 @@ const char* format_grouped(int32_t value) {
 }
 
 int is_device_name(const char* path) { return path ? platform::dos_is_device(path) : 0; }
+
+FILE* open_on_search_path(const LinkedList* search, char* file_name, size_t size,
+                          const char* mode) {
+  if (!search || !file_name) return nullptr;
+  for (const ListNode* node = search->head; node; node = node->next) {
+    std::string path = std::string(static_cast<const char*>(node->payload)) + file_name;
+    if (path.size() + 1 > size) continue;
+    FILE* file = platform::dos_fopen(path, mode);
+    if (file) {
+      std::memcpy(file_name, path.c_str(), path.size() + 1);
+      return file;
+    }
+  }
+  return nullptr;
+}

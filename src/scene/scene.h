@@ -111,3 +111,8 @@ const char* format_grouped(int32_t value);
 // 1 when the base name of path (no directory, no extension, upper-cased) is a character device
 // (CON, PRN, AUX, NUL, COM1-COM4, LPT1-LPT3, CLOCK$); 0 otherwise.
 int is_device_name(const char* path);
+// Tries directory + file_name for each directory string of search (each ends in a separator),
+// in list order, opening with mode (DOS path rules). On the first success the full path is
+// copied back into file_name (size bytes; a path that would not fit is skipped) and the open
+// file returned; null when no directory holds the file.
+FILE* open_on_search_path(const LinkedList* search, char* file_name, size_t size, const char* mode);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -475,4 +477,47 @@ TEST(SceneUtilities, IsDeviceNameLooksAtTheBaseNameOnly) {
     EXPECT_EQ(is_device_name(c.path), c.device);
   }
   EXPECT_EQ(is_device_name(nullptr), 0);
+}
+
+TEST(SceneUtilities, OpenOnSearchPathTriesDirectoriesInOrder) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(testing::TempDir()) / "canvora_search_path";
+  fs::remove_all(root);
+  fs::create_directories(root / "first");
+  fs::create_directories(root / "second");
+  fs::create_directories(root / "third");
+  std::ofstream(root / "second" / "pic.vgx") << "second";
+  std::ofstream(root / "third" / "PIC.VGX") << "third";
+
+  std::string base = root.string();
+  std::string dirs[] = {base + "\\MISSING\\", base + "\\FIRST\\", base + "\\Second\\",
+                        base + "\\third\\"};
+  LinkedList search{};
+  for (std::string& dir : dirs) ASSERT_NE(list_append(&search, dir.data()), nullptr);
+
+  char name[512] = "PIC.VGX";
+  FILE* file = open_on_search_path(&search, name, sizeof name, "r");
+  ASSERT_NE(file, nullptr);
+  char content[16] = {};
+  ASSERT_NE(std::fgets(content, sizeof content, file), nullptr);
+  std::fclose(file);
+  EXPECT_STREQ(content, "second");  // found without regard to case, first directory first
+  EXPECT_EQ(std::string(name), dirs[2] + "PIC.VGX");
+
+  char missing[512] = "NONE.VGX";
+  EXPECT_EQ(open_on_search_path(&search, missing, sizeof missing, "r"), nullptr);
+  EXPECT_STREQ(missing, "NONE.VGX");
+
+  // A buffer too small for the second directory's path moves on to the next that fits.
+  std::string small_name = "PIC.VGX";
+  std::vector<char> small(dirs[3].size() + small_name.size() + 1);
+  std::memcpy(small.data(), small_name.c_str(), small_name.size() + 1);
+  file = open_on_search_path(&search, small.data(), small.size(), "r");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_EQ(std::string(small.data()), dirs[3] + "PIC.VGX");
+
+  EXPECT_EQ(open_on_search_path(nullptr, name, sizeof name, "r"), nullptr);
+  list_clear(&search, 0);
+  fs::remove_all(root);
 }
