@@ -1,0 +1,1013 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/font_data.h"
+
+namespace gfx {
+namespace {
+
+constexpr int k_page_bytes = k_screen_width * k_screen_height;
+constexpr int k_xasp = 7750;
+constexpr int k_yasp = 10000;
+// Larger radii would overflow the 64-bit error terms of the ellipse rasterizer; nothing that large
+// can show on a 640 x 350 screen except as a near-straight edge.
+constexpr int k_max_radius = 16383;
+
+constexpr signed char k_default_palette[k_palette_size] = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                           56, 57, 58, 59, 60, 61, 62, 63};
+constexpr unsigned k_line_patterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
+constexpr uint8_t k_fill_patterns[12][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // EMPTY_FILL
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SOLID_FILL
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // LINE_FILL
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // LTSLASH_FILL
+    {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70},  // SLASH_FILL
+    {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1},  // BKSLASH_FILL
+    {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B},  // LTBKSLASH_FILL
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // HATCH_FILL
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // XHATCH_FILL
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // INTERLEAVE_FILL
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // WIDE_DOT_FILL
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CLOSE_DOT_FILL
+};
+static_assert(std::size(k_fill_patterns) == USER_FILL);
+
+// Label metrics of the stroked fonts per size 1-10: offsets from the top of the text box to the top
+// of capitals, the baseline row and the bottom row of descenders. The glyphs are scaled to hit
+// these.
+struct StrokeMetrics {
+  int cap_top, baseline, descender;
+};
+constexpr StrokeMetrics k_stroke_metrics[4][10] = {
+    {{6, 18, 22},
+     {6, 20, 24},
+     {8, 23, 28},
+     {10, 31, 38},
+     {13, 41, 50},  // triplex
+     {16, 51, 62},
+     {20, 62, 76},
+     {25, 77, 94},
+     {30, 93, 114},
+     {40, 124, 152}},
+    {{2, 5, 6},
+     {2, 6, 7},
+     {2, 6, 7},
+     {3, 9, 11},
+     {4, 12, 14},  // small
+     {5, 15, 18},
+     {6, 13, 22},
+     {7, 22, 27},
+     {9, 27, 33},
+     {12, 36, 44}},
+    {{7, 19, 23},
+     {7, 21, 25},
+     {9, 24, 29},
+     {11, 32, 39},
+     {14, 42, 51},  // sans-serif
+     {18, 53, 64},
+     {22, 64, 78},
+     {28, 80, 97},
+     {33, 96, 117},
+     {74, 158, 186}},
+    {{7, 19, 23},
+     {7, 21, 25},
+     {9, 24, 29},
+     {11, 32, 39},
+     {14, 42, 51},  // gothic
+     {18, 53, 64},
+     {22, 64, 78},
+     {28, 80, 97},
+     {33, 96, 117},
+     {44, 128, 156}},
+};
+// Font units of the stroked glyphs (see font_data.h).
+constexpr int k_unit_cap_top = -12;
+constexpr int k_unit_baseline = 9;
+constexpr int k_unit_descender = 16;
+
+struct Rect {
+  int left, top, right, bottom;
+};
+
+struct Surface {
+  uint8_t pages[k_page_count][k_page_bytes] = {};
+  int active = 0, visual = 0;
+  int color = 15, bkcolor = 0, write_mode = COPY_PUT;
+  int line_style = SOLID_LINE, thickness = NORM_WIDTH;
+  unsigned user_line_pattern = 0xFFFF;
+  int fill_style = SOLID_FILL, fill_color = 15;
+  uint8_t user_fill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  int font = DEFAULT_FONT, direction = HORIZ_DIR, charsize = 1;
+  int horiz = LEFT_TEXT, vert = TOP_TEXT;
+  int multx = 1, divx = 1, multy = 1, divy = 1;
+  signed char palette[k_palette_size] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  signed char entry0_own = 0;  // entry 0's value apart from setbkcolor
+  viewporttype view = {0, 0, k_screen_width - 1, k_screen_height - 1, 1};
+  int cpx = 0, cpy = 0;
+  // The fill pattern expanded to whole screen rows, so a span is one copy.
+  uint8_t fill_rows[8][k_screen_width] = {};
+  bool fill_rows_stale = true;
+};
+
+Surface g;
+
+uint8_t* active_page() { return g.pages[g.active]; }
+
+// The rectangle output may touch, in absolute screen coordinates.
+Rect clip_rect() {
+  Rect r = {0, 0, k_screen_width - 1, k_screen_height - 1};
+  if (g.view.clip) {
+    r = {std::max(r.left, g.view.left), std::max(r.top, g.view.top),
+         std::min(r.right, g.view.right), std::min(r.bottom, g.view.bottom)};
+  }
+  return r;
+}
+
+bool inside(const Rect& r, long x, long y) {
+  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+const uint8_t* current_fill_pattern() {
+  return g.fill_style == USER_FILL ? g.user_fill : k_fill_patterns[g.fill_style];
+}
+
+void refresh_fill_rows() {
+  if (!g.fill_rows_stale) return;
+  const uint8_t* pattern = current_fill_pattern();
+  for (int row = 0; row < 8; row++) {
+    for (int x = 0; x < k_screen_width; x++) {
+      g.fill_rows[row][x] =
+          (pattern[row] >> (7 - (x & 7))) & 1 ? static_cast<uint8_t>(g.fill_color) : 0;
+    }
+  }
+  g.fill_rows_stale = false;
+}
+
+// --- The pixel writers: every primitive ends in one of these. -----------------------------------
+
+// One pixel of a line in the drawing colour, COPY or XOR; absolute coordinates, clipped.
+void write_line_pixel(const Rect& clip, long x, long y, bool xor_mode) {
+  if (!inside(clip, x, y)) return;
+  uint8_t& pixel = active_page()[y * k_screen_width + x];
+  pixel = xor_mode ? static_cast<uint8_t>((pixel ^ g.color) & 15) : static_cast<uint8_t>(g.color);
+}
+
+// One point of a curve in the drawing colour; thick curves plot a 3 x 3 block around it.
+void write_curve_point(const Rect& clip, long x, long y) {
+  if (g.thickness != THICK_WIDTH) {
+    write_line_pixel(clip, x, y, false);
+    return;
+  }
+  for (int dy = -1; dy <= 1; dy++) {
+    for (int dx = -1; dx <= 1; dx++) write_line_pixel(clip, x + dx, y + dy, false);
+  }
+}
+
+// A horizontal run of the fill pattern; absolute coordinates, clipped.
+void write_fill_span(const Rect& clip, long y, long x0, long x1) {
+  if (y < clip.top || y > clip.bottom) return;
+  x0 = std::max<long>(x0, clip.left);
+  x1 = std::min<long>(x1, clip.right);
+  if (x0 > x1) return;
+  refresh_fill_rows();
+  std::memcpy(active_page() + y * k_screen_width + x0, g.fill_rows[y & 7] + x0, x1 - x0 + 1);
+}
+
+// --- Lines
+// -----------------------------------------------------------------------------------------
+
+// One strand of a line, absolute coordinates. Step i along the major axis sits at minor offset
+// round(i x minor / major) with ties toward the first point, as the integer Bresenham walk from the
+// first point gives; the pattern bit of step i is bit 15 - (i mod 16).
+void line_strand(const Rect& clip, long x1, long y1, long x2, long y2, unsigned pattern,
+                 bool xor_mode) {
+  long dx = x2 - x1, dy = y2 - y1;
+  bool x_major = std::labs(dx) >= std::labs(dy);
+  long major = x_major ? std::labs(dx) : std::labs(dy);
+  long minor = x_major ? std::labs(dy) : std::labs(dx);
+  int step_major = (x_major ? dx : dy) < 0 ? -1 : 1;
+  int step_minor = (x_major ? dy : dx) < 0 ? -1 : 1;
+  long start = x_major ? x1 : y1, start_minor = x_major ? y1 : x1;
+  long lo = x_major ? clip.left : clip.top, hi = x_major ? clip.right : clip.bottom;
+  // Only the steps whose major coordinate lies in the clip range can show.
+  long first = 0, last = major;
+  if (step_major > 0) {
+    first = std::max(first, lo - start);
+    last = std::min(last, hi - start);
+  } else {
+    first = std::max(first, start - hi);
+    last = std::min(last, start - lo);
+  }
+  if (first > last) return;
+  long denom = 2 * std::max(major, 1L);
+  long num = 2 * first * minor + major - 1;
+  long offset = major ? num / denom : 0;
+  long rem = major ? num % denom : 0;
+  for (long i = first; i <= last; i++) {
+    if (pattern == 0xFFFF || (pattern >> (15 - (i & 15))) & 1) {
+      long a = start + step_major * i, b = start_minor + step_minor * offset;
+      if (x_major) {
+        write_line_pixel(clip, a, b, xor_mode);
+      } else {
+        write_line_pixel(clip, b, a, xor_mode);
+      }
+    }
+    rem += 2 * minor;
+    if (rem >= denom) {
+      rem -= denom;
+      offset++;
+    }
+  }
+}
+
+unsigned current_line_pattern() {
+  return g.line_style == USERBIT_LINE ? g.user_line_pattern & 0xFFFF
+                                      : k_line_patterns[g.line_style];
+}
+
+// A line between viewport-relative points with the given pattern and thickness.
+void draw_line(long x1, long y1, long x2, long y2, unsigned pattern, int thickness, bool xor_mode) {
+  Rect clip = clip_rect();
+  x1 += g.view.left;
+  x2 += g.view.left;
+  y1 += g.view.top;
+  y2 += g.view.top;
+  if (thickness != THICK_WIDTH) {
+    line_strand(clip, x1, y1, x2, y2, pattern, xor_mode);
+    return;
+  }
+  bool x_major = std::labs(x2 - x1) >= std::labs(y2 - y1);
+  for (int d = -1; d <= 1; d++) {
+    long ox = x_major ? 0 : d, oy = x_major ? d : 0;
+    line_strand(clip, x1 + ox, y1 + oy, x2 + ox, y2 + oy, pattern, xor_mode);
+  }
+}
+
+// A line in the current style, thickness and write mode, as line, lineto and the edges use it.
+void styled_line(long x1, long y1, long x2, long y2) {
+  draw_line(x1, y1, x2, y2, current_line_pattern(), g.thickness, g.write_mode == XOR_PUT);
+}
+
+void polyline(int numpoints, const int* points, bool closed, bool xor_mode) {
+  if (numpoints < 1 || !points) return;
+  if (numpoints == 1) {
+    draw_line(points[0], points[1], points[0], points[1], current_line_pattern(), g.thickness,
+              xor_mode);
+    return;
+  }
+  for (int i = 0; i + 1 < numpoints; i++) {
+    draw_line(points[2 * i], points[2 * i + 1], points[2 * i + 2], points[2 * i + 3],
+              current_line_pattern(), g.thickness, xor_mode);
+  }
+  if (closed) {
+    int n = numpoints - 1;
+    draw_line(points[2 * n], points[2 * n + 1], points[0], points[1], current_line_pattern(),
+              g.thickness, xor_mode);
+  }
+}
+
+// --- Polygon fill
+// ------------------------------------------------------------------------------------
+
+// Even-odd fill of the closed polygon: on each row through pixel centres, the pixels between each
+// pair of edge crossings. Edges count their upper end and not their lower one, so a vertex between
+// two edges is crossed once.
+void fill_polygon(int numpoints, const int* points) {
+  if (numpoints < 3) return;
+  Rect clip = clip_rect();
+  long top = points[1], bottom = points[1];
+  for (int i = 1; i < numpoints; i++) {
+    top = std::min<long>(top, points[2 * i + 1]);
+    bottom = std::max<long>(bottom, points[2 * i + 1]);
+  }
+  top = std::max<long>(top + g.view.top, clip.top) - g.view.top;
+  bottom = std::min<long>(bottom + g.view.top, clip.bottom) - g.view.top;
+  std::vector<double> crossings;
+  for (long y = top; y <= bottom; y++) {
+    crossings.clear();
+    for (int i = 0; i < numpoints; i++) {
+      int j = (i + 1) % numpoints;
+      double xa = points[2 * i], ya = points[2 * i + 1], xb = points[2 * j], yb = points[2 * j + 1];
+      if ((ya <= y && y < yb) || (yb <= y && y < ya))
+        crossings.push_back(xa + (y - ya) * (xb - xa) / (yb - ya));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+      long x0 = static_cast<long>(std::ceil(crossings[k] - 1e-9));
+      long x1 = static_cast<long>(std::floor(crossings[k + 1] + 1e-9));
+      write_fill_span(clip, y + g.view.top, x0 + g.view.left, x1 + g.view.left);
+    }
+  }
+}
+
+// --- Ellipses
+// ----------------------------------------------------------------------------------------
+
+struct Offset {
+  long dx, dy;
+};
+
+// The points of one quarter of the ellipse, (0, ry) to (rx, 0), by the integer midpoint method.
+std::vector<Offset> quarter_ellipse(long rx, long ry) {
+  rx = std::min<long>(std::labs(rx), k_max_radius);
+  ry = std::min<long>(std::labs(ry), k_max_radius);
+  std::vector<Offset> out;
+  if (rx == 0 || ry == 0) {
+    for (long i = 0; i <= std::max(rx, ry); i++)
+      out.push_back(rx == 0 ? Offset{0, i} : Offset{i, 0});
+    return out;
+  }
+  int64_t rx2 = rx * rx, ry2 = ry * ry;
+  int64_t x = 0, y = ry, px = 0, py = 2 * rx2 * y;
+  int64_t p = 4 * ry2 - 4 * rx2 * ry + rx2;  // 4 x the midpoint decision value
+  while (px < py) {
+    out.push_back({static_cast<long>(x), static_cast<long>(y)});
+    x++;
+    px += 2 * ry2;
+    if (p < 0) {
+      p += 4 * (ry2 + px);
+    } else {
+      y--;
+      py -= 2 * rx2;
+      p += 4 * (ry2 + px - py);
+    }
+  }
+  p = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+  while (y >= 0) {
+    out.push_back({static_cast<long>(x), static_cast<long>(y)});
+    y--;
+    py -= 2 * rx2;
+    if (p > 0) {
+      p += 4 * (rx2 - py);
+    } else {
+      x++;
+      px += 2 * ry2;
+      p += 4 * (rx2 - py + px);
+    }
+  }
+  return out;
+}
+
+// An angular range in whole degrees. An angle on an ellipse is that of the point on the circle the
+// ellipse is stretched from, so an offset (dx, dy) is tested as (dx x ry, -dy x rx).
+struct Wedge {
+  bool full = false, zero = false, wide = false;  // wide: more than 180 degrees
+  int start = 0;                                  // the start angle, for a zero sweep
+  double ux0 = 0, uy0 = 0, ux1 = 0, uy1 = 0;      // unit vectors of the start and end angles
+  long rx = 1, ry = 1;
+};
+
+Wedge make_wedge(int stangle, int endangle, long rx, long ry) {
+  Wedge w;
+  int s = ((stangle % 360) + 360) % 360, e = ((endangle % 360) + 360) % 360;
+  int sweep = (e - s + 360) % 360;
+  w.full = sweep == 0 && stangle != endangle;
+  w.zero = stangle == endangle;
+  w.wide = sweep > 180;
+  w.start = stangle;
+  w.ux0 = std::cos(s * M_PI / 180);
+  w.uy0 = std::sin(s * M_PI / 180);
+  w.ux1 = std::cos(e * M_PI / 180);
+  w.uy1 = std::sin(e * M_PI / 180);
+  w.rx = rx == 0 || ry == 0 ? 1 : std::labs(rx);
+  w.ry = rx == 0 || ry == 0 ? 1 : std::labs(ry);
+  return w;
+}
+
+bool in_wedge(const Wedge& w, long dx, long dy) {
+  if (w.full) return true;
+  if (w.zero) return false;
+  if (dx == 0 && dy == 0) return true;
+  double px = static_cast<double>(dx) * w.ry, py = -static_cast<double>(dy) * w.rx;
+  double eps = 1e-9 * (std::fabs(px) + std::fabs(py));
+  double from_start = w.ux0 * py - w.uy0 * px;  // > 0: counter-clockwise of the start
+  double to_end = px * w.uy1 - py * w.ux1;      // > 0: clockwise of the end
+  if (!w.wide) return from_start >= -eps && to_end >= -eps;
+  return !(from_start < -eps && to_end < -eps);
+}
+
+// The point of the ellipse at an angle, as the radii of pie slices and sectors end.
+Offset ellipse_point(int angle, long rx, long ry) {
+  double a = angle * M_PI / 180;
+  return {std::lround(rx * std::cos(a)), -std::lround(ry * std::sin(a))};
+}
+
+// The outline of an ellipse (or the part inside the wedge) around a viewport-relative centre.
+void draw_ellipse_curve(long cx, long cy, long rx, long ry, const Wedge& w) {
+  Rect clip = clip_rect();
+  cx += g.view.left;
+  cy += g.view.top;
+  if (w.zero) {
+    Offset p = ellipse_point(w.start, std::labs(rx), std::labs(ry));
+    write_curve_point(clip, cx + p.dx, cy + p.dy);
+    return;
+  }
+  for (const Offset& q : quarter_ellipse(rx, ry)) {
+    const Offset mirrored[4] = {{q.dx, q.dy}, {-q.dx, q.dy}, {q.dx, -q.dy}, {-q.dx, -q.dy}};
+    for (const Offset& m : mirrored) {
+      if (in_wedge(w, m.dx, m.dy)) write_curve_point(clip, cx + m.dx, cy + m.dy);
+    }
+  }
+}
+
+// The inside of an ellipse (or the part inside the wedge) with the fill pattern.
+void fill_ellipse_area(long cx, long cy, long rx, long ry, const Wedge& w) {
+  Rect clip = clip_rect();
+  cx += g.view.left;
+  cy += g.view.top;
+  std::vector<Offset> quarter = quarter_ellipse(rx, ry);
+  long height = 0;
+  for (const Offset& q : quarter) height = std::max(height, q.dy);
+  std::vector<long> half_width(height + 1, 0);
+  for (const Offset& q : quarter) half_width[q.dy] = std::max(half_width[q.dy], q.dx);
+  for (long dy = -height; dy <= height; dy++) {
+    long hw = half_width[std::labs(dy)];
+    if (w.full) {
+      write_fill_span(clip, cy + dy, cx - hw, cx + hw);
+      continue;
+    }
+    long run_start = 0;
+    bool in_run = false;
+    for (long dx = -hw; dx <= hw + 1; dx++) {
+      bool in = dx <= hw && in_wedge(w, dx, dy);
+      if (in && !in_run) run_start = dx;
+      if (!in && in_run) write_fill_span(clip, cy + dy, cx + run_start, cx + dx - 1);
+      in_run = in;
+    }
+  }
+}
+
+// Pie slices and sectors: the filled wedge, its arc and the two radii in the drawing colour.
+void draw_pie(long cx, long cy, int stangle, int endangle, long rx, long ry) {
+  Wedge w = make_wedge(stangle, endangle, rx, ry);
+  fill_ellipse_area(cx, cy, rx, ry, w);
+  draw_ellipse_curve(cx, cy, rx, ry, w);
+  if (w.full) return;
+  Offset a = ellipse_point(stangle, std::labs(rx), std::labs(ry));
+  Offset b = ellipse_point(endangle, std::labs(rx), std::labs(ry));
+  draw_line(cx, cy, cx + a.dx, cy + a.dy, 0xFFFF, g.thickness, false);
+  draw_line(cx, cy, cx + b.dx, cy + b.dy, 0xFFFF, g.thickness, false);
+}
+
+long aspect_radius(long r) { return std::labs(r) * k_xasp / k_yasp; }
+
+// --- Flood fill
+// --------------------------------------------------------------------------------------
+
+struct Span {
+  int y, x0, x1;
+};
+
+uint8_t g_fill_seen[k_page_bytes];
+
+// Finds the 4-connected region around the seed first, reading only the untouched picture, and
+// paints it afterwards, so a fill colour equal to the border cannot cut the region short.
+void flood_region(const Rect& clip, int sx, int sy, int border, std::vector<Span>& spans) {
+  const uint8_t* page = active_page();
+  for (int y = clip.top; y <= clip.bottom; y++) {
+    std::memset(g_fill_seen + y * k_screen_width + clip.left, 0, clip.right - clip.left + 1);
+  }
+  auto open = [&](int x, int y) {
+    int i = y * k_screen_width + x;
+    return !g_fill_seen[i] && page[i] != border;
+  };
+  std::vector<std::pair<int, int>> seeds = {{sx, sy}};
+  while (!seeds.empty()) {
+    auto [x, y] = seeds.back();
+    seeds.pop_back();
+    if (!open(x, y)) continue;
+    int x0 = x, x1 = x;
+    while (x0 > clip.left && open(x0 - 1, y)) x0--;
+    while (x1 < clip.right && open(x1 + 1, y)) x1++;
+    std::memset(g_fill_seen + y * k_screen_width + x0, 1, x1 - x0 + 1);
+    spans.push_back({y, x0, x1});
+    for (int ny : {y - 1, y + 1}) {
+      if (ny < clip.top || ny > clip.bottom) continue;
+      for (int nx = x0; nx <= x1; nx++) {
+        if (!open(nx, ny)) continue;
+        seeds.push_back({nx, ny});
+        while (nx < x1 && open(nx + 1, ny)) nx++;
+      }
+    }
+  }
+}
+
+// --- Text
+// --------------------------------------------------------------------------------------------
+
+int bitmap_size() { return std::clamp(g.charsize, 1, 10); }
+
+// Scale of a stroked font at the current size: the metrics rows and the horizontal factor.
+struct StrokeScale {
+  StrokeMetrics m;
+  double sx;
+};
+
+StrokeScale stroke_scale() {
+  int font = g.font - 1;
+  if (g.charsize >= 1) {
+    StrokeMetrics m = k_stroke_metrics[font][std::min(g.charsize, 10) - 1];
+    return {m, double(m.baseline - m.cap_top) / (k_unit_baseline - k_unit_cap_top)};
+  }
+  // The user size scales the reference size 4.
+  StrokeMetrics ref = k_stroke_metrics[font][3];
+  double fy = double(g.multy) / g.divy, fx = double(g.multx) / g.divx;
+  StrokeMetrics m = {int(std::lround(ref.cap_top * fy)), int(std::lround(ref.baseline * fy)),
+                     int(std::lround(ref.descender * fy))};
+  return {m, double(ref.baseline - ref.cap_top) / (k_unit_baseline - k_unit_cap_top) * fx};
+}
+
+const fontdata::StrokeGlyph& stroke_glyph(unsigned char c) {
+  // Stroked fonts cover codes 32-127; other codes take the place of a space.
+  const fontdata::StrokeFont& f = fontdata::k_stroke_fonts[g.font - 1];
+  return f.glyphs[c >= 32 && c <= 127 ? c - 32 : 0];
+}
+
+long stroke_units(const char* text) {
+  long units = 0;
+  for (const char* p = text; *p; p++) {
+    const fontdata::StrokeGlyph& gl = stroke_glyph(static_cast<unsigned char>(*p));
+    units += gl.right - gl.left;
+  }
+  return units;
+}
+
+// Vertical position of a font unit below the top of the text box: capitals and descenders each
+// scaled to their rows of the metrics.
+long stroke_row(const StrokeMetrics& m, int v) {
+  double row = v <= k_unit_baseline
+                   ? m.cap_top + double(v - k_unit_cap_top) * (m.baseline - m.cap_top) /
+                                     (k_unit_baseline - k_unit_cap_top)
+                   : m.baseline + double(v - k_unit_baseline) * (m.descender - m.baseline) /
+                                      (k_unit_descender - k_unit_baseline);
+  return static_cast<long>(std::floor(row + 0.5));
+}
+
+// Maps a point of the horizontal text box (u along the text, v down) to the screen; vertical text
+// turns the box a quarter counter-clockwise, running from bottom to top.
+struct TextBox {
+  long x0, y0, length;  // top-left corner of the box on the screen (viewport-relative), text length
+  bool vertical;
+};
+
+Offset box_point(const TextBox& box, long u, long v) {
+  if (!box.vertical) return {box.x0 + u, box.y0 + v};
+  return {box.x0 + v, box.y0 + box.length - 1 - u};
+}
+
+void draw_bitmap_text(const TextBox& box, const char* text) {
+  Rect clip = clip_rect();
+  int n = bitmap_size();
+  uint8_t* page = active_page();
+  long u = 0;
+  for (const char* p = text; *p; p++, u += 8 * n) {
+    const uint8_t* glyph = fontdata::k_bitmap_font[static_cast<unsigned char>(*p)];
+    // With clipping on a character shows only when it fits wholly in the viewport.
+    Offset a = box_point(box, u, 0), b = box_point(box, u + 8 * n - 1, 8 * n - 1);
+    Rect cell = {int(std::min(a.dx, b.dx) + g.view.left), int(std::min(a.dy, b.dy) + g.view.top),
+                 int(std::max(a.dx, b.dx) + g.view.left), int(std::max(a.dy, b.dy) + g.view.top)};
+    if (g.view.clip &&
+        !(inside(clip, cell.left, cell.top) && inside(clip, cell.right, cell.bottom)))
+      continue;
+    for (long gy = 0; gy < 8 * n; gy++) {
+      for (long gx = 0; gx < 8 * n; gx++) {
+        if (!((glyph[gy / n] >> (7 - gx / n)) & 1)) continue;
+        Offset s = box_point(box, u + gx, gy);
+        long x = s.dx + g.view.left, y = s.dy + g.view.top;
+        if (inside(clip, x, y)) page[y * k_screen_width + x] = static_cast<uint8_t>(g.color);
+      }
+    }
+  }
+}
+
+void draw_stroked_text(const TextBox& box, const char* text) {
+  StrokeScale scale = stroke_scale();
+  const fontdata::StrokeFont& f = fontdata::k_stroke_fonts[g.font - 1];
+  long pen_units = 0;
+  for (const char* p = text; *p; p++) {
+    const fontdata::StrokeGlyph& gl = stroke_glyph(static_cast<unsigned char>(*p));
+    Offset last = {0, 0};
+    for (int k = 0; k < gl.count; k++) {
+      const fontdata::StrokePoint& pt = f.points[gl.first + k];
+      long u = static_cast<long>(std::floor((pen_units + pt.x - gl.left) * scale.sx + 0.5));
+      Offset s = box_point(box, u, stroke_row(scale.m, pt.y));
+      if (pt.pen) draw_line(last.dx, last.dy, s.dx, s.dy, 0xFFFF, NORM_WIDTH, false);
+      last = s;
+    }
+    pen_units += gl.right - gl.left;
+  }
+}
+
+// Places the text box around the reference point by the justification and draws the text.
+void draw_text(long x, long y, const char* text) {
+  long w = textwidth(text), h = textheight(text);
+  bool vertical = g.direction == VERT_DIR;
+  long box_w = vertical ? h : w, box_h = vertical ? w : h;
+  long x0 = g.horiz == LEFT_TEXT ? x : g.horiz == CENTER_TEXT ? x - box_w / 2 : x - box_w + 1;
+  long y0 = g.vert == TOP_TEXT ? y : g.vert == CENTER_TEXT ? y - box_h / 2 : y - box_h + 1;
+  TextBox box = {x0, y0, w, vertical};
+  if (g.font == DEFAULT_FONT) {
+    draw_bitmap_text(box, text);
+  } else {
+    draw_stroked_text(box, text);
+  }
+}
+
+// --- Images
+// ------------------------------------------------------------------------------------------
+
+struct ImageHeader {
+  long width, height, row_bytes;
+};
+
+ImageHeader image_header(const uint8_t* image) {
+  long w = (image[0] | image[1] << 8) + 1, h = (image[2] | image[3] << 8) + 1;
+  return {w, h, (w + 7) / 8};
+}
+
+uint8_t apply_put_op(uint8_t dst, uint8_t src, int op) {
+  switch (op) {
+    case XOR_PUT:
+      return dst ^ src;
+    case OR_PUT:
+      return dst | src;
+    case AND_PUT:
+      return dst & src;
+    case NOT_PUT:
+      return 15 - src;
+    default:
+      return src;
+  }
+}
+
+}  // namespace
+
+// --- Public operations
+// -------------------------------------------------------------------------------
+
+void initgraph() {
+  std::memset(g.pages, 0, sizeof g.pages);
+  g.active = 0;
+  g.visual = 0;
+  graphdefaults();
+}
+
+void graphdefaults() {
+  g.view = {0, 0, k_screen_width - 1, k_screen_height - 1, 1};
+  g.cpx = g.cpy = 0;
+  g.color = 15;
+  g.bkcolor = 0;
+  g.write_mode = COPY_PUT;
+  std::memcpy(g.palette, k_default_palette, sizeof g.palette);
+  g.entry0_own = k_default_palette[0];
+  g.line_style = SOLID_LINE;
+  g.user_line_pattern = 0xFFFF;
+  g.thickness = NORM_WIDTH;
+  g.fill_style = SOLID_FILL;
+  g.fill_color = 15;
+  std::memset(g.user_fill, 0xFF, sizeof g.user_fill);
+  g.fill_rows_stale = true;
+  g.font = DEFAULT_FONT;
+  g.direction = HORIZ_DIR;
+  g.charsize = 1;
+  g.horiz = LEFT_TEXT;
+  g.vert = TOP_TEXT;
+  g.multx = g.divx = g.multy = g.divy = 1;
+}
+
+int getmaxx() { return k_screen_width - 1; }
+int getmaxy() { return k_screen_height - 1; }
+int getmaxcolor() { return 15; }
+
+void getaspectratio(int* xasp, int* yasp) {
+  *xasp = k_xasp;
+  *yasp = k_yasp;
+}
+
+void setcolor(int color) { g.color = color & 15; }
+int getcolor() { return g.color; }
+
+void setbkcolor(int color) {
+  g.bkcolor = color & 15;
+  g.palette[0] = g.bkcolor == 0 ? g.entry0_own : g.palette[g.bkcolor];
+}
+
+int getbkcolor() { return g.bkcolor; }
+
+void setwritemode(int mode) {
+  if (mode == COPY_PUT || mode == XOR_PUT) g.write_mode = mode;
+}
+
+// An unknown style is ignored; any thickness but 3 draws one pixel wide.
+void setlinestyle(int linestyle, unsigned upattern, int thickness) {
+  if (linestyle < SOLID_LINE || linestyle > USERBIT_LINE) return;
+  g.line_style = linestyle;
+  if (linestyle == USERBIT_LINE) g.user_line_pattern = upattern & 0xFFFF;
+  g.thickness = thickness == THICK_WIDTH ? THICK_WIDTH : NORM_WIDTH;
+}
+
+void getlinesettings(linesettingstype* settings) {
+  settings->linestyle = g.line_style;
+  settings->upattern = current_line_pattern();
+  settings->thickness = g.thickness;
+}
+
+// An unknown style is ignored; style 12 brings back the last user pattern.
+void setfillstyle(int pattern, int color) {
+  if (pattern < EMPTY_FILL || pattern > USER_FILL) return;
+  g.fill_style = pattern;
+  g.fill_color = color & 15;
+  g.fill_rows_stale = true;
+}
+
+void setfillpattern(const char* upattern, int color) {
+  std::memcpy(g.user_fill, upattern, 8);
+  g.fill_style = USER_FILL;
+  g.fill_color = color & 15;
+  g.fill_rows_stale = true;
+}
+
+void getfillpattern(char* upattern) { std::memcpy(upattern, g.user_fill, 8); }
+
+void getfillsettings(fillsettingstype* settings) {
+  settings->pattern = g.fill_style;
+  settings->color = g.fill_color;
+}
+
+// Unknown fonts and directions are ignored; sizes above 10 draw as 10.
+void settextstyle(int font, int direction, int charsize) {
+  if (font >= DEFAULT_FONT && font <= GOTHIC_FONT) g.font = font;
+  if (direction == HORIZ_DIR || direction == VERT_DIR) g.direction = direction;
+  g.charsize = std::clamp(charsize, 0, 10);
+}
+
+void setusercharsize(int multx, int divx, int multy, int divy) {
+  if (multx <= 0 || divx <= 0 || multy <= 0 || divy <= 0) return;
+  g.multx = multx;
+  g.divx = divx;
+  g.multy = multy;
+  g.divy = divy;
+}
+
+void settextjustify(int horiz, int vert) {
+  if (horiz < LEFT_TEXT || horiz > RIGHT_TEXT || vert < BOTTOM_TEXT || vert > TOP_TEXT) return;
+  g.horiz = horiz;
+  g.vert = vert;
+}
+
+void gettextsettings(textsettingstype* settings) {
+  *settings = {g.font, g.direction, g.charsize, g.horiz, g.vert};
+}
+
+void setpalette(int colornum, int color) {
+  if (colornum < 0 || colornum >= k_palette_size) return;
+  g.palette[colornum] = static_cast<signed char>(color & 63);
+  if (colornum == 0) g.entry0_own = g.palette[0];
+}
+
+void getpalette(palettetype* palette) {
+  palette->size = k_palette_size;
+  std::memcpy(palette->colors, g.palette, sizeof g.palette);
+}
+
+palettetype* getdefaultpalette() {
+  static palettetype defaults;
+  defaults.size = k_palette_size;
+  std::memcpy(defaults.colors, k_default_palette, sizeof defaults.colors);
+  return &defaults;
+}
+
+void setallpalette(const palettetype* palette) {
+  for (int i = 0; i < k_palette_size && i < palette->size; i++) {
+    if (palette->colors[i] != -1) setpalette(i, palette->colors[i]);
+  }
+}
+
+// A viewport that is empty or leaves the screen is refused and the old one stays.
+void setviewport(int left, int top, int right, int bottom, int clip) {
+  if (left < 0 || top < 0 || right >= k_screen_width || bottom >= k_screen_height || left > right ||
+      top > bottom) {
+    return;
+  }
+  g.view = {left, top, right, bottom, clip ? 1 : 0};
+  g.cpx = g.cpy = 0;
+}
+
+void getviewsettings(viewporttype* viewport) { *viewport = g.view; }
+
+void clearviewport() {
+  for (int y = g.view.top; y <= g.view.bottom; y++) {
+    std::memset(active_page() + y * k_screen_width + g.view.left, 0,
+                g.view.right - g.view.left + 1);
+  }
+  g.cpx = g.cpy = 0;
+}
+
+void cleardevice() {
+  std::memset(active_page(), 0, k_page_bytes);
+  g.cpx = g.cpy = 0;
+}
+
+void moveto(int x, int y) {
+  g.cpx = x;
+  g.cpy = y;
+}
+
+void moverel(int dx, int dy) { moveto(g.cpx + dx, g.cpy + dy); }
+int getx() { return g.cpx; }
+int gety() { return g.cpy; }
+
+void line(int x1, int y1, int x2, int y2) { styled_line(x1, y1, x2, y2); }
+
+void lineto(int x, int y) {
+  styled_line(g.cpx, g.cpy, x, y);
+  moveto(x, y);
+}
+
+void linerel(int dx, int dy) { lineto(g.cpx + dx, g.cpy + dy); }
+
+// Edges run clockwise from the top-left corner; each corner is plotted by both of its edges.
+void rectangle(int left, int top, int right, int bottom) {
+  styled_line(left, top, right, top);
+  styled_line(right, top, right, bottom);
+  styled_line(right, bottom, left, bottom);
+  styled_line(left, bottom, left, top);
+}
+
+void drawpoly(int numpoints, const int* polypoints) {
+  polyline(numpoints, polypoints, false, g.write_mode == XOR_PUT);
+}
+
+void bar(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  Rect clip = clip_rect();
+  long y0 = std::max<long>(long(top) + g.view.top, clip.top),
+       y1 = std::min<long>(long(bottom) + g.view.top, clip.bottom);
+  for (long y = y0; y <= y1; y++)
+    write_fill_span(clip, y, long(left) + g.view.left, long(right) + g.view.left);
+}
+
+void fillpoly(int numpoints, const int* polypoints) {
+  if (numpoints < 1 || !polypoints) return;
+  fill_polygon(numpoints, polypoints);
+  polyline(numpoints, polypoints, true, false);
+}
+
+void fillellipse(int x, int y, int xradius, int yradius) {
+  Wedge full = make_wedge(0, 360, xradius, yradius);
+  fill_ellipse_area(x, y, xradius, yradius, full);
+  draw_ellipse_curve(x, y, xradius, yradius, full);
+}
+
+void pieslice(int x, int y, int stangle, int endangle, int radius) {
+  draw_pie(x, y, stangle, endangle, radius, aspect_radius(radius));
+}
+
+void sector(int x, int y, int stangle, int endangle, int xradius, int yradius) {
+  draw_pie(x, y, stangle, endangle, xradius, yradius);
+}
+
+// The seed must lie inside the clip rectangle; a seed of the border colour fills nothing.
+void floodfill(int x, int y, int border) {
+  Rect clip = clip_rect();
+  long sx = long(x) + g.view.left, sy = long(y) + g.view.top;
+  if (!inside(clip, sx, sy) || active_page()[sy * k_screen_width + sx] == (border & 15)) return;
+  static std::vector<Span> spans;
+  spans.clear();
+  flood_region(clip, int(sx), int(sy), border & 15, spans);
+  for (const Span& s : spans) write_fill_span(clip, s.y, s.x0, s.x1);
+}
+
+void circle(int x, int y, int radius) {
+  draw_ellipse_curve(x, y, radius, aspect_radius(radius), make_wedge(0, 360, radius, radius));
+}
+
+void arc(int x, int y, int stangle, int endangle, int radius) {
+  long ry = aspect_radius(radius);
+  draw_ellipse_curve(x, y, radius, ry, make_wedge(stangle, endangle, radius, ry));
+}
+
+void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
+  draw_ellipse_curve(x, y, xradius, yradius, make_wedge(stangle, endangle, xradius, yradius));
+}
+
+void putpixel(int x, int y, int color) {
+  Rect clip = clip_rect();
+  long ax = long(x) + g.view.left, ay = long(y) + g.view.top;
+  if (inside(clip, ax, ay))
+    active_page()[ay * k_screen_width + ax] = static_cast<uint8_t>(color & 15);
+}
+
+unsigned getpixel(int x, int y) {
+  long ax = long(x) + g.view.left, ay = long(y) + g.view.top;
+  if (ax < 0 || ay < 0 || ax >= k_screen_width || ay >= k_screen_height) return 0;
+  return active_page()[ay * k_screen_width + ax];
+}
+
+void outtext(const char* text) {
+  draw_text(g.cpx, g.cpy, text);
+  if (g.horiz == LEFT_TEXT && g.direction == HORIZ_DIR) g.cpx += textwidth(text);
+}
+
+void outtextxy(int x, int y, const char* text) { draw_text(x, y, text); }
+
+int textwidth(const char* text) {
+  if (g.font == DEFAULT_FONT) return static_cast<int>(8 * bitmap_size() * std::strlen(text));
+  return static_cast<int>(std::floor(stroke_units(text) * stroke_scale().sx + 0.5));
+}
+
+int textheight(const char*) {
+  if (g.font == DEFAULT_FONT) return 8 * bitmap_size();
+  return stroke_scale().m.baseline + 1;
+}
+
+unsigned imagesize(int left, int top, int right, int bottom) {
+  long w = std::labs(long(right) - left) + 1, h = std::labs(long(bottom) - top) + 1;
+  long size = 6 + 4 * h * ((w + 7) / 8);
+  return size >= 0xFFFF ? 0xFFFF : static_cast<unsigned>(size);
+}
+
+// Pixels beyond the screen read as 0.
+void getimage(int left, int top, int right, int bottom, void* bitmap) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  long w = long(right) - left + 1, h = long(bottom) - top + 1, row_bytes = (w + 7) / 8;
+  uint8_t* out = static_cast<uint8_t*>(bitmap);
+  out[0] = static_cast<uint8_t>((w - 1) & 0xFF);
+  out[1] = static_cast<uint8_t>((w - 1) >> 8);
+  out[2] = static_cast<uint8_t>((h - 1) & 0xFF);
+  out[3] = static_cast<uint8_t>((h - 1) >> 8);
+  uint8_t* planes = out + 4;
+  std::memset(planes, 0, 4 * h * row_bytes + 2);
+  for (long row = 0; row < h; row++) {
+    for (long col = 0; col < w; col++) {
+      unsigned c = getpixel(int(left + col), int(top + row));
+      for (int plane = 0; plane < 4; plane++) {
+        if ((c >> (3 - plane)) & 1)
+          planes[(row * 4 + plane) * row_bytes + col / 8] |= 0x80 >> (col & 7);
+      }
+    }
+  }
+}
+
+void putimage(int left, int top, const void* bitmap, int op) {
+  const uint8_t* image = static_cast<const uint8_t*>(bitmap);
+  ImageHeader hd = image_header(image);
+  const uint8_t* planes = image + 4;
+  Rect clip = clip_rect();
+  uint8_t* page = active_page();
+  for (long row = 0; row < hd.height; row++) {
+    long y = long(top) + g.view.top + row;
+    if (y < clip.top || y > clip.bottom) continue;
+    const uint8_t* rp = planes + row * 4 * hd.row_bytes;
+    for (long col = 0; col < hd.width; col++) {
+      long x = long(left) + g.view.left + col;
+      if (x < clip.left || x > clip.right) continue;
+      int bit = 7 - (col & 7);
+      long byte = col / 8;
+      uint8_t src = static_cast<uint8_t>(((rp[byte] >> bit) & 1) << 3 |
+                                         ((rp[hd.row_bytes + byte] >> bit) & 1) << 2 |
+                                         ((rp[2 * hd.row_bytes + byte] >> bit) & 1) << 1 |
+                                         ((rp[3 * hd.row_bytes + byte] >> bit) & 1));
+      uint8_t& dst = page[y * k_screen_width + x];
+      dst = apply_put_op(dst, src, op) & 15;
+    }
+  }
+}
+
+int putimage_checked(int left, int top, const void* bitmap, size_t size, int op) {
+  if (!bitmap || size < 4) return 0;
+  ImageHeader hd = image_header(static_cast<const uint8_t*>(bitmap));
+  if (size < static_cast<size_t>(4 + 4 * hd.height * hd.row_bytes)) return 0;
+  putimage(left, top, bitmap, op);
+  return 1;
+}
+
+void setactivepage(int page) {
+  if (page >= 0 && page < k_page_count) g.active = page;
+}
+
+void setvisualpage(int page) {
+  if (page >= 0 && page < k_page_count) g.visual = page;
+}
+
+int getactivepage() { return g.active; }
+int getvisualpage() { return g.visual; }
+
+const uint8_t* page_pixels(int page) {
+  return g.pages[page >= 0 && page < k_page_count ? page : 0];
+}
+
+uint32_t ega_rgb(int value) {
+  auto channel = [value](int primary, int secondary) {
+    return uint32_t(((value >> primary) & 1) * 0xAA + ((value >> secondary) & 1) * 0x55);
+  };
+  return channel(2, 5) << 16 | channel(1, 4) << 8 | channel(0, 3);
+}
+
+}  // namespace gfx
