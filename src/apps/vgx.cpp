@@ -12,6 +12,7 @@ namespace {
 constexpr Verb k_verbs[] = {
     {"help", "help [TOPIC | --check] [--file HLP]",
      "list the verbs; print a help screen; check that every topic has one", run_help},
+    {"res", "res list [--file RES]", "list the resource images of CANVORA.RES", run_res},
 };
 }  // namespace
 

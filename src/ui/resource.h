@@ -14,34 +14,48 @@
 
 namespace ui {
 
-// name, bytes: the images in file order. The designer's images are entries 76-96.
-#define CANVORA_RESOURCES(X)                                                                      \
-  X(SAVEREPL, 426)                                                                                \
-  X(DOWN_ARROW, 186) X(UP_ARROW, 186) X(LEFT_ARROW, 186) X(RIGHT_ARROW, 186)                      \
-  X(SAVEMASK, 426) X(SAVE_ICON, 426)                                                              \
-  X(BAR, 210) X(BOX, 210) X(LINE, 210) X(CIRCLE, 210) X(ELLIPSE, 210) X(ARC, 210)                 \
-  X(POLYGON, 210) X(FILL, 210) X(ZOOM, 210) X(COPY, 210) X(PASTE, 210) X(PATTERN, 210)            \
-  X(PIXEL, 210) X(LINESTYLE, 210) X(GRIDSNAP, 210) X(COLOR, 210) X(FILLCOLOR, 210)                \
-  X(BORDERCOLOR, 210)                                                                             \
-  X(CLOSEBOX, 62) X(NEWBUT, 426) X(PICK_DOWN_ARROW, 86) X(PICK_UP_ARROW, 86) X(CHECKMARK, 78)     \
-  X(COL01, 222) X(COL02, 222) X(COL03, 222) X(COL04, 222) X(COL05, 222) X(COL06, 222)             \
-  X(COL07, 222) X(COL08, 222) X(COL09, 222) X(COL10, 222) X(COL11, 222) X(COL12, 222)             \
-  X(COL13, 222) X(COL14, 222) X(COL15, 222) X(COL16, 222)                                         \
-  X(PAT01, 374) X(PAT02, 374) X(PAT03, 374) X(PAT04, 374) X(PAT05, 374) X(PAT06, 374)             \
-  X(PAT07, 374) X(PAT08, 374) X(PAT09, 374) X(PAT10, 374) X(PAT11, 374) X(PAT12, 374)             \
-  X(LOADBUT, 426) X(SAVEBUTB, 426) X(BUTTON, 210) X(XBUTTON, 210) X(SMBUTTON, 174)                \
-  X(GRAYBRIK, 286) X(LEFTBRIK, 174) X(RGHTBRIK, 174) X(BLANKBUT, 210)                             \
-  X(BUTZOOM, 210) X(TEXTBUT, 210) X(PATREDIT, 210)                                                \
-  X(BIGBUT, 566) X(LG_LEFT, 546) X(LG_RIGHT, 546) X(LGREVBUT, 566)                                \
-  X(PULLPAGE, 234) X(PULLMASK, 234)                                                               \
-  X(TOP, 798) X(LEFT, 798) X(CENTER, 798) X(RIGHT, 798) X(BOTTOM, 798)                            \
-  X(BCOL00, 210) X(BCOL01, 210) X(BCOL02, 210) X(BCOL03, 210) X(BCOL04, 210) X(BCOL05, 210)       \
-  X(BCOL06, 210) X(BCOL07, 210) X(BCOL08, 210) X(BCOL09, 210) X(BCOL10, 210) X(BCOL11, 210)       \
-  X(BCOL12, 210) X(BCOL13, 210) X(BCOL14, 210) X(BCOL15, 210)                                     \
-  X(PIESLICE, 210) X(EPISLICE, 210) X(TBMOUSE, 210) X(TBBUT, 210) X(EARC, 210) X(BEZIER, 210)     \
-  X(IMPTEXT, 210) X(MBLEFT, 210) X(MBRIGHT, 210) X(MBTOP, 210) X(MBBOTTOM, 210)                   \
-  X(MBRELEAS, 210) X(EDITPAL, 210) X(OBJLIST, 210) X(CLIPEDIT, 210) X(CLIPMOVE, 210)              \
+// name, bytes: the images in file order, one run of equal size and use per line. The
+// designer's images are entries 76-96.
+// clang-format off
+#define CANVORA_RESOURCES(X) \
+  X(SAVEREPL, 426) \
+  X(DOWN_ARROW, 186) X(UP_ARROW, 186) X(LEFT_ARROW, 186) X(RIGHT_ARROW, 186) \
+  X(SAVEMASK, 426) X(SAVE_ICON, 426) \
+  X(BAR, 210) X(BOX, 210) X(LINE, 210) X(CIRCLE, 210) X(ELLIPSE, 210) X(ARC, 210) \
+  X(POLYGON, 210) X(FILL, 210) X(ZOOM, 210) X(COPY, 210) X(PASTE, 210) X(PATTERN, 210) \
+  X(PIXEL, 210) X(LINESTYLE, 210) X(GRIDSNAP, 210) X(COLOR, 210) X(FILLCOLOR, 210) \
+  X(BORDERCOLOR, 210) \
+  X(CLOSEBOX, 62) \
+  X(NEWBUT, 426) \
+  X(PICK_DOWN_ARROW, 86) \
+  X(PICK_UP_ARROW, 86) \
+  X(CHECKMARK, 78) \
+  X(COL01, 222) X(COL02, 222) X(COL03, 222) X(COL04, 222) X(COL05, 222) X(COL06, 222) \
+  X(COL07, 222) X(COL08, 222) X(COL09, 222) X(COL10, 222) X(COL11, 222) X(COL12, 222) \
+  X(COL13, 222) X(COL14, 222) X(COL15, 222) X(COL16, 222) \
+  X(PAT01, 374) X(PAT02, 374) X(PAT03, 374) X(PAT04, 374) X(PAT05, 374) X(PAT06, 374) \
+  X(PAT07, 374) X(PAT08, 374) X(PAT09, 374) X(PAT10, 374) X(PAT11, 374) X(PAT12, 374) \
+  X(LOADBUT, 426) X(SAVEBUTB, 426) \
+  X(BUTTON, 210) \
+  X(XBUTTON, 210) \
+  X(SMBUTTON, 174) \
+  X(GRAYBRIK, 286) \
+  X(LEFTBRIK, 174) X(RGHTBRIK, 174) \
+  X(BLANKBUT, 210) \
+  X(BUTZOOM, 210) X(TEXTBUT, 210) X(PATREDIT, 210) \
+  X(BIGBUT, 566) \
+  X(LG_LEFT, 546) X(LG_RIGHT, 546) \
+  X(LGREVBUT, 566) \
+  X(PULLPAGE, 234) X(PULLMASK, 234) \
+  X(TOP, 798) X(LEFT, 798) X(CENTER, 798) X(RIGHT, 798) X(BOTTOM, 798) \
+  X(BCOL00, 210) X(BCOL01, 210) X(BCOL02, 210) X(BCOL03, 210) X(BCOL04, 210) X(BCOL05, 210) \
+  X(BCOL06, 210) X(BCOL07, 210) X(BCOL08, 210) X(BCOL09, 210) X(BCOL10, 210) X(BCOL11, 210) \
+  X(BCOL12, 210) X(BCOL13, 210) X(BCOL14, 210) X(BCOL15, 210) \
+  X(PIESLICE, 210) X(EPISLICE, 210) X(TBMOUSE, 210) X(TBBUT, 210) X(EARC, 210) X(BEZIER, 210) \
+  X(IMPTEXT, 210) X(MBLEFT, 210) X(MBRIGHT, 210) X(MBTOP, 210) X(MBBOTTOM, 210) \
+  X(MBRELEAS, 210) X(EDITPAL, 210) X(OBJLIST, 210) X(CLIPEDIT, 210) X(CLIPMOVE, 210) \
   X(CLIPSTYL, 210) X(CLIPFTYP, 210) X(CLIPFSIZ, 210) X(CLIPUNDO, 210) X(CLIPDISP, 210)
+// clang-format on
 
 // Index of each image in the file, named as in the file: res::CLOSEBOX is entry 25.
 namespace res {
@@ -102,57 +116,62 @@ static_assert(ResourceDirectory[res::CLIPDISP].offset + ResourceDirectory[res::C
 // The 97 start-up images in the order they are loaded (the intro bricks last, so that they can
 // be freed after the intro screen).
 inline constexpr res::Id resource_startup_order[] = {
-    res::SAVEREPL,    res::DOWN_ARROW, res::UP_ARROW,        res::LEFT_ARROW,    res::RIGHT_ARROW,
-    res::SAVEMASK,    res::SAVE_ICON,  res::BAR,             res::BOX,           res::LINE,
-    res::CIRCLE,      res::ELLIPSE,    res::ARC,             res::POLYGON,       res::FILL,
-    res::ZOOM,        res::COPY,       res::PASTE,           res::PATTERN,       res::PIXEL,
-    res::LINESTYLE,   res::GRIDSNAP,   res::COLOR,           res::FILLCOLOR,     res::BORDERCOLOR,
-    res::CLOSEBOX,    res::NEWBUT,     res::PICK_DOWN_ARROW, res::PICK_UP_ARROW, res::CHECKMARK,
-    res::COL01,       res::COL02,      res::COL03,           res::COL04,         res::COL05,
-    res::COL06,       res::COL07,      res::COL08,           res::COL09,         res::COL10,
-    res::COL11,       res::COL12,      res::COL13,           res::COL14,         res::COL15,
-    res::COL16,       res::PAT01,      res::PAT02,           res::PAT03,         res::PAT04,
-    res::PAT05,       res::PAT06,      res::PAT07,           res::PAT08,         res::PAT09,
-    res::PAT10,       res::PAT11,      res::PAT12,           res::LOADBUT,       res::SAVEBUTB,
-    res::BUTTON,      res::XBUTTON,    res::SMBUTTON,        res::BLANKBUT,      res::BUTZOOM,
-    res::TEXTBUT,     res::PATREDIT,   res::BIGBUT,          res::LG_LEFT,       res::LG_RIGHT,
-    res::LGREVBUT,    res::PULLPAGE,   res::PULLMASK,        res::PIESLICE,      res::EPISLICE,
-    res::TBMOUSE,     res::TBBUT,      res::EARC,            res::BEZIER,        res::IMPTEXT,
-    res::MBLEFT,      res::MBRIGHT,    res::MBTOP,           res::MBBOTTOM,      res::MBRELEAS,
-    res::EDITPAL,     res::OBJLIST,    res::CLIPEDIT,        res::CLIPMOVE,      res::CLIPSTYL,
-    res::CLIPFTYP,    res::CLIPFSIZ,   res::CLIPUNDO,        res::CLIPDISP,      res::GRAYBRIK,
-    res::LEFTBRIK,    res::RGHTBRIK,
+    res::SAVEREPL,      res::DOWN_ARROW, res::UP_ARROW,  res::LEFT_ARROW,
+    res::RIGHT_ARROW,   res::SAVEMASK,   res::SAVE_ICON, res::BAR,
+    res::BOX,           res::LINE,       res::CIRCLE,    res::ELLIPSE,
+    res::ARC,           res::POLYGON,    res::FILL,      res::ZOOM,
+    res::COPY,          res::PASTE,      res::PATTERN,   res::PIXEL,
+    res::LINESTYLE,     res::GRIDSNAP,   res::COLOR,     res::FILLCOLOR,
+    res::BORDERCOLOR,   res::CLOSEBOX,   res::NEWBUT,    res::PICK_DOWN_ARROW,
+    res::PICK_UP_ARROW, res::CHECKMARK,  res::COL01,     res::COL02,
+    res::COL03,         res::COL04,      res::COL05,     res::COL06,
+    res::COL07,         res::COL08,      res::COL09,     res::COL10,
+    res::COL11,         res::COL12,      res::COL13,     res::COL14,
+    res::COL15,         res::COL16,      res::PAT01,     res::PAT02,
+    res::PAT03,         res::PAT04,      res::PAT05,     res::PAT06,
+    res::PAT07,         res::PAT08,      res::PAT09,     res::PAT10,
+    res::PAT11,         res::PAT12,      res::LOADBUT,   res::SAVEBUTB,
+    res::BUTTON,        res::XBUTTON,    res::SMBUTTON,  res::BLANKBUT,
+    res::BUTZOOM,       res::TEXTBUT,    res::PATREDIT,  res::BIGBUT,
+    res::LG_LEFT,       res::LG_RIGHT,   res::LGREVBUT,  res::PULLPAGE,
+    res::PULLMASK,      res::PIESLICE,   res::EPISLICE,  res::TBMOUSE,
+    res::TBBUT,         res::EARC,       res::BEZIER,    res::IMPTEXT,
+    res::MBLEFT,        res::MBRIGHT,    res::MBTOP,     res::MBBOTTOM,
+    res::MBRELEAS,      res::EDITPAL,    res::OBJLIST,   res::CLIPEDIT,
+    res::CLIPMOVE,      res::CLIPSTYL,   res::CLIPFTYP,  res::CLIPFSIZ,
+    res::CLIPUNDO,      res::CLIPDISP,   res::GRAYBRIK,  res::LEFTBRIK,
+    res::RGHTBRIK,
 };
 static_assert(std::size(resource_startup_order) == 97);
 
 // The designer's images, in the order they are loaded.
 inline constexpr res::Id resource_designer_order[] = {
-    res::TOP,    res::LEFT,   res::CENTER, res::RIGHT,  res::BOTTOM, res::BCOL00,
-    res::BCOL01, res::BCOL02, res::BCOL03, res::BCOL04, res::BCOL05, res::BCOL06,
-    res::BCOL07, res::BCOL08, res::BCOL09, res::BCOL10, res::BCOL11, res::BCOL12,
-    res::BCOL13, res::BCOL14, res::BCOL15,
+    res::TOP,    res::LEFT,   res::CENTER, res::RIGHT,  res::BOTTOM, res::BCOL00, res::BCOL01,
+    res::BCOL02, res::BCOL03, res::BCOL04, res::BCOL05, res::BCOL06, res::BCOL07, res::BCOL08,
+    res::BCOL09, res::BCOL10, res::BCOL11, res::BCOL12, res::BCOL13, res::BCOL14, res::BCOL15,
 };
 static_assert(std::size(resource_designer_order) == 21);
 
 // Toolbox faces in button order, row by row (7 columns, 6 rows).
+// clang-format off
 inline constexpr res::Id toolbox_faces[] = {
-    res::LINE,     res::PIXEL,    res::CIRCLE,   res::PATTERN,   res::ZOOM,     res::COLOR,
-    res::TEXTBUT,  res::BOX,      res::BAR,      res::ELLIPSE,   res::LINESTYLE, res::COPY,
-    res::FILLCOLOR, res::BUTZOOM, res::POLYGON,  res::FILL,      res::ARC,      res::GRIDSNAP,
-    res::PASTE,    res::BORDERCOLOR, res::PATREDIT, res::PIESLICE, res::BEZIER, res::TBMOUSE,
-    res::MBLEFT,   res::MBTOP,    res::EDITPAL,  res::IMPTEXT,   res::EPISLICE, res::EARC,
-    res::TBBUT,    res::MBRIGHT,  res::MBBOTTOM, res::MBRELEAS,  res::OBJLIST,  res::CLIPEDIT,
-    res::CLIPMOVE, res::CLIPSTYL, res::CLIPFTYP, res::CLIPFSIZ,  res::CLIPUNDO, res::CLIPDISP,
+    res::LINE,     res::PIXEL,    res::CIRCLE,   res::PATTERN,   res::ZOOM,     res::COLOR,       res::TEXTBUT,
+    res::BOX,      res::BAR,      res::ELLIPSE,  res::LINESTYLE, res::COPY,     res::FILLCOLOR,   res::BUTZOOM,
+    res::POLYGON,  res::FILL,     res::ARC,      res::GRIDSNAP,  res::PASTE,    res::BORDERCOLOR, res::PATREDIT,
+    res::PIESLICE, res::BEZIER,   res::TBMOUSE,  res::MBLEFT,    res::MBTOP,    res::EDITPAL,     res::IMPTEXT,
+    res::EPISLICE, res::EARC,     res::TBBUT,    res::MBRIGHT,   res::MBBOTTOM, res::MBRELEAS,    res::OBJLIST,
+    res::CLIPEDIT, res::CLIPMOVE, res::CLIPSTYL, res::CLIPFTYP,  res::CLIPFSIZ, res::CLIPUNDO,    res::CLIPDISP,
 };
+// clang-format on
 static_assert(std::size(toolbox_faces) == 42);
 
 // The loaded images. image[i] is entry i's block, null while it is not loaded; the three tables
 // are filled from it after the start-up load, in toolbox and chooser order.
 struct ResourceImages {
   uint8_t* image[resource_count];
-  const uint8_t* toolbox[42];      // toolbox_faces order
-  const uint8_t* color_cell[16];   // COL01..COL16: colours 0..15
-  const uint8_t* pattern_cell[12]; // PAT01..PAT12: fill styles 0..11
+  const uint8_t* toolbox[42];       // toolbox_faces order
+  const uint8_t* color_cell[16];    // COL01..COL16: colours 0..15
+  const uint8_t* pattern_cell[12];  // PAT01..PAT12: fill styles 0..11
 };
 extern ResourceImages resource_images;
 
@@ -169,8 +188,12 @@ using ResourceExitHook = void (*)(int code);
 ResourceExitHook set_resource_exit_hook(ResourceExitHook hook);
 
 // Loads the image called name from file into a new block, stores it through out (when not
-// null) and returns it. Returns only on success: a failure is reported and the program ends.
+// null) and returns it. A failure is reported and the program ends through the exit hook (should
+// the hook return, the result is null).
 uint8_t* resource_load(FILE* file, const char* name, uint8_t** out);
+
+// Opens CANVORA.RES for reading along the configuration search list; null when it is nowhere.
+FILE* resource_open_file();
 
 // The start-up load: opens CANVORA.RES along the configuration search list, loads the 97
 // start-up images into resource_images and fills the toolbox and chooser tables.

@@ -52,5 +52,6 @@ struct Verb {
 std::span<const Verb> verb_table();
 
 int run_help(std::span<char* const> argv);
+int run_res(std::span<char* const> argv);
 
 }  // namespace vgx

@@ -1,0 +1,217 @@
+#include "ui/resource.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/message_hook.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+const fs::path k_built = fs::path(CANVORA_DATA_DIR) / "CANVORA.RES";
+
+// Collects what the loader reports and the exit code it asks for, instead of ending the test.
+struct Capture {
+  static inline std::string text;
+  static inline int exit_code = -1;
+  static void error(const char* t) { text += t; }
+  static void sys_error(const char* t, const char*) { text += t; }
+  static void exit(int code) { exit_code = code; }
+};
+
+class ResourceLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Capture::text.clear();
+    Capture::exit_code = -1;
+    old_output_ = platform::set_message_output({nullptr, Capture::error, Capture::sys_error});
+    old_hook_ = ui::set_resource_exit_hook(Capture::exit);
+    dir_ = fs::temp_directory_path() / ("canvora_res_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    old_cwd_ = fs::current_path();
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    ui::resource_free_all();
+    ui::resource_free_designer();
+    platform::set_message_output(old_output_);
+    ui::set_resource_exit_hook(old_hook_);
+    fs::remove_all(dir_);
+  }
+  FILE* open_copy(size_t drop_bytes) {
+    std::vector<uint8_t> bytes = read_bytes(k_built);
+    bytes.resize(bytes.size() - drop_bytes);
+    write_bytes(dir_ / "SHORT.RES", bytes);
+    return std::fopen((dir_ / "SHORT.RES").c_str(), "rb");
+  }
+  fs::path dir_;
+  fs::path old_cwd_;
+  platform::MessageOutput old_output_{};
+  ui::ResourceExitHook old_hook_ = nullptr;
+};
+
+TEST(ResourceFile, HoldsEveryImageBackToBackInTheSurfaceLayout) {
+  std::vector<uint8_t> bytes = read_bytes(k_built);
+  ASSERT_EQ(bytes.size(), ui::resource_file_size);
+  for (const ui::ResourceEntry& entry : ui::ResourceDirectory) {
+    SCOPED_TRACE(entry.name);
+    const uint8_t* image = bytes.data() + entry.offset;
+    int w = ui::resource_width(image), h = ui::resource_height(image);
+    // The header words must describe exactly the bytes the entry holds.
+    EXPECT_EQ(6 + 4 * h * ((w + 7) / 8), entry.size) << w << " x " << h;
+    EXPECT_EQ(image[entry.size - 2], 0);
+    EXPECT_EQ(image[entry.size - 1], 0);
+  }
+}
+
+TEST(ResourceFile, ImagesHaveTheExtentsTheirScreensPlaceThemBy) {
+  std::vector<uint8_t> bytes = read_bytes(k_built);
+  ASSERT_EQ(bytes.size(), ui::resource_file_size);
+  struct Case {
+    ui::res::Id id;
+    int w, h;
+  } cases[] = {
+      {ui::res::LINE, 21, 17},     {ui::res::CLIPDISP, 21, 17}, {ui::res::CLOSEBOX, 9, 7},
+      {ui::res::COL01, 24, 18},    {ui::res::PAT12, 30, 23},    {ui::res::SMBUTTON, 18, 14},
+      {ui::res::BIGBUT, 39, 28},   {ui::res::LG_LEFT, 36, 27},  {ui::res::PULLPAGE, 19, 19},
+      {ui::res::PULLMASK, 19, 19}, {ui::res::GRAYBRIK, 40, 14}, {ui::res::LEFTBRIK, 20, 14},
+      {ui::res::BUTTON, 17, 17},   {ui::res::XBUTTON, 17, 17},  {ui::res::PICK_UP_ARROW, 10, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ui::ResourceDirectory[c.id].name);
+    const uint8_t* image = bytes.data() + ui::ResourceDirectory[c.id].offset;
+    EXPECT_EQ(ui::resource_width(image), c.w);
+    EXPECT_EQ(ui::resource_height(image), c.h);
+  }
+}
+
+TEST(ResourceDirectory, LookupIsExactAndCaseSensitive) {
+  EXPECT_EQ(ui::resource_find("BAR"), ui::res::BAR);
+  EXPECT_EQ(ui::resource_find("CLIPDISP"), 117);
+  EXPECT_EQ(ui::resource_find("Bar"), -1);
+  EXPECT_EQ(ui::resource_find("BA"), -1);
+  EXPECT_EQ(ui::resource_find("BARS"), -1);
+  EXPECT_EQ(ui::resource_find(""), -1);
+}
+
+TEST_F(ResourceLoad, LoadsAnImageByNameIntoItsOwnBlock) {
+  FILE* f = std::fopen(k_built.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  uint8_t* out = nullptr;
+  uint8_t* image = ui::resource_load(f, "CLOSEBOX", &out);
+  std::fclose(f);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(out, image);
+  std::vector<uint8_t> bytes = read_bytes(k_built);
+  const ui::ResourceEntry& entry = ui::ResourceDirectory[ui::res::CLOSEBOX];
+  EXPECT_TRUE(std::equal(image, image + entry.size, bytes.begin() + entry.offset));
+  delete[] image;
+}
+
+TEST_F(ResourceLoad, WrongCaseNameIsNotFound) {
+  FILE* f = std::fopen(k_built.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(ui::resource_load(f, "Bar", nullptr), nullptr);
+  std::fclose(f);
+  EXPECT_EQ(Capture::text, "Resource \"Bar\" not found\n");
+  EXPECT_EQ(Capture::exit_code, 80);
+}
+
+TEST_F(ResourceLoad, OneByteShortFileFailsOnTheLastImageReachingPastTheEnd) {
+  FILE* f = open_copy(1);
+  ASSERT_NE(f, nullptr);
+  ui::resource_load_all_from(f);
+  std::fclose(f);
+  // CLIPDISP ends the file; the three bricks loaded after it lie earlier in the file.
+  EXPECT_EQ(Capture::text, "Could not read resource \"CLIPDISP\"!\n");
+  EXPECT_EQ(Capture::exit_code, 80);
+  // No partial set survives the failure.
+  for (const uint8_t* image : ui::resource_images.image) EXPECT_EQ(image, nullptr);
+  for (const uint8_t* face : ui::resource_images.toolbox) EXPECT_EQ(face, nullptr);
+}
+
+TEST_F(ResourceLoad, ShortFileFailsOnTheFirstImageInLoadOrderThatIsCut) {
+  // Cut the file just after PIESLICE: loading stops at EPISLICE with one report.
+  FILE* f = open_copy(ui::resource_file_size - ui::ResourceDirectory[ui::res::EPISLICE].offset);
+  ASSERT_NE(f, nullptr);
+  ui::resource_load_all_from(f);
+  std::fclose(f);
+  EXPECT_EQ(Capture::text, "Could not read resource \"EPISLICE\"!\n");
+}
+
+TEST_F(ResourceLoad, StartUpLoadsTheSetAndFillsTheTablesInToolboxOrder) {
+  fs::copy_file(k_built, dir_ / "CANVORA.RES");
+  fs::current_path(dir_);
+  ui::resource_load_all();
+  EXPECT_EQ(Capture::exit_code, -1) << Capture::text;
+  for (int i = 0; i < ui::resource_count; ++i) {
+    bool designer = i >= ui::res::TOP && i <= ui::res::BCOL15;
+    SCOPED_TRACE(ui::ResourceDirectory[i].name);
+    EXPECT_EQ(ui::resource_images.image[i] == nullptr, designer);
+  }
+  // The toolbox's first row, and a chooser cell of each kind.
+  EXPECT_EQ(ui::resource_images.toolbox[0], ui::resource_images.image[ui::res::LINE]);
+  EXPECT_EQ(ui::resource_images.toolbox[6], ui::resource_images.image[ui::res::TEXTBUT]);
+  EXPECT_EQ(ui::resource_images.toolbox[41], ui::resource_images.image[ui::res::CLIPDISP]);
+  EXPECT_EQ(ui::resource_images.color_cell[15], ui::resource_images.image[ui::res::COL16]);
+  EXPECT_EQ(ui::resource_images.pattern_cell[0], ui::resource_images.image[ui::res::PAT01]);
+
+  ui::resource_free(ui::res::GRAYBRIK);
+  EXPECT_EQ(ui::resource_images.image[ui::res::GRAYBRIK], nullptr);
+  ui::resource_free_all();
+  for (const uint8_t* image : ui::resource_images.image) EXPECT_EQ(image, nullptr);
+}
+
+TEST_F(ResourceLoad, MissingFileAtStartUpEndsWithCode75) {
+  fs::current_path(dir_);  // the test program's directory holds no CANVORA.RES either
+  ui::resource_load_all();
+  EXPECT_EQ(Capture::text, "Unable to open file CANVORA.RES to load resource images");
+  EXPECT_EQ(Capture::exit_code, 75);
+}
+
+TEST_F(ResourceLoad, DesignerLoadsItsImagesFromTheCurrentDirectoryOnly) {
+  fs::current_path(dir_);
+  EXPECT_EQ(ui::resource_load_designer(), 0);
+  EXPECT_EQ(Capture::exit_code, -1);
+
+  fs::copy_file(k_built, dir_ / "CANVORA.RES");  // found under its lower-case name too
+  ASSERT_EQ(ui::resource_load_designer(), 1);
+  for (ui::res::Id id : ui::resource_designer_order) {
+    SCOPED_TRACE(ui::ResourceDirectory[id].name);
+    ASSERT_NE(ui::resource_images.image[id], nullptr);
+  }
+  EXPECT_EQ(ui::resource_width(ui::resource_images.image[ui::res::TOP]), 65);
+  EXPECT_EQ(ui::resource_width(ui::resource_images.image[ui::res::BCOL07]), 21);
+  EXPECT_EQ(ui::resource_images.image[ui::res::LINE], nullptr);  // nothing else is loaded
+  ui::resource_free_designer();
+  for (ui::res::Id id : ui::resource_designer_order)
+    EXPECT_EQ(ui::resource_images.image[id], nullptr);
+}
+
+TEST(ResourceLoadDeath, FailureEndsTheProcessWithCode80) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  FILE* f = std::fopen(k_built.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EXIT(ui::resource_load(f, "Bar", nullptr), ::testing::ExitedWithCode(80),
+              "Resource \"Bar\" not found");
+  std::fclose(f);
+}
+
+}  // namespace
