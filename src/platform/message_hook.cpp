@@ -4,6 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "platform/console.h"
 
 namespace platform {
 
@@ -15,12 +18,32 @@ constexpr int k_error_buffer = 256;
 
 MessageOutput g_output{};
 
-void box_to_stderr(int /*topic*/, const char* text) { std::fprintf(stderr, "%s\n", text); }
+// The console defaults keep the colours of the text-mode error screens: light red labels,
+// yellow messages, light grey details.
+constexpr int k_label_color = 12;
+constexpr int k_message_color = 14;
+constexpr int k_detail_color = 7;
 
-void error_to_stderr(const char* text) { std::fprintf(stderr, "ERROR: %s\n", text); }
+void write_in(int color, const std::string& text) {
+  console_set_color(color);
+  console_write(stderr, text);
+}
+
+void box_to_stderr(int /*topic*/, const char* text) {
+  write_in(k_detail_color, std::string(text) + "\n");
+}
+
+void error_to_stderr(const char* text) {
+  write_in(k_label_color, "ERROR: ");
+  write_in(k_message_color, std::string(text) + "\n");
+  console_set_color(k_detail_color);
+}
 
 void sys_error_to_stderr(const char* text, const char* system_text) {
-  std::fprintf(stderr, "ERROR:   %s\nMESSAGE: %s\n", text, system_text);
+  write_in(k_label_color, "ERROR:   ");
+  write_in(k_message_color, std::string(text) + "\n");
+  write_in(k_label_color, "MESSAGE: ");
+  write_in(k_detail_color, std::string(system_text) + "\n");
 }
 
 }  // namespace

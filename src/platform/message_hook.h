@@ -1,6 +1,6 @@
 #pragma once
 // The program's messages to the user. Until the toolkit installs its message boxes, they are
-// written to stderr, so non-interactive programs report sensibly.
+// written to the text console on stderr, so non-interactive programs report sensibly.
 
 namespace platform {
 

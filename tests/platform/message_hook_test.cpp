@@ -46,7 +46,10 @@ TEST(MessageHook, DefaultOutputWritesToStderr) {
   testing::internal::CaptureStderr();
   platform::msg_box(321, "Not enough Memory for %s.", "Thing");
   platform::report_error("disk %s", "full");
+  errno = EACCES;
+  platform::report_sys_error("Unable to open %s", "X");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Not enough Memory for Thing.\nERROR: disk full\n");
+            "Not enough Memory for Thing.\nERROR: disk full\n"
+            "ERROR:   Unable to open X\nMESSAGE: Permission denied\n");
   platform::set_message_output(old);
 }
