@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -227,4 +229,39 @@ TEST(ScriptSyntax, WriteCommandEscapesAndUsesTemplateWidths) {
   EXPECT_EQ(write_command(&bad, &out), 0);
   EXPECT_EQ(write_command(nullptr, &out), 0);
   EXPECT_EQ(out, "");
+}
+
+TEST(ScriptSyntax, ArbitraryBytesNeverReadPastTheLine) {
+  // Lines built from the characters that matter to the syntax plus random bytes: every command
+  // read must advance, stay inside the line and respect the value and text caps.
+  std::mt19937 rng(349);
+  const std::string alphabet = "|\\-0123456789AZaz1MTtc@P=\x1b !";
+  static ParsedCommand parsed;
+  for (int trial = 0; trial < 20000; ++trial) {
+    int length = std::uniform_int_distribution<int>(0, 80)(rng);
+    std::string line;
+    for (int i = 0; i < length; ++i) {
+      if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) {
+        line.push_back(static_cast<char>(std::uniform_int_distribution<int>(1, 255)(rng)));
+      } else {
+        line.push_back(
+            alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(rng)]);
+      }
+    }
+    const char* pos = line.c_str();
+    const char* end = pos + line.size();
+    while (*pos) {
+      int kind = parse_command(pos, &parsed);
+      if (kind < 0) {
+        EXPECT_STREQ(parsed.next, "");
+        break;
+      }
+      ASSERT_LT(kind, command_kind_count);
+      ASSERT_GT(parsed.next, pos);
+      ASSERT_LE(parsed.next, end);
+      ASSERT_LE(parsed.count, max_command_values);
+      ASSERT_LE(std::strlen(parsed.text), static_cast<size_t>(max_command_text));
+      pos = parsed.next;
+    }
+  }
 }
