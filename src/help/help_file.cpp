@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/data_dir.h"
+#include "platform/dos_files.h"
 
 namespace {
 
@@ -41,25 +42,11 @@ void report_no_memory(long size, const char* what) {
   std::fprintf(stderr, "Not enough Memory for %s.  Wanted %ld\n", what, size);
 }
 
-int is_device_name(const char* path) {
-  static constexpr const char* k_devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
-                                              "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
-  const char* base = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == '/' || *p == '\\' || *p == ':') base = p + 1;
-  char upper[9] = {};
-  int n = 0;
-  for (const char* p = base; *p && *p != '.' && n < 8; ++p) upper[n++] = char(std::toupper(*p));
-  for (const char* device : k_devices)
-    if (std::strcmp(upper, device) == 0) return 1;
-  return 0;
-}
-
 // The configuration search list: the name as given, then the program's data directory.
 std::FILE* open_on_search_path(std::string& name, const char* mode) {
-  if (std::FILE* f = std::fopen(name.c_str(), mode)) return f;
+  if (std::FILE* f = platform::dos_fopen(name, mode)) return f;
   std::string in_data = platform::data_file_path(name);
-  std::FILE* f = std::fopen(in_data.c_str(), mode);
+  std::FILE* f = platform::dos_fopen(in_data, mode);
   if (f) name = in_data;
   return f;
 }
@@ -164,7 +151,7 @@ HelpFile* help_open(const char* name) {
     report_no_memory(long(sizeof(HelpFile)), "Help Header");
     return nullptr;
   }
-  if (is_device_name(name)) {
+  if (platform::dos_is_device(name)) {
     report_error("That is not a valid help filename");
     free_record(h);
     return nullptr;
