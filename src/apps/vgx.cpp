@@ -12,7 +12,8 @@ namespace {
 constexpr Verb k_verbs[] = {
     {"help", "help [TOPIC | --check] [--file HLP]",
      "list the verbs; print a help screen; check that every topic has one", run_help},
-    {"res", "res list [--file RES]", "list the resource images of CANVORA.RES", run_res},
+    {"res", "res list | sheet OUT.png | show NAME OUT.png [--scale N] [--file RES]",
+     "list the resource images; draw them all at 3x with names, or one", run_res},
 };
 }  // namespace
 

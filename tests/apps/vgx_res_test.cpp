@@ -75,3 +75,50 @@ TEST(ResPack, RefusesAnImageWhoseSizeDoesNotMatchItsEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Width and height from a PNG file's header.
+std::pair<int, int> png_size(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  auto be32 = [&](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
+  return {be32(16), be32(20)};
+}
+
+TEST_F(InScratchDir, SheetAndShowWritePictures) {
+  ProcessResult r = run_program("vgx", "res sheet sheet.png");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(png_size(dir_ / "sheet.png").first, 1280);
+
+  r = run_program("vgx", "res show TOP top.png");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(png_size(dir_ / "top.png"), std::pair(65 * 3, 22 * 3));
+  r = run_program("vgx", "res show CLOSEBOX box.png --scale 1");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(png_size(dir_ / "box.png"), std::pair(9, 7));
+}
+
+TEST_F(InScratchDir, ShowRefusesUnknownNamesAndBadScales) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"res show Bar out.png", "no resource image called 'Bar'"},
+      {"res show LINE out.png --scale 0", "--scale takes a whole number from 1 to 16"},
+      {"res show LINE", "wrong number of arguments for show"},
+      {"res sheet /nonexistent-dir/x.png", "cannot write /nonexistent-dir/x.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ProcessResult r = run_program("vgx", c.args);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out.png"));
+}
+
+}  // namespace

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/message_hook.h"
 
 namespace {
@@ -212,6 +215,65 @@ TEST(ResourceLoadDeath, FailureEndsTheProcessWithCode80) {
   EXPECT_EXIT(ui::resource_load(f, "Bar", nullptr), ::testing::ExitedWithCode(80),
               "Resource \"Bar\" not found");
   std::fclose(f);
+}
+
+}  // namespace
+
+namespace {
+
+// The art sources as the packer reads them: name -> width, height and colour indices.
+struct ArtImage {
+  int w = 0, h = 0;
+  std::vector<int> pixels;
+};
+
+std::map<std::string, ArtImage> read_art() {
+  const std::string palette = "#bgcrmn.+BGCRMyo";
+  std::map<std::string, ArtImage> arts;
+  for (const auto& file :
+       fs::directory_iterator(fs::path(CANVORA_TEST_DIR) / "../assets/res/art")) {
+    std::ifstream in(file.path());
+    std::string line, name;
+    int rows_left = 0;
+    while (std::getline(in, line)) {
+      if (rows_left > 0) {
+        for (char c : line) arts[name].pixels.push_back(int(palette.find(c)));
+        --rows_left;
+      } else if (line.rfind("image ", 0) == 0) {
+        std::istringstream words(line.substr(6));
+        ArtImage art;
+        words >> name >> art.w >> art.h;
+        arts[name] = art;
+        rows_left = art.h;
+      }
+    }
+  }
+  return arts;
+}
+
+TEST(ResourceFile, TheSurfaceDrawsEveryImageExactlyAsItsArtSource) {
+  std::vector<uint8_t> bytes = read_bytes(k_built);
+  ASSERT_EQ(bytes.size(), ui::resource_file_size);
+  std::map<std::string, ArtImage> arts = read_art();
+  ASSERT_EQ(arts.size(), size_t(ui::resource_count));
+  gfx::initgraph();
+  for (const ui::ResourceEntry& entry : ui::ResourceDirectory) {
+    SCOPED_TRACE(entry.name);
+    const ArtImage& art = arts.at(entry.name);
+    gfx::setfillstyle(gfx::SOLID_FILL, 0);
+    gfx::bar(0, 0, 639, 349);
+    gfx::putimage(0, 0, bytes.data() + entry.offset, gfx::COPY_PUT);
+    const uint8_t* page = gfx::page_pixels(0);
+    int wrong = 0;
+    for (int y = 0; y < art.h; ++y)
+      for (int x = 0; x < art.w; ++x)
+        if (page[y * 640 + x] != art.pixels[size_t(y * art.w + x)] && wrong++ == 0)
+          ADD_FAILURE() << "first wrong pixel at " << x << ", " << y;
+    EXPECT_EQ(wrong, 0);
+    // Nothing beyond the image's extent is touched.
+    EXPECT_EQ(page[art.w], 0);
+    EXPECT_EQ(page[art.h * 640], 0);
+  }
 }
 
 }  // namespace

@@ -1,18 +1,21 @@
 // vgx res: the resource images. "list" prints the directory with each image's extent as the
-// file stores it; "sheet" and "show" draw the images for a person to look at.
+// file stores it; "sheet" draws every image at 3x with its name, "show" one image, as PNG files
+// for a person to review.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "apps/vgx/verbs.h"
+#include "platform/png.h"
 #include "ui/resource.h"
+#include "ui/resource_view.h"
 
 namespace vgx {
 
 namespace {
 
-constexpr OptionSpec k_res_options[] = {{"--file", true}};
+constexpr OptionSpec k_res_options[] = {{"--file", true}, {"--scale", true}};
 
 // A failed load has been reported on stderr; vgx ends as for unreadable input.
 void exit_unreadable(int) { std::exit(exit_usage); }
@@ -38,20 +41,51 @@ int list_resources(FILE* file) {
   return exit_ok;
 }
 
+int write_picture(const ui::RgbPicture& picture, const std::string& path) {
+  if (platform::png_write_rgb(path.c_str(), picture.pixels.data(), picture.width, picture.height))
+    return exit_ok;
+  std::fprintf(stderr, "vgx: cannot write %s\n", path.c_str());
+  return exit_usage;
+}
+
+int sheet(FILE* file, const std::string& out) {
+  ui::RgbPicture picture;
+  ui::resource_sheet(file, picture);
+  return write_picture(picture, out);
+}
+
+int show(FILE* file, const std::string& name, long scale, const std::string& out) {
+  if (ui::resource_find(name) < 0) {
+    std::fprintf(stderr, "vgx: no resource image called '%s'\n", name.c_str());
+    return exit_usage;
+  }
+  uint8_t* image = ui::resource_load(file, name.c_str(), nullptr);
+  ui::RgbPicture picture;
+  ui::resource_picture(image, int(scale), picture);
+  delete[] image;
+  return write_picture(picture, out);
+}
+
 }  // namespace
 
 int run_res(std::span<char* const> argv) {
   Args args;
   std::string error;
   if (!parse_args(argv, k_res_options, args, error)) return usage_error("res", error);
-  if (args.positional.empty()) return usage_error("res", "no action given");
-  const std::string& action = args.positional[0];
-  if (action != "list") return usage_error("res", "unknown action '" + action + "'");
-  if (args.positional.size() != 1) return usage_error("res", "list takes no arguments");
+  const std::vector<std::string>& pos = args.positional;
+  std::string action = pos.empty() ? "" : pos[0];
+  size_t wanted = action == "list" ? 1 : action == "sheet" ? 2 : action == "show" ? 3 : 0;
+  if (!wanted) return usage_error("res", "expected list, sheet or show");
+  if (pos.size() != wanted) return usage_error("res", "wrong number of arguments for " + action);
+  long scale = 3;
+  if (args.has("--scale") && !parse_int(args.value("--scale"), 1, 16, scale))
+    return usage_error("res", "--scale takes a whole number from 1 to 16");
   ui::set_resource_exit_hook(exit_unreadable);
   FILE* file = open_resources(args);
   if (!file) return exit_usage;
-  int rc = list_resources(file);
+  int rc = action == "list"    ? list_resources(file)
+           : action == "sheet" ? sheet(file, pos[1])
+                               : show(file, pos[1], scale, pos[2]);
   std::fclose(file);
   return rc;
 }
