@@ -123,15 +123,15 @@ int parse_template(const char* templ, ParsedTemplate* out) {
   const char* p = templ + out->letter_count;
   while (*p) {
     if (out->field_count == max_template_fields) return 0;
-    FieldSpec& spec = out->fields[out->field_count];
+    TemplateField& field = out->fields[out->field_count];
     if (p[0] == '+' && p[1] == '+') {
-      spec = FieldSpec{FieldKind::text, 0};
+      field = TemplateField{FieldKind::text, 0};
       p += 2;
     } else if (p[0] == '+' && p[1] >= '1' && p[1] <= '9' && p[2] == '#') {
-      spec = FieldSpec{FieldKind::repeat, p[1] - '0'};
+      field = TemplateField{FieldKind::repeat, p[1] - '0'};
       p += 3;
     } else if (p[0] >= '1' && p[0] <= '9' && p[1] == '#') {
-      spec = FieldSpec{FieldKind::number, p[0] - '0'};
+      field = TemplateField{FieldKind::number, p[0] - '0'};
       p += 2;
     } else {
       return 0;
@@ -166,14 +166,14 @@ int parse_command(const char* text, ParsedCommand* out) {
   ParsedTemplate templ;
   if (!parse_template(CommandDefTable[kind].templ, &templ)) return parse_failed(out);
   for (int f = 0; f < templ.field_count; ++f) {
-    const FieldSpec& spec = templ.fields[f];
-    if (spec.kind == FieldKind::number && !read_number(&pos, spec.width, out)) {
+    const TemplateField& field = templ.fields[f];
+    if (field.kind == FieldKind::number && !read_number(&pos, field.width, out)) {
       return parse_failed(out);
     }
-    while (spec.kind == FieldKind::repeat && !is_command_end(*pos)) {
-      if (!read_number(&pos, spec.width, out)) return parse_failed(out);
+    while (field.kind == FieldKind::repeat && !is_command_end(*pos)) {
+      if (!read_number(&pos, field.width, out)) return parse_failed(out);
     }
-    if (spec.kind == FieldKind::text) read_text(&pos, out);
+    if (field.kind == FieldKind::text) read_text(&pos, out);
   }
   out->kind = kind;
   out->next = pos;
@@ -189,14 +189,14 @@ int write_command(const SceneObject* object, std::string* out) {
   int count = object->values ? object->count : 0;
   int next_value = 0;
   for (int f = 0; f < templ.field_count; ++f) {
-    const FieldSpec& spec = templ.fields[f];
-    if (spec.kind == FieldKind::number && next_value < count) {
-      append_field(object->values[next_value++], spec.width, out);
+    const TemplateField& field = templ.fields[f];
+    if (field.kind == FieldKind::number && next_value < count) {
+      append_field(object->values[next_value++], field.width, out);
     }
-    while (spec.kind == FieldKind::repeat && next_value < count) {
-      append_field(object->values[next_value++], spec.width, out);
+    while (field.kind == FieldKind::repeat && next_value < count) {
+      append_field(object->values[next_value++], field.width, out);
     }
-    if (spec.kind == FieldKind::text && object->text) append_escaped(object->text, out);
+    if (field.kind == FieldKind::text && object->text) append_escaped(object->text, out);
   }
   return 1;
 }

@@ -29,7 +29,7 @@ void base36_write(int16_t value, int width, char* out);
 
 enum class FieldKind { number, repeat, text };
 
-struct FieldSpec {
+struct TemplateField {
   FieldKind kind;
   int width;  // characters per number field; 0 for text
 };
@@ -40,10 +40,10 @@ constexpr int max_template_fields = 24;
 struct ParsedTemplate {
   int letter_count;  // 1, or 2 when the first letter is a digit
   int field_count;
-  FieldSpec fields[max_template_fields];
+  TemplateField fields[max_template_fields];
 };
 
-// Splits a template into its letters and field specifications. 1, or 0 when it is malformed.
+// Splits a template into its letters and fields. 1, or 0 when it is malformed.
 int parse_template(const char* templ, ParsedTemplate* out);
 
 // --- Reading ---------------------------------------------------------------------------------

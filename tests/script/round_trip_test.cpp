@@ -62,13 +62,13 @@ Command random_command(std::mt19937& rng) {
   ParsedTemplate templ;
   parse_template(CommandDefTable[c.kind].templ, &templ);
   for (int f = 0; f < templ.field_count; ++f) {
-    const FieldSpec& spec = templ.fields[f];
-    if (spec.kind == FieldKind::number) c.values.push_back(random_value(spec.width, rng));
-    if (spec.kind == FieldKind::repeat) {
+    const TemplateField& field = templ.fields[f];
+    if (field.kind == FieldKind::number) c.values.push_back(random_value(field.width, rng));
+    if (field.kind == FieldKind::repeat) {
       int n = std::uniform_int_distribution<int>(0, 30)(rng);
-      for (int i = 0; i < n; ++i) c.values.push_back(random_value(spec.width, rng));
+      for (int i = 0; i < n; ++i) c.values.push_back(random_value(field.width, rng));
     }
-    if (spec.kind == FieldKind::text) {
+    if (field.kind == FieldKind::text) {
       c.has_text = 1;
       c.text = random_text(rng);
     }
