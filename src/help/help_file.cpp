@@ -1,53 +1,45 @@
 #include "help/help_file.h"
 
 #include <cctype>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "platform/data_dir.h"
 #include "platform/dos_files.h"
+#include "platform/message_hook.h"
+#include "scene/scene.h"
+#include "shell/directories.h"
 
 namespace {
 
 HelpFile* g_help = nullptr;
 
-// FIXME: stand-ins for the message routines and file helpers of the scene store, which has not
-// landed yet; they keep the texts and topics so the switch is a matter of deleting them.
-void msg_box(int topic, const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  std::fprintf(stderr, "[%d] ", topic);
-  std::vfprintf(stderr, format, args);
-  std::fputc('\n', stderr);
-  va_end(args);
-}
+constexpr size_t k_path_size = 256;
 
-void report_error(const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  std::vfprintf(stderr, format, args);
-  std::fputc('\n', stderr);
-  va_end(args);
-}
-
-void report_sys_error(const char* format, const char* value) {
-  std::fprintf(stderr, "ERROR: ");
-  std::fprintf(stderr, format, value);
-  std::fprintf(stderr, "\n");
-}
-
-void report_no_memory(long size, const char* what) {
-  std::fprintf(stderr, "Not enough Memory for %s.  Wanted %ld\n", what, size);
-}
-
-// The configuration search list: the name as given, then the program's data directory.
-std::FILE* open_on_search_path(std::string& name, const char* mode) {
-  if (std::FILE* f = platform::dos_fopen(name, mode)) return f;
-  std::string in_data = platform::data_file_path(name);
-  std::FILE* f = platform::dos_fopen(in_data, mode);
-  if (f) name = in_data;
+// The configuration search list, as start-up reads it from CANVORA.DIR. A name with its own
+// drive or directory is opened as it stands; programs that never read the configuration (vgx)
+// look in the current directory and then beside the program.
+std::FILE* open_help_file(const char* name, std::string& path) {
+  platform::DosPathParts parts = platform::dos_split(name);
+  if (!parts.drive.empty() || !parts.dir.empty()) {
+    path = name;
+    return platform::dos_fopen(path, "rb");
+  }
+  LinkedList fallback{};
+  const LinkedList* search = &search_lists[dir_config];
+  std::string here = ".\\";
+  std::string beside = platform::program_dir();
+  if (!search->head) {
+    list_append(&fallback, here.data());
+    list_append(&fallback, beside.data());
+    search = &fallback;
+  }
+  char found[k_path_size];
+  std::snprintf(found, sizeof found, "%s", name);
+  std::FILE* f = open_on_search_path(search, found, sizeof found, "rb");
+  list_clear(&fallback, 0);
+  if (f) path = found;
   return f;
 }
 
@@ -77,7 +69,7 @@ void free_record(HelpFile* h) {
 int read_index(HelpFile* h, const char* name) {
   uint32_t n = 0;
   if (!read_u16(h->file, n)) {
-    report_sys_error("Can't read index header in \"%s\"", name);
+    platform::report_sys_error("Can't read index header in \"%s\"", name);
     return 0;
   }
   h->index = new (std::nothrow) uint32_t[n + 1];
@@ -87,7 +79,7 @@ int read_index(HelpFile* h, const char* name) {
   }
   for (uint32_t i = 0; i < n; ++i) {
     if (!read_u32(h->file, h->index[i])) {
-      report_sys_error("Can't read index in \"%s\"", name);
+      platform::report_sys_error("Can't read index in \"%s\"", name);
       return 0;
     }
   }
@@ -151,15 +143,15 @@ HelpFile* help_open(const char* name) {
     report_no_memory(long(sizeof(HelpFile)), "Help Header");
     return nullptr;
   }
-  if (platform::dos_is_device(name)) {
-    report_error("That is not a valid help filename");
+  if (is_device_name(name)) {
+    platform::report_error("That is not a valid help filename");
     free_record(h);
     return nullptr;
   }
-  std::string path = name;
-  h->file = open_on_search_path(path, "rb");
+  std::string path;
+  h->file = open_help_file(name, path);
   if (!h->file) {
-    report_sys_error("Can't find help file \"%s\"", name);
+    platform::report_sys_error("Can't find help file \"%s\"", name);
     free_record(h);
     return nullptr;
   }
@@ -189,21 +181,21 @@ const char* help_load_message(int topic) {
   HelpFile* h = g_help;
   if (!h) return nullptr;
   if (topic < 0 || topic >= h->message_count) {
-    msg_box(help_topic_out_of_range, "Help Message #%d out of range", topic);
+    platform::msg_box(help_topic_out_of_range, "Help Message #%d out of range", topic);
     return nullptr;
   }
   // A start beyond the end of the file cannot be reached: the index is damaged.
   long size = file_size(h->file);
   if (size < 0 || h->index[topic] > uint32_t(size) ||
       std::fseek(h->file, h->index[topic], SEEK_SET) != 0) {
-    msg_box(help_topic_no_seek, "Can't locate Help Message #%d", topic);
+    platform::msg_box(help_topic_no_seek, "Can't locate Help Message #%d", topic);
     return nullptr;
   }
   // The length is a 16-bit difference; one that does not fit the buffer would overrun it.
   size_t length = uint16_t(h->index[topic + 1] - h->index[topic]);
   if (length > size_t(help_buffer_size) || std::fread(h->buffer, 1, length, h->file) != length) {
     h->current = -1;
-    msg_box(help_topic_no_read, "Can't read Help Message #%d", topic);
+    platform::msg_box(help_topic_no_read, "Can't read Help Message #%d", topic);
     return nullptr;
   }
   h->buffer[length < size_t(help_buffer_size) ? length : help_buffer_size - 1] = '\0';

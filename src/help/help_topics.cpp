@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "help/help_file.h"
+#include "scene/command_table.h"
 
 namespace {
 
@@ -24,6 +25,18 @@ void add_fixed(std::vector<HelpTopicUse>& uses) {
   for (const FixedTopic& f : k_help_module_topics) uses.push_back({f.topic, f.where});
 }
 
+// F1 in the object lister and editor shows the row's topic; F1 in a value field and the
+// field's range message show the field's.
+void add_command_table(std::vector<HelpTopicUse>& uses) {
+  for (int kind = 0; kind < command_kind_count; ++kind) {
+    const CommandDef& row = CommandDefTable[kind];
+    std::string name = "command table row " + std::to_string(kind) + " \"" + row.templ + "\"";
+    uses.push_back({row.help, name});
+    for (const FieldDesc& field : row.fields)
+      uses.push_back({field.help, name + " field \"" + (field.label ? field.label : "") + "\""});
+  }
+}
+
 // A topic has a screen when its message has a title line; gaps in the numbering are empty.
 bool has_screen(int topic) {
   HelpFile* h = help_file();
@@ -40,12 +53,14 @@ bool has_screen(int topic) {
 std::vector<HelpTopicUse> help_topics_in_tables() {
   std::vector<HelpTopicUse> uses;
   add_fixed(uses);
+  add_command_table(uses);
+  std::erase_if(uses, [](const HelpTopicUse& use) { return use.topic <= 0; });
   return uses;
 }
 
 std::vector<HelpTopicUse> help_topics_without_screen(const std::vector<HelpTopicUse>& uses) {
   std::vector<HelpTopicUse> missing;
   for (const HelpTopicUse& use : uses)
-    if (use.topic > 0 && !has_screen(use.topic)) missing.push_back(use);
+    if (!has_screen(use.topic)) missing.push_back(use);
   return missing;
 }

@@ -3,15 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "help/help_compile.h"
 #include "help/help_file.h"
+#include "platform/message_hook.h"
+#include "shell/directories.h"
 
 namespace {
+
+// Every message the help file shows, as "[topic] text", "error: text" or "sys: text".
+std::string g_said;
+
+void box(int topic, const char* text) {
+  g_said += "[" + std::to_string(topic) + "] " + text + "\n";
+}
+void error(const char* text) { g_said += std::string("error: ") + text + "\n"; }
+void sys_error(const char* text, const char*) { g_said += std::string("sys: ") + text + "\n"; }
 
 std::string temp_path(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("canvora_help_" + name)).string();
@@ -28,16 +41,21 @@ void put_u32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
-// Opens path and returns what help_open printed; opened tells whether it succeeded.
-std::string open_capturing(const std::string& path, bool& opened) {
-  testing::internal::CaptureStderr();
-  opened = help_open(path.c_str()) != nullptr;
-  return testing::internal::GetCapturedStderr();
-}
-
 class HelpFileTest : public testing::Test {
  protected:
-  void TearDown() override { help_close(); }
+  void SetUp() override {
+    g_said.clear();
+    saved_ = platform::set_message_output({box, error, sys_error});
+  }
+  void TearDown() override {
+    help_close();
+    platform::set_message_output(saved_);
+  }
+  // What the help file said since the last call.
+  std::string said() { return std::exchange(g_said, std::string()); }
+
+ private:
+  platform::MessageOutput saved_{};
 };
 
 TEST_F(HelpFileTest, ReadsEveryMessageOfACompiledFile) {
@@ -60,26 +78,48 @@ TEST_F(HelpFileTest, ReadsEveryMessageOfACompiledFile) {
   }
 }
 
+TEST_F(HelpFileTest, ABareNameIsFoundAlongTheConfigurationDirectories) {
+  // Two configuration directories; the file sits in the second under a lower-case name.
+  std::filesystem::path base = std::filesystem::temp_directory_path() / "canvora_help_dirs";
+  std::filesystem::create_directories(base / "first");
+  std::filesystem::create_directories(base / "second");
+  std::vector<uint8_t> image = help_file_image({"", "Contents\nx"});
+  std::ofstream((base / "second" / "canvora.hlp").string(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+  clear_directory_config();
+  for (const char* dir : {"first/", "second/"}) {
+    std::string d = (base / dir).string();
+    list_append(&search_lists[dir_config], strdup(d.c_str()));
+  }
+  HelpFile* h = help_open("CANVORA.HLP");
+  clear_directory_config();
+  ASSERT_NE(h, nullptr) << said();
+  EXPECT_EQ(std::string(h->name), (base / "second").string() + "/CANVORA.HLP");
+  EXPECT_STREQ(help_load_message(1), "Contents\nx");
+}
+
 TEST_F(HelpFileTest, OpenRefusesDamagedOrMissingFiles) {
   std::vector<uint8_t> short_index = {3, 0, 6, 0, 0, 0, 7, 0};  // N = 3, one entry and a half
   struct Case {
     const char* name;
     std::string path;
-    const char* message;
+    std::string message;  // the whole report, or its start when the path is a temporary one
   } cases[] = {
-      {"device", "HELP/NUL.HLP", "That is not a valid help filename"},
-      {"missing", temp_path("does_not_exist.hlp"), "Can't find help file"},
-      {"empty", write_file("empty.hlp", {}), "Can't read index header in"},
-      {"one byte", write_file("one.hlp", {2}), "Can't read index header in"},
-      {"short index", write_file("short.hlp", short_index), "Can't read index in"},
+      {"device", "HELP/NUL.HLP", "error: That is not a valid help filename\n"},
+      {"missing", "/nonexistent/CANVORA.HLP",
+       "sys: Can't find help file \"/nonexistent/CANVORA.HLP\"\n"},
+      {"not on the search list", "NOSUCH.HLP", "sys: Can't find help file \"NOSUCH.HLP\"\n"},
+      {"empty", write_file("empty.hlp", {}), "sys: Can't read index header in \""},
+      {"one byte", write_file("one.hlp", {2}), "sys: Can't read index header in \""},
+      {"short index", write_file("short.hlp", short_index), "sys: Can't read index in \""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    bool opened = true;
-    std::string said = open_capturing(c.path, opened);
-    EXPECT_FALSE(opened);
+    EXPECT_EQ(help_open(c.path.c_str()), nullptr);
     EXPECT_EQ(help_file(), nullptr);
-    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    std::string report = said();
+    EXPECT_EQ(report.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(report.find('\n'), report.size() - 1) << "one report: " << report;
   }
 }
 
@@ -103,10 +143,8 @@ TEST_F(HelpFileTest, LoadReportsEachFailureWithItsTopic) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.topic);
-    testing::internal::CaptureStderr();
     EXPECT_EQ(help_load_message(c.topic), nullptr);
-    std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_EQ(said(), std::string(c.message) + "\n");
   }
   ASSERT_NE(help_load_message(1), nullptr);
   EXPECT_STREQ(help_load_message(1), "One\n");
@@ -117,10 +155,8 @@ TEST_F(HelpFileTest, AMessageLongerThanTheBufferIsRefusedNotOverrun) {
   std::string fits(help_buffer_size - 1, 'y');
   std::string path = write_file("long.hlp", help_file_image({"", long_text, fits}));
   ASSERT_NE(help_open(path.c_str()), nullptr);
-  testing::internal::CaptureStderr();
   EXPECT_EQ(help_load_message(1), nullptr);
-  std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("Can't read Help Message #1"), std::string::npos) << said;
+  EXPECT_EQ(said(), "[655] Can't read Help Message #1\n");
   ASSERT_NE(help_load_message(2), nullptr);
   EXPECT_EQ(std::string(help_load_message(2)), fits);
 }
@@ -130,9 +166,8 @@ TEST_F(HelpFileTest, AnEmptyIndexHoldsNoMessages) {
   HelpFile* h = help_open(path.c_str());
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->message_count, -1);
-  testing::internal::CaptureStderr();
   EXPECT_EQ(help_load_message(0), nullptr);
-  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said(), "[653] Help Message #0 out of range\n");
 }
 
 TEST(HelpMessage, SplitsTitleAndLinesAtEitherLineEnd) {
