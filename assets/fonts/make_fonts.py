@@ -203,6 +203,11 @@ def read_jhf(path):
                 continue
             points.append((ord(a) - 82, ord(b) - 82, pen))
             pen = 1
+        if points and right <= left:
+            # A glyph with ink but no width (triplex "J" in the Debian file): take its extent
+            # plus the two units of side bearing the other glyphs have.
+            left = min(p[0] for p in points) - 2
+            right = max(p[0] for p in points) + 2
         glyphs.append((left, right, points))
     if len(glyphs) != 96:
         sys.exit("%s: %d glyphs, need 96" % (path, len(glyphs)))

@@ -166,6 +166,22 @@ TEST_F(Text, WidthMatchesTheDrawnExtentOfStrokedText) {
   }
 }
 
+TEST_F(Text, EveryStrokedGlyphWithInkAdvancesThePen) {
+  for (int font = 0; font < 4; font++) {
+    const gfx::fontdata::StrokeFont& f = gfx::fontdata::k_stroke_fonts[font];
+    for (int code = 33; code < 127; code++) {
+      const gfx::fontdata::StrokeGlyph& g = f.glyphs[code - 32];
+      if (!g.count) continue;
+      SCOPED_TRACE(::testing::Message() << "font " << font + 1 << " code " << code);
+      EXPECT_GT(g.right, g.left);
+      for (int k = 0; k < g.count; k++) {
+        EXPECT_GE(f.points[g.first + k].x, g.left - 1);
+        EXPECT_LE(f.points[g.first + k].x, g.right + 1);
+      }
+    }
+  }
+}
+
 TEST_F(Text, UserSizeScalesTheReferenceSize) {
   gfx::settextstyle(gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, 4);
   int w4 = gfx::textwidth("Hello"), h4 = gfx::textheight("Hello");
