@@ -200,7 +200,7 @@ inline constexpr FieldDesc define_variable[] = {{"Flags", 0, 7, 565, 0}};
 inline constexpr FieldDesc query_variable[] = {{"Modes", 0, 2, 853, 0}};
 inline constexpr FieldDesc copy_region[] = {{"X0", 0, 639, -1, 1},     {"Y0", 0, 349, -1, 2},
                                             {"X1", 0, 639, -1, 1},     {"Y1", 0, 349, -1, 2},
-                                            {"Reserved", 0, 0, -1, 0}, {"Dest Y", 0, 349, -1, 2}};
+                                            {"Reserved", 0, 0, -1, 0}, {"Dest Y", 0, 349, -1, 0}};
 inline constexpr FieldDesc file_query[] = {{"Mode", 0, 5, -1, 0}};
 inline constexpr FieldDesc set_one_color[] = {{"Color #", 0, 15, -1, 0},
                                               {"Palette #", 0, 63, -1, 0}};
