@@ -176,9 +176,6 @@ void time_wait_ms(int ms) {
 
 uint32_t time_now_ms() { return g_backend->now_ms(); }
 
-int close_requested() {
-  pump(0);
-  return g_device.close_requested;
-}
+int close_requested() { return g_device.close_requested; }
 
 }  // namespace platform

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/png.h"
 #include "platform/speaker.h"
 
 namespace platform {
@@ -94,6 +96,23 @@ TEST_F(HeadlessTest, CloseRequestReachesTheProgram) {
   time_wait_ms(20);
   EXPECT_EQ(close_requested(), 1);
   EXPECT_EQ(bios_key_read(), 0);  // a blocking read gives up instead of hanging
+}
+
+TEST_F(HeadlessTest, VisualPageAsPng) {
+  gfx::initgraph();
+  gfx::setactivepage(1);
+  gfx::putpixel(3, 2, 14);
+  gfx::setvisualpage(1);
+  std::string path = std::string(CANVORA_BINARY_DIR) + "/tests/headless_visual.png";
+  ASSERT_EQ(headless_write_png(path.c_str()), 1);
+  IndexedImage image;
+  ASSERT_EQ(png_read_indexed(path.c_str(), image), 1);
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 350);
+  EXPECT_EQ(image.pixels[2 * 640 + 3], 14);
+  EXPECT_EQ(image.pixels[0], 0);
+  EXPECT_EQ(image.palette[14], gfx::ega_rgb(62));
+  gfx::initgraph();
 }
 
 TEST_F(HeadlessTest, IdleBackendNeverBlocks) {
