@@ -1,6 +1,7 @@
 #include "ui/utility.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -125,6 +126,12 @@ const char* format_rotating(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(out, sizeof buffers[0], format, args);
   va_end(args);
+  return out;
+}
+
+std::string upper_case(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
 

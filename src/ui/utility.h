@@ -38,10 +38,11 @@ const char* format_rotating(const char* format, ...) __attribute__((format(print
 std::string add_default_ext(std::string_view path, std::string_view ext);
 // A name without extension gets ext; a name without drive and directory gets dir in front.
 std::string complete_path(std::string_view path, std::string_view dir, std::string_view ext);
-std::string name_only(std::string_view path);  // name and extension, no drive or directory
-std::string dir_only(std::string_view path);   // drive and directory, no name or extension
-int has_wildcards(std::string_view name);      // 1 when it holds "*" or "?"
-int file_exists(std::string_view name);        // 1 when it opens for reading
+std::string upper_case(std::string_view text);  // ASCII letters upper-cased
+std::string name_only(std::string_view path);   // name and extension, no drive or directory
+std::string dir_only(std::string_view path);    // drive and directory, no name or extension
+int has_wildcards(std::string_view name);       // 1 when it holds "*" or "?"
+int file_exists(std::string_view name);         // 1 when it opens for reading
 // "TMP%05u.$$$" with a counter that starts at 0 and grows by one per call.
 const char* temp_name();
 
