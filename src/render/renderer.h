@@ -1,0 +1,40 @@
+#pragma once
+// The scene renderer: the screen is rebuilt by clearing it and replaying every SceneObject in
+// order. A replay also rebuilds the emitted state, text window, viewport, clipboard, mouse
+// regions and button style from the scene.
+
+#include "scene/scene.h"
+
+// Options and flags of the renderer.
+struct RendererState {
+  int show_invisible_points;  // Show Invisible Points (Alt-F7): mark points shapes do not draw
+  int has_invisible_points;   // the last replay met an object with an invisible point
+  int replaying;              // set while ReplayScene runs
+};
+
+extern RendererState renderer;
+
+// Waits at the step prompt for a left click (and its release) or a key; returns 1 when the key
+// was Escape. Installed by the program that owns the input devices.
+using StepWait = int (*)();
+// Installs wait and returns the previous one. Without one, the prompt does not wait.
+StepWait set_step_wait(StepWait wait);
+
+// Clears the screen and replays the scene inside the redraw bracket: the user's drawing
+// choices are kept, the emitted state, text window and viewport are left as the scene ends.
+void RedrawScene(int step);
+
+// Replays every object of the Scene onto the surface as it stands; with step on, pauses after
+// each object but the last (Escape at the prompt turns step off).
+void ReplayScene(int step);
+
+// Marks the points of objects that do not draw them (centres, capture corners, Bezier
+// adjusters) in XOR, when the option is on and the last replay met any.
+void ShowInvisiblePoints();
+
+// Flips Show Invisible Points and redraws the scene.
+void ToggleInvisiblePoints();
+
+// The InvisiblePointMarker: five lines of five pixels centred on (x, y), in the current
+// colour and write mode.
+void draw_invisible_point_marker(int x, int y);
