@@ -8,6 +8,7 @@
 #include "platform/data_dir.h"
 #include "platform/dos_files.h"
 #include "platform/message_hook.h"
+#include "shell/directories.h"
 
 namespace ui {
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int k_exit_no_file = 75;
 constexpr int k_exit_bad_resource = 80;
+constexpr size_t k_path_size = 256;
 
 void exit_process(int code) { std::exit(code); }
 
@@ -100,8 +102,14 @@ void resource_load_all_from(FILE* file) {
     resource_images.pattern_cell[i] = resource_images.image[res::PAT01 + i];
 }
 
-// The configuration search list: the current directory, then the directory of the data files.
 FILE* resource_open_file() {
+  const LinkedList* search = &search_lists[dir_config];
+  if (search->head) {
+    char name[k_path_size] = "CANVORA.RES";
+    return open_on_search_path(search, name, sizeof name, "rb");
+  }
+  // Programs that never read the configuration (vgx) use its default list: the current
+  // directory, then the directory of the data files.
   if (FILE* f = platform::dos_fopen("CANVORA.RES", "rb")) return f;
   return std::fopen(platform::data_file_path("CANVORA.RES").c_str(), "rb");
 }

@@ -192,7 +192,8 @@ ResourceExitHook set_resource_exit_hook(ResourceExitHook hook);
 // the hook return, the result is null).
 uint8_t* resource_load(FILE* file, const char* name, uint8_t** out);
 
-// Opens CANVORA.RES for reading along the configuration search list; null when it is nowhere.
+// Opens CANVORA.RES for reading along the configuration search list (its default when the
+// configuration was never read); null when it is nowhere.
 FILE* resource_open_file();
 
 // The start-up load: opens CANVORA.RES along the configuration search list, loads the 97

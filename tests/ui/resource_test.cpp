@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 
 #include "platform/graphics.h"
 #include "platform/message_hook.h"
+#include "shell/directories.h"
 
 namespace {
 
@@ -187,6 +189,29 @@ TEST_F(ResourceLoad, MissingFileAtStartUpEndsWithCode75) {
   ui::resource_load_all();
   EXPECT_EQ(Capture::text, "Unable to open file CANVORA.RES to load resource images");
   EXPECT_EQ(Capture::exit_code, 75);
+}
+
+TEST_F(ResourceLoad, StartUpLooksOnlyInTheConfigurationDirectories) {
+  fs::path config = dir_ / "config", work = dir_ / "work";
+  fs::create_directories(config);
+  fs::create_directories(work);
+  fs::copy_file(k_built, work / "CANVORA.RES");
+  fs::current_path(work);
+  LinkedList& search = search_lists[dir_config];
+  list_append(&search, strdup((config.string() + "/").c_str()));
+
+  // The current directory holds the file, but it is not on the list.
+  ui::resource_load_all();
+  EXPECT_EQ(Capture::exit_code, 75);
+  // The designer looks in the current directory only.
+  EXPECT_EQ(ui::resource_load_designer(), 1);
+
+  Capture::exit_code = -1;
+  fs::copy_file(k_built, config / "CANVORA.RES");
+  ui::resource_load_all();
+  list_clear(&search, 1);
+  EXPECT_EQ(Capture::exit_code, -1) << Capture::text;
+  EXPECT_NE(ui::resource_images.image[ui::res::CLOSEBOX], nullptr);
 }
 
 TEST_F(ResourceLoad, DesignerLoadsItsImagesFromTheCurrentDirectoryOnly) {
