@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,31 @@ TEST(HelpTopics, ReportsEveryUseWhoseTopicHasNoScreen) {
   ASSERT_EQ(missing.size(), 2u);
   EXPECT_EQ(missing[0].where, "gap");
   EXPECT_EQ(missing[1].where, "beyond");
+}
+
+}  // namespace
+
+namespace {
+
+// Message boxes are called with their topic written as a number; every such number in the
+// sources must have a screen in the help file that ships.
+TEST(HelpTopics, EveryMessageTopicWrittenInTheSourcesHasAScreen) {
+  std::filesystem::path src = std::filesystem::path(CANVORA_TEST_DIR) / ".." / "src";
+  std::regex call(R"((?:msg_box|show_help_topic)\(\s*(\d+)\s*[,)])");
+  std::vector<HelpTopicUse> uses;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+    std::ifstream in(entry.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m)
+      uses.push_back({std::stoi((*m)[1]), entry.path().filename().string()});
+  }
+  ASSERT_FALSE(uses.empty()) << "no message calls found under " << src;
+  std::string path = std::string(CANVORA_DATA_DIR) + "/CANVORA.HLP";
+  ASSERT_NE(help_open(path.c_str()), nullptr);
+  std::vector<HelpTopicUse> missing = help_topics_without_screen(uses);
+  help_close();
+  for (const HelpTopicUse& m : missing) ADD_FAILURE() << "topic " << m.topic << " in " << m.where;
 }
 
 }  // namespace
