@@ -9,17 +9,19 @@
 #include "images/clipboard.h"
 #include "images/icon_file.h"
 #include "platform/graphics.h"
+#include "platform/input_wait.h"
 #include "platform/mouse.h"
 #include "render/drawing_state.h"
 #include "render/text_window.h"
 #include "scene/command_table.h"
 #include "tools/bezier.h"
+#include "ui/resource.h"
 
 RendererState renderer;
 
 namespace {
 
-StepWait step_wait = nullptr;
+StepWait step_wait = platform::wait_click_or_key;
 
 // How many values an action needs; objects with any other count are skipped.
 enum CountRule : uint8_t {
@@ -321,9 +323,16 @@ void replay_object(SceneObject& o) {
   a.run(o);
 }
 
-// The picture of the step prompt: a 19 x 19 arrow pointing down-right, drawn as an AND mask
-// that clears its shape and an OR image that paints it.
+// The picture of the step prompt: the resource file's page-corner mask and image when they are
+// loaded, else a white corner triangle with two blue folds of our own.
 void draw_step_picture(int x, int y) {
+  const uint8_t* mask = ui::resource_images.image[ui::res::PULLMASK];
+  const uint8_t* page = ui::resource_images.image[ui::res::PULLPAGE];
+  if (mask && page) {
+    gfx::putimage(x, y, mask, gfx::AND_PUT);
+    gfx::putimage(x, y, page, gfx::OR_PUT);
+    return;
+  }
   gfx::setcolor(15);
   for (int i = 0; i < 19; ++i) gfx::line(x + i, y + 18, x + 18, y + i);
   gfx::setcolor(1);
@@ -341,7 +350,7 @@ int step_prompt() {
   gfx::setwritemode(0);
   gfx::setlinestyle(0, 0, 1);
   draw_step_picture(x0, y0);
-  const int escaped = step_wait ? step_wait() : 0;
+  const int escaped = step_wait ? step_wait() : 0;  // without a wait the prompt only flashes
   gfx::putimage(x0, y0, saved.data(), 0);
   gfx::setwritemode(1);
   gfx::setcolor(7);

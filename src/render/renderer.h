@@ -15,9 +15,9 @@ struct RendererState {
 extern RendererState renderer;
 
 // Waits at the step prompt for a left click (and its release) or a key; returns 1 when the key
-// was Escape. Installed by the program that owns the input devices.
+// was Escape. The default waits through the platform's mouse and keyboard.
 using StepWait = int (*)();
-// Installs wait and returns the previous one. Without one, the prompt does not wait.
+// Installs wait and returns the previous one; null makes the prompt go on at once.
 StepWait set_step_wait(StepWait wait);
 
 // Clears the screen and replays the scene inside the redraw bracket: the user's drawing

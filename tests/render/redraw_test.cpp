@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/replay_fixture.h"
+#include "ui/resource.h"
 
 namespace {
 
@@ -235,6 +236,41 @@ TEST(StepPrompt, EscapeAtTheFirstPromptDrawsTheRestAtOnce) {
   set_step_wait(previous);
   EXPECT_EQ(prompts_seen, 1);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(pixel(50, 10 * i), 15u) << i;
+}
+
+// What the corner of the screen shows while the prompt waits.
+unsigned corner_during_wait = 0;
+int look_at_corner() {
+  corner_during_wait = gfx::getpixel(639 - 9, 349 - 9);
+  return 0;
+}
+
+TEST(StepPrompt, ShowsTheResourcePictureWhileWaiting) {
+  // A mask of zeros clears the square, an image of colour 5 paints it.
+  reset_replay_world();
+  gfx::setactivepage(1);
+  gfx::setfillstyle(1, 0);
+  gfx::bar(0, 0, 18, 18);
+  std::vector<uint8_t> mask(gfx::imagesize(0, 0, 18, 18));
+  gfx::getimage(0, 0, 18, 18, mask.data());
+  gfx::setfillstyle(1, 5);
+  gfx::bar(0, 0, 18, 18);
+  std::vector<uint8_t> page(mask.size());
+  gfx::getimage(0, 0, 18, 18, page.data());
+  gfx::setactivepage(0);
+  ui::resource_images.image[ui::res::PULLMASK] = mask.data();
+  ui::resource_images.image[ui::res::PULLPAGE] = page.data();
+
+  add_object(kind_fill_style, {1, 10});
+  add_object(kind_bar, {600, 300, 639, 349});
+  add_object(kind_line, {0, 0, 10, 0});
+  const StepWait previous = set_step_wait(look_at_corner);
+  ReplayScene(1);
+  set_step_wait(previous);
+  ui::resource_images.image[ui::res::PULLMASK] = nullptr;
+  ui::resource_images.image[ui::res::PULLPAGE] = nullptr;
+  EXPECT_EQ(corner_during_wait, 5u);
+  EXPECT_EQ(pixel(639 - 9, 349 - 9), 10u);  // put back after the prompt
 }
 
 TEST(InvisiblePoints, MarkersOnTheFirstPointsWithTheExactCounts) {
