@@ -322,6 +322,15 @@ void sdl_shutdown() {
   g_sdl = SdlState{};
 }
 
+// The largest whole scale whose window fits comfortably on the desktop, at least 1.
+int fitting_scale(int aspect) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 1;
+  int shape_h = aspect ? 480 : k_frame_height;
+  int scale = std::min(mode.w * 9 / 10 / k_frame_width, mode.h * 8 / 10 / shape_h);
+  return std::clamp(scale, 1, 8);
+}
+
 constexpr Backend k_sdl = {"sdl",   sdl_pump,          sdl_wait,        sdl_tone,
                            sdl_now, sdl_pointer_moved, sdl_input_ended, sdl_shutdown};
 
@@ -363,7 +372,7 @@ int sdl_install(const WindowOptions& options, std::string& error) {
   }
   g_sdl = SdlState{};
   g_sdl.options = options;
-  int scale = std::clamp(options.scale, 1, 8);
+  int scale = options.scale > 0 ? std::clamp(options.scale, 1, 8) : fitting_scale(options.aspect);
   int h = (options.aspect ? 480 : k_frame_height) * scale;
   uint32_t flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   g_sdl.window = SDL_CreateWindow("Canvora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

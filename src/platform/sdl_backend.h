@@ -7,7 +7,7 @@
 namespace platform {
 
 struct WindowOptions {
-  int scale;       // initial window size as a multiple of 640 x 350 (1-8)
+  int scale;       // initial window size as a multiple of 640 x 350 (1-8; 0: fit the desktop)
   int aspect;      // 1: show the picture in the 4:3 shape of a monitor
   int fullscreen;  // 1: start full screen (F11 toggles)
 };
