@@ -302,3 +302,23 @@ TEST(ResourceFile, TheSurfaceDrawsEveryImageExactlyAsItsArtSource) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResourceFile, EveryToolboxFaceKeepsItsRaisedEdge) {
+  std::vector<uint8_t> bytes = read_bytes(k_built);
+  ASSERT_EQ(bytes.size(), ui::resource_file_size);
+  gfx::initgraph();
+  for (ui::res::Id id : ui::toolbox_faces) {
+    SCOPED_TRACE(ui::ResourceDirectory[id].name);
+    gfx::putimage(0, 0, bytes.data() + ui::ResourceDirectory[id].offset, gfx::COPY_PUT);
+    const uint8_t* page = gfx::page_pixels(0);
+    auto at = [&](int x, int y) { return int(page[y * 640 + x]); };
+    int broken = 0;
+    for (int x = 0; x < 20; ++x) broken += at(x, 0) != 15 || at(x + 1, 16) != 8;
+    for (int y = 0; y < 16; ++y) broken += at(0, y) != 15 || at(20, y + 1) != 8;
+    EXPECT_EQ(broken, 0) << "the picture runs over the button's edge";
+  }
+}
+
+}  // namespace
