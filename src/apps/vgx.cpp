@@ -14,6 +14,14 @@ constexpr Verb k_verbs[] = {
      "list the verbs; print a help screen; check that every topic has one", run_help},
     {"res", "res list | sheet OUT.png | show NAME OUT.png [--scale N] [--file RES]",
      "list the resource images; draw them all at 3x with names, or one", run_res},
+    {"list", "list [--raw | --values] FILE", "one line per object the editor loads from FILE",
+     run_list},
+    {"check", "check FILE", "report what reading FILE drops and what the editor will not draw",
+     run_check},
+    {"write", "write IN OUT [OPTIONS]", "load IN and save it as OUT with the output options",
+     run_write},
+    {"optimize", "optimize FILE [-o OUT]", "remove redundant commands; -o saves the result",
+     run_optimize},
 };
 }  // namespace
 

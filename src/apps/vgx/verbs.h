@@ -53,5 +53,13 @@ std::span<const Verb> verb_table();
 
 int run_help(std::span<char* const> argv);
 int run_res(std::span<char* const> argv);
+int run_list(std::span<char* const> argv);
+int run_check(std::span<char* const> argv);
+int run_write(std::span<char* const> argv);
+int run_optimize(std::span<char* const> argv);
+
+// Loads a script into an empty Scene as a new editor loads the file named on its command line
+// (a new setup record, then the reader). exit_ok, or exit_usage after a message on stderr.
+int load_input(const std::string& path);
 
 }  // namespace vgx

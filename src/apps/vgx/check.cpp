@@ -1,0 +1,89 @@
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "apps/vgx/verbs.h"
+#include "platform/cp437.h"
+#include "scene/command_table.h"
+#include "scene/scene.h"
+#include "script/drawable.h"
+#include "script/reader.h"
+
+namespace vgx {
+
+namespace {
+
+constexpr size_t k_shown_text = 40;  // characters of a dropped command that are shown
+
+struct CheckCounts {
+  int commands = 0;
+  int lines = 0;
+  int regions = 0;
+  int undrawn = 0;
+};
+CheckCounts g_counts;
+
+std::string shown(const char* text) {
+  return platform::cp437_to_utf8(std::string_view(text).substr(0, k_shown_text));
+}
+
+void print_drop(const ReadDrop& drop) {
+  switch (drop.kind) {
+    case drop_bad_command:
+      ++g_counts.commands;
+      std::printf("line %u: unknown or malformed command, dropped with the rest of its line: %s\n",
+                  drop.line, shown(drop.text).c_str());
+      break;
+    case drop_long_line:
+      ++g_counts.lines;
+      std::printf("line %u: continued line longer than %d characters, dropped\n", drop.line,
+                  reader_line_size - 1);
+      break;
+    case drop_extra_region:
+      ++g_counts.regions;
+      std::printf("line %u: mouse region beyond %d, dropped: %s\n", drop.line, max_mouse_regions,
+                  shown(drop.text).c_str());
+      break;
+  }
+}
+
+// The command letters of a kind, with the escape of rows 54 and 59 shown as "ESC".
+std::string letters(int kind) {
+  const char* templ = CommandDefTable[kind].templ;
+  std::string out(1, templ[0]);
+  if (templ[0] >= '0' && templ[0] <= '9')
+    out += templ[1] == 27 ? std::string("ESC") : std::string(1, templ[1]);
+  return out;
+}
+
+}  // namespace
+
+int run_check(std::span<char* const> argv) {
+  Args args;
+  std::string error;
+  if (!parse_args(argv, {}, args, error)) return usage_error("check", error);
+  if (args.positional.size() != 1) return usage_error("check", "check takes one FILE");
+  g_counts = CheckCounts{};
+  reader.on_drop = print_drop;
+  int code = load_input(args.positional[0]);
+  reader.on_drop = nullptr;
+  if (code != exit_ok) return code;
+  int index = 0;
+  for (ListNode* node = Scene.head; node; node = node->next) {
+    ++index;
+    const SceneObject* object = static_cast<const SceneObject*>(node->payload);
+    if (object_drawable(object)) continue;
+    ++g_counts.undrawn;
+    std::printf("object %d: \"%s\" with %d values is not drawn by the editor\n", index,
+                letters(object->kind).c_str(), object->count);
+  }
+  int problems = g_counts.commands + g_counts.lines + g_counts.regions + g_counts.undrawn;
+  std::printf(
+      "%s: %d objects; %d commands, %d lines and %d mouse regions dropped; %d objects not "
+      "drawn\n",
+      args.positional[0].c_str(), index, g_counts.commands, g_counts.lines, g_counts.regions,
+      g_counts.undrawn);
+  return problems == 0 ? exit_ok : exit_problem;
+}
+
+}  // namespace vgx

@@ -1,0 +1,23 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "apps/vgx/verbs.h"
+#include "scene/scene.h"
+#include "script/output_options.h"
+#include "script/reader.h"
+
+namespace vgx {
+
+int load_input(const std::string& path) {
+  scene_clear();
+  setup = SetupRecord{};
+  reader.follow = FollowedState{};
+  int loaded = load_script_file(path.c_str());
+  if (loaded == 1) return exit_ok;
+  if (loaded == 0)
+    std::fprintf(stderr, "vgx: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+  return exit_usage;
+}
+
+}  // namespace vgx

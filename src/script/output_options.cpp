@@ -1,0 +1,3 @@
+#include "script/output_options.h"
+
+SetupRecord setup{};

@@ -1,0 +1,281 @@
+#include "script/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scene/command_table.h"
+#include "script/output_options.h"
+#include "script_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using script_test::scene_lines;
+using Lines = std::vector<std::string>;
+
+class Reader : public script_test::ScriptFiles {};
+
+std::vector<ReadDrop> g_drops;
+std::vector<std::string> g_drop_texts;
+void record_drop(const ReadDrop& drop) {
+  g_drops.push_back(drop);
+  g_drop_texts.emplace_back(drop.text);
+}
+
+TEST_F(Reader, CommandLinesBecomeObjects) {
+  struct Case {
+    const char* name;
+    std::string file;
+    Lines objects;
+  } cases[] = {
+      {"one field", "!|c0F\r\n", {"4 1 15"}},
+      {"lower-case digits", "!|c0f\n", {"4 1 15"}},
+      {"field cut short by a bar", "!|cF|c01\n", {"4 1 15", "4 1 1"}},
+      {"too few characters", "!|L0A0B|c01\n", {}},
+      {"empty text", "!|T\n", {"8 -1 [ ]"}},
+      {"escaped bar", "!|@0000Hello\\|world\n", {"30 2 0 0 [Hello|world]"}},
+      {"junk after a command", "!|c0F junk|c01\n", {"4 1 15"}},
+      {"continuation", "!|c0F\\\r\n|c01\r\n", {"4 1 15", "4 1 1"}},
+      {"case-sensitive letters", "!|1k|c01\n", {}},
+      {"control-character introducer", "\x01|c02\n\x02|c03\n", {"4 1 2", "4 1 3"}},
+      {"marker creates nothing", "!|#|c04\n", {"4 1 4"}},
+      {"ctrl-z ends the file", "!|c05\r\n\x1a!|c06\r\n", {"4 1 5"}},
+      {"leading form feed", "\f!|c07\n", {"4 1 7"}},
+      {"escape as second letter",
+       "!|1\x1b"
+       "10A0\n",
+       {"54 2 1 360 [ ]"}},
+      {"repeat group", "!|P030A0B0C0D0E0F\n", {"18 7 3 10 11 12 13 14 15"}},
+      {"last line without end", "!|c08", {"4 1 8"}},
+      {"file ends inside a continuation", "!|c09\\", {"4 1 9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_clear();
+    setup = SetupRecord{};
+    ASSERT_EQ(read_bytes(c.file), 1);
+    EXPECT_EQ(scene_lines(), c.objects);
+  }
+}
+
+TEST_F(Reader, HeadCommandsAndFormFeedSetOutputOptions) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int form_feed, leading, kill, reset;
+    Lines objects;
+  } cases[] = {
+      {"form feed alone", "\f\r\n!|c01\r\n", 1, 1, 0, 0, {"4 1 1"}},
+      {"form feed then commands", "\f!|c01\r\n", 1, 0, 0, 0, {"4 1 1"}},
+      {"form feed later", "!|c01\r\n\f\r\n", 0, 0, 0, 0, {"4 1 1"}},
+      {"1K first", "!|1K|c01\n", 0, 0, 1, 0, {"4 1 1"}},
+      {"1K second, * first", "!|*|1K\n", 0, 0, 1, 1, {}},
+      {"1K third", "!|c01|c02|1K\n", 0, 0, 0, 0, {"4 1 1", "4 1 2", "40 0"}},
+      {"* third after two markers", "!|#|#|*\n", 0, 0, 0, 0, {"44 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_clear();
+    setup = SetupRecord{};
+    set_kill_fields(setup, false);
+    ASSERT_EQ(read_bytes(c.file), 1);
+    EXPECT_EQ(setup.form_feed, c.form_feed);
+    EXPECT_EQ(setup.leading_line_end, c.leading);
+    EXPECT_EQ(kill_fields_on(setup), c.kill == 1);
+    EXPECT_EQ(setup.reset_windows, c.reset);
+    EXPECT_EQ(scene_lines(), c.objects);
+  }
+}
+
+TEST_F(Reader, PlainTextLinesBecomePositionedText) {
+  struct Case {
+    const char* name;
+    std::string file;
+    Lines objects;
+  } cases[] = {
+      {"header first", "Hi\n", {"9 5 0 0 1 0 0", "4 1 15", "30 2 0 0 [Hi]"}},
+      {"indent by blanks and tabs",
+       "x\n \tY\n",
+       {"9 5 0 0 1 0 0", "4 1 15", "30 2 0 0 [x]", "30 2 16 8 [Y]"}},
+      {"empty lines advance",
+       "a\n\n   \nb\n",
+       {"9 5 0 0 1 0 0", "4 1 15", "30 2 0 0 [a]", "30 2 0 24 [b]"}},
+      {"ansi removed",
+       "\x1b[1;33mHi\x1b[0m there\x1b[K\n",
+       {"9 5 0 0 1 0 0", "4 1 15", "30 2 0 0 [Hi there]"}},
+      {"second [ abandons the sequence",
+       "\x1b[1[2mX\n",
+       {"9 5 0 0 1 0 0", "4 1 15", "30 2 0 0 [\x1b[1[2mX]"}},
+      {"command part after text",
+       "Hello\x01|c0F\n",
+       {"9 5 0 0 1 0 0", "4 1 15", "30 2 0 0 [Hello]", "4 1 15"}},
+      {"second marker kind",
+       "Hi\x02|c01|c02\n",
+       {"9 5 0 0 1 0 0", "4 1 15", "30 2 0 0 [Hi]", "4 1 1", "4 1 2"}},
+      {"no header after an empty first line", "\nHi\n", {"30 2 0 8 [Hi]"}},
+      {"header with a blank first line", "  \nHi\n", {"9 5 0 0 1 0 0", "4 1 15", "30 2 0 8 [Hi]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_clear();
+    ASSERT_EQ(read_bytes(c.file), 1);
+    EXPECT_EQ(scene_lines(), c.objects);
+  }
+}
+
+TEST_F(Reader, PlainTextStopsAtTheBottomOfTheScreen) {
+  std::string file;
+  for (int i = 0; i < 50; ++i) file += "line " + std::to_string(i) + "\r\n";
+  ASSERT_EQ(read_bytes(file), 1);
+  Lines objects = scene_lines();
+  ASSERT_EQ(objects.size(), 2u + 44u);
+  for (int i = 0; i < 44; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(objects[2 + i],
+              "30 2 0 " + std::to_string(8 * i) + " [line " + std::to_string(i) + "]");
+  }
+}
+
+TEST_F(Reader, PlainTextKeepsEightyCharacters) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += char('A' + i % 26);
+  ASSERT_EQ(read_bytes("    " + text + "\n"), 1);
+  Lines objects = scene_lines();
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[2], "30 2 32 0 [" + text.substr(0, 80) + "]");
+}
+
+TEST_F(Reader, APhysicalLineLongerThanTheBufferIsReadInTwo) {
+  std::string line = "!";
+  for (int i = 0; i < 1249; ++i) line += "|c01";  // 4997 characters
+  ASSERT_EQ(read_bytes(line + "\r\n!|c02\r\n"), 1);
+  Lines objects = scene_lines();
+  // 4095 characters hold 1023 whole commands and a "|c" that lacks its field; the rest of the
+  // line starts with "01|c01" and is plain text.
+  ASSERT_EQ(objects.size(), 1023u + 3u + 1u);
+  EXPECT_EQ(objects[1022], "4 1 1");
+  EXPECT_EQ(objects[1023], "9 5 0 0 1 0 0");
+  EXPECT_EQ(objects[1025], "30 2 0 0 [" + line.substr(4095, 80) + "]");
+  EXPECT_EQ(objects[1026], "4 1 2");
+}
+
+TEST_F(Reader, ALogicalLineThatOutgrowsTheBufferIsDropped) {
+  reader.on_drop = record_drop;
+  g_drops.clear();
+  std::string first = "!" + std::string(3000, ' ') + "|c01\\\r\n";
+  std::string second = std::string(2000, ' ') + "|c02\r\n";
+  ASSERT_EQ(read_bytes("!|c03\r\n" + first + second + "!|c04\r\n"), 1);
+  EXPECT_EQ(scene_lines(), (Lines{"4 1 3", "4 1 4"}));
+  ASSERT_EQ(g_drops.size(), 1u);
+  EXPECT_EQ(g_drops[0].kind, drop_long_line);
+  EXPECT_EQ(g_drops[0].line, 2u);
+}
+
+TEST_F(Reader, DropsAreReportedWithTheirLine) {
+  reader.on_drop = record_drop;
+  g_drops.clear();
+  g_drop_texts.clear();
+  ASSERT_EQ(read_bytes("!|c01\n!|c02\\\n|W00|c03 \n!|c04 \n!|Q\n!|c05|\n"), 1);
+  EXPECT_EQ(scene_lines(), (Lines{"4 1 1", "4 1 2", "21 1 0", "4 1 4", "4 1 5"}));
+  ASSERT_EQ(g_drops.size(), 2u);  // trailing blanks and a final lone bar are not drops
+  EXPECT_EQ(g_drops[0].kind, drop_bad_command);
+  EXPECT_EQ(g_drops[0].line, 2u);
+  EXPECT_EQ(g_drop_texts[0], "0|c03 ");
+  EXPECT_EQ(g_drops[1].line, 5u);
+  EXPECT_EQ(g_drop_texts[1], "|Q");
+}
+
+TEST_F(Reader, AtMost128MouseRegionsAreKept) {
+  reader.on_drop = record_drop;
+  g_drops.clear();
+  std::string file;
+  for (int i = 0; i < 130; ++i) file += "!|1M000000HR9P0000001Go\r\n";
+  ASSERT_EQ(read_bytes(file), 1);
+  EXPECT_EQ(Scene.count, 128u);
+  EXPECT_EQ(reader.regions, 128);
+  ASSERT_EQ(g_drops.size(), 2u);
+  EXPECT_EQ(g_drops[1].kind, drop_extra_region);
+  EXPECT_EQ(g_drops[1].line, 130u);
+  EXPECT_EQ(reader.follow.tool, 11);
+}
+
+TEST_F(Reader, TheFollowedStateIsWhatTheFileLeaves) {
+  ASSERT_EQ(read_bytes("!|c0E|Y02000300|W1|S0304|=040FFF03|Q" + std::string(32, '1') +
+                       "\r\n!|s01020304050607080A|o00000000|L00000101\r\n"),
+            1);
+  const FollowedState& f = reader.follow;
+  EXPECT_EQ(f.color, 14);
+  EXPECT_EQ(f.font, 2);
+  EXPECT_EQ(f.char_size, 3);
+  EXPECT_EQ(f.write_mode, 1);
+  EXPECT_EQ(f.fill_style, 12);
+  EXPECT_EQ(f.fill_color, 10);
+  EXPECT_EQ(f.line_style, 4);
+  EXPECT_EQ(f.line_pattern, int16_t(15 * 1296 + 15 * 36 + 15));
+  EXPECT_EQ(f.thickness, 3);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(f.user_pattern[i], i + 1);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(f.palette[i], 37);
+  EXPECT_EQ(f.fill_toggle, 1);
+  EXPECT_EQ(f.tool, 5);
+  EXPECT_EQ(f.set, uint32_t(follow_color | follow_font | follow_write_mode | follow_fill |
+                            follow_user_pattern | follow_line_style | follow_palette |
+                            follow_fill_toggle | follow_tool));
+}
+
+TEST_F(Reader, ToolsFollowTheShapes) {
+  struct Case {
+    const char* command;
+    int tool;
+    int fill_toggle;  // -1: not set
+  } cases[] = {
+      {"|T", 0, -1},        {"|L00000000", 5, -1},   {"|R00000000", 1, 0},
+      {"|C000000", 6, 0},   {"|A0000000000", 2, -1}, {"|O000000000000", 7, 0},
+      {"|P01000000", 3, 0}, {"|B00000000", 4, -1},   {"|F000000", 8, -1},
+      {"|o00000000", 7, 1}, {"|p01000000", 3, 1},    {"|X0000", 14, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    reader.follow = FollowedState{};
+    ASSERT_EQ(read_bytes(std::string("!") + c.command + "\n"), 1);
+    EXPECT_EQ(reader.follow.tool, c.tool);
+    EXPECT_EQ((reader.follow.set & follow_fill_toggle) != 0, c.fill_toggle >= 0);
+    if (c.fill_toggle >= 0) {
+      EXPECT_EQ(reader.follow.fill_toggle, c.fill_toggle);
+    }
+  }
+}
+
+TEST_F(Reader, AppendingKeepsTheOldObjectsFirstAndClearsModified) {
+  ASSERT_EQ(read_bytes("!|c01\n"), 1);
+  scene_modified = 1;
+  ASSERT_EQ(read_bytes("!|c02\n"), 1);
+  EXPECT_EQ(scene_lines(), (Lines{"4 1 1", "4 1 2"}));
+  EXPECT_EQ(scene_modified, 0);
+}
+
+TEST_F(Reader, AReadErrorIsReportedAndStopsReading) {
+  fs::create_directory(path("folder.vgx"));  // opens, but reading fails
+  FILE* f = open_script(path("FOLDER.VGX").c_str());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(read_script(f, "FOLDER.VGX"), 0);
+  ASSERT_EQ(script_test::messages().size(), 1u);
+  EXPECT_EQ(script_test::messages()[0], "Error reading file \"FOLDER.VGX\"!");
+  EXPECT_EQ(load_script_file(path("missing.vgx").c_str()), 0);
+  EXPECT_EQ(load_script_file(path("folder.vgx").c_str()), -1);
+}
+
+TEST_F(Reader, EveryCorpusScreenReads) {
+  const std::string corpus = std::string(CANVORA_TEST_DIR) + "/../../shared/corpus";
+  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  for (const auto& entry : fs::directory_iterator(corpus)) {
+    SCOPED_TRACE(entry.path().string());
+    scene_clear();
+    ASSERT_EQ(load_script_file(entry.path().c_str()), 1);
+    EXPECT_GT(Scene.count, 20u);
+    EXPECT_EQ(static_cast<SceneObject*>(Scene.head->payload)->kind, kind_text_window);
+  }
+}
+
+}  // namespace
