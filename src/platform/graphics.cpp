@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -180,9 +181,13 @@ void write_fill_span(const Rect& clip, long y, long x0, long x1) {
 // --- Lines
 // -----------------------------------------------------------------------------------------
 
+long floor_div(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+long ceil_div(long a, long b) { return -floor_div(-a, b); }
+
 // One strand of a line, absolute coordinates. Step i along the major axis sits at minor offset
 // round(i x minor / major) with ties toward the first point, as the integer Bresenham walk from the
-// first point gives; the pattern bit of step i is bit 15 - (i mod 16).
+// first point gives; the pattern bit of step i is bit 15 - (i mod 16). The visible steps are found
+// before the walk, so the loop itself never tests the clip.
 void line_strand(const Rect& clip, long x1, long y1, long x2, long y2, unsigned pattern,
                  bool xor_mode) {
   long dx = x2 - x1, dy = y2 - y1;
@@ -193,34 +198,46 @@ void line_strand(const Rect& clip, long x1, long y1, long x2, long y2, unsigned 
   int step_minor = (x_major ? dy : dx) < 0 ? -1 : 1;
   long start = x_major ? x1 : y1, start_minor = x_major ? y1 : x1;
   long lo = x_major ? clip.left : clip.top, hi = x_major ? clip.right : clip.bottom;
-  // Only the steps whose major coordinate lies in the clip range can show.
-  long first = 0, last = major;
-  if (step_major > 0) {
-    first = std::max(first, lo - start);
-    last = std::min(last, hi - start);
+  long lo_minor = x_major ? clip.top : clip.left, hi_minor = x_major ? clip.bottom : clip.right;
+  // Steps whose major coordinate lies in the clip range.
+  long first = std::max(0L, step_major > 0 ? lo - start : start - hi);
+  long last = std::min(major, step_major > 0 ? hi - start : start - lo);
+  // Offsets whose minor coordinate lies in it; offset(i) >= k from i >= (2k major - major + 1) /
+  // (2 minor), offset(i) <= k up to i <= (2k major + major) / (2 minor).
+  long off_lo = step_minor > 0 ? lo_minor - start_minor : start_minor - hi_minor;
+  long off_hi = step_minor > 0 ? hi_minor - start_minor : start_minor - lo_minor;
+  if (minor == 0) {
+    if (off_lo > 0 || off_hi < 0) return;
   } else {
-    first = std::max(first, start - hi);
-    last = std::min(last, start - lo);
+    if (off_lo > 0) first = std::max(first, ceil_div(2 * off_lo * major - major + 1, 2 * minor));
+    last = std::min(last, floor_div(2 * off_hi * major + major, 2 * minor));
   }
   if (first > last) return;
   long denom = 2 * std::max(major, 1L);
   long num = 2 * first * minor + major - 1;
   long offset = major ? num / denom : 0;
   long rem = major ? num % denom : 0;
+  long a = start + step_major * first, b = start_minor + step_minor * offset;
+  uint8_t* p = active_page() + (x_major ? b * k_screen_width + a : a * k_screen_width + b);
+  long along = x_major ? step_major : step_major * k_screen_width;
+  long across = x_major ? step_minor * k_screen_width : step_minor;
+  uint8_t colour = static_cast<uint8_t>(g.color);
+  if (minor == 0 && pattern == 0xFFFF) {
+    // Straight solid lines: a run along a row, or a column walk without the error term.
+    if (x_major && !xor_mode) {
+      std::memset(step_major > 0 ? p : p - (last - first), colour, last - first + 1);
+    } else {
+      for (long i = first; i <= last; i++, p += along) *p = xor_mode ? (*p ^ colour) : colour;
+    }
+    return;
+  }
   for (long i = first; i <= last; i++) {
-    if (pattern == 0xFFFF || (pattern >> (15 - (i & 15))) & 1) {
-      long a = start + step_major * i, b = start_minor + step_minor * offset;
-      if (x_major) {
-        write_line_pixel(clip, a, b, xor_mode);
-      } else {
-        write_line_pixel(clip, b, a, xor_mode);
-      }
-    }
+    if (pattern == 0xFFFF || (pattern >> (15 - (i & 15))) & 1)
+      *p = xor_mode ? (*p ^ colour) : colour;
     rem += 2 * minor;
-    if (rem >= denom) {
-      rem -= denom;
-      offset++;
-    }
+    long carry = rem >= denom;
+    rem -= denom & -carry;
+    p += along + (across & -carry);
   }
 }
 
@@ -462,35 +479,89 @@ struct Span {
   int y, x0, x1;
 };
 
-uint8_t g_fill_seen[k_page_bytes];
+// Per pixel of the clip rectangle during a flood fill: 1 for the border colour or a pixel already
+// in the region, else 0. It is prepared from the page in chunks of 64 columns on first touch, so a
+// small fill reads only the pixels around it.
+constexpr int k_chunk = 64;
+uint8_t g_blocked[k_page_bytes];
+uint16_t g_chunks_ready[k_screen_height];  // bit c: columns 64c to 64c + 63 are prepared
+static_assert(k_screen_width / k_chunk <= 16);
+
+struct FloodRows {
+  const Rect& clip;
+  int border;
+
+  const uint8_t* chunk(int y, int x) {
+    uint8_t* row = g_blocked + y * k_screen_width;
+    int c = x / k_chunk;
+    if (!((g_chunks_ready[y] >> c) & 1)) {
+      const uint8_t* src = active_page() + y * k_screen_width;
+      int end = std::min(clip.right, c * k_chunk + k_chunk - 1);
+      for (int i = std::max(clip.left, c * k_chunk); i <= end; i++) row[i] = src[i] == border;
+      g_chunks_ready[y] = uint16_t(g_chunks_ready[y] | 1u << c);
+    }
+    return row;
+  }
+  bool blocked(int y, int x) { return chunk(y, x)[x]; }
+  void mark(int y, int x0, int x1) {
+    std::memset(g_blocked + y * k_screen_width + x0, 1, x1 - x0 + 1);
+  }
+
+  // The first x in [x, limit] that is blocked (want_blocked) or open, else limit + 1.
+  int next(int y, int x, int limit, bool want_blocked) {
+    while (x <= limit) {
+      int end = std::min(limit, x | (k_chunk - 1));
+      const uint8_t* row = chunk(y, x);
+      for (; x + 7 <= end; x += 8) {
+        uint64_t w;
+        std::memcpy(&w, row + x, sizeof w);
+        uint64_t hits = want_blocked ? w : ~w & 0x0101010101010101ull;
+        if (hits) return x + std::countr_zero(hits) / 8;
+      }
+      for (; x <= end; x++) {
+        if ((row[x] != 0) == want_blocked) return x;
+      }
+    }
+    return limit + 1;
+  }
+  // The last blocked x in [low, x], else low - 1.
+  int prev_blocked(int y, int x, int low) {
+    while (x >= low) {
+      int begin = std::max(low, x & ~(k_chunk - 1));
+      const uint8_t* row = chunk(y, x);
+      for (; x - 7 >= begin; x -= 8) {
+        uint64_t w;
+        std::memcpy(&w, row + x - 7, sizeof w);
+        if (w) return x - 7 + (63 - std::countl_zero(w)) / 8;
+      }
+      for (; x >= begin; x--) {
+        if (row[x]) return x;
+      }
+    }
+    return low - 1;
+  }
+};
 
 // Finds the 4-connected region around the seed first, reading only the untouched picture, and
 // paints it afterwards, so a fill colour equal to the border cannot cut the region short.
 void flood_region(const Rect& clip, int sx, int sy, int border, std::vector<Span>& spans) {
-  const uint8_t* page = active_page();
-  for (int y = clip.top; y <= clip.bottom; y++) {
-    std::memset(g_fill_seen + y * k_screen_width + clip.left, 0, clip.right - clip.left + 1);
-  }
-  auto open = [&](int x, int y) {
-    int i = y * k_screen_width + x;
-    return !g_fill_seen[i] && page[i] != border;
-  };
-  std::vector<std::pair<int, int>> seeds = {{sx, sy}};
+  std::memset(g_chunks_ready, 0, sizeof g_chunks_ready);
+  FloodRows rows{clip, border};
+  static std::vector<std::pair<int, int>> seeds;
+  seeds.assign(1, {sx, sy});
   while (!seeds.empty()) {
     auto [x, y] = seeds.back();
     seeds.pop_back();
-    if (!open(x, y)) continue;
-    int x0 = x, x1 = x;
-    while (x0 > clip.left && open(x0 - 1, y)) x0--;
-    while (x1 < clip.right && open(x1 + 1, y)) x1++;
-    std::memset(g_fill_seen + y * k_screen_width + x0, 1, x1 - x0 + 1);
+    if (rows.blocked(y, x)) continue;
+    int x0 = rows.prev_blocked(y, x, clip.left) + 1;
+    int x1 = rows.next(y, x, clip.right, true) - 1;
+    rows.mark(y, x0, x1);
     spans.push_back({y, x0, x1});
     for (int ny : {y - 1, y + 1}) {
       if (ny < clip.top || ny > clip.bottom) continue;
-      for (int nx = x0; nx <= x1; nx++) {
-        if (!open(nx, ny)) continue;
+      for (int nx = rows.next(ny, x0, x1, false); nx <= x1; nx = rows.next(ny, nx, x1, false)) {
         seeds.push_back({nx, ny});
-        while (nx < x1 && open(nx + 1, ny)) nx++;
+        nx = rows.next(ny, nx, x1, true);
       }
     }
   }
@@ -559,6 +630,17 @@ Offset box_point(const TextBox& box, long u, long v) {
   return {box.x0 + v, box.y0 + box.length - 1 - u};
 }
 
+// An upright glyph magnified n times whose cell lies wholly inside the clip.
+void write_glyph_rows(uint8_t* dst, const uint8_t* glyph, int n) {
+  uint8_t colour = static_cast<uint8_t>(g.color);
+  for (int gy = 0; gy < 8 * n; gy++, dst += k_screen_width) {
+    unsigned bits = glyph[gy / n];
+    for (int gx = 0; bits && gx < 8 * n; gx++) {
+      if ((bits >> (7 - gx / n)) & 1) dst[gx] = colour;
+    }
+  }
+}
+
 void draw_bitmap_text(const TextBox& box, const char* text) {
   Rect clip = clip_rect();
   int n = bitmap_size();
@@ -573,6 +655,11 @@ void draw_bitmap_text(const TextBox& box, const char* text) {
     if (g.view.clip &&
         !(inside(clip, cell.left, cell.top) && inside(clip, cell.right, cell.bottom)))
       continue;
+    if (!box.vertical && inside(clip, cell.left, cell.top) &&
+        inside(clip, cell.right, cell.bottom)) {
+      write_glyph_rows(page + cell.top * k_screen_width + cell.left, glyph, n);
+      continue;
+    }
     for (long gy = 0; gy < 8 * n; gy++) {
       for (long gx = 0; gx < 8 * n; gx++) {
         if (!((glyph[gy / n] >> (7 - gx / n)) & 1)) continue;

@@ -99,6 +99,42 @@ TEST_F(Surface, LinesLightOnePixelPerMajorStepWithinHalfAPixel) {
   }
 }
 
+// The obvious line: every step's pixel from the closed form, tested against the viewport one by
+// one.
+std::vector<Lit> reference_line(int x1, int y1, int x2, int y2, int l, int t, int r, int b) {
+  std::vector<Lit> out;
+  long dx = x2 - x1, dy = y2 - y1, major = std::max(std::labs(dx), std::labs(dy));
+  for (long i = 0; i <= major; i++) {
+    bool x_major = std::labs(dx) >= std::labs(dy);
+    long minor = x_major ? std::labs(dy) : std::labs(dx);
+    long off = major ? (2 * i * minor + major - 1) / (2 * major) : 0;
+    long x = x_major ? x1 + (dx < 0 ? -i : i) : x1 + (dx < 0 ? -off : off);
+    long y = x_major ? y1 + (dy < 0 ? -off : off) : y1 + (dy < 0 ? -i : i);
+    if (x >= l && x <= r && y >= t && y <= b) out.push_back({int(x), int(y)});
+  }
+  return out;
+}
+
+TEST_F(Surface, ClippedLinesLightTheSamePixelsAsTheObviousWalk) {
+  std::mt19937 rng(21);
+  for (int k = 0; k < 300; k++) {
+    int l = int(rng() % 300), t = int(rng() % 150);
+    int r = l + int(rng() % 300), b = t + int(rng() % 190);
+    auto coord = [&](int span) { return int(rng() % (3 * span)) - span; };
+    int x1 = coord(640), y1 = coord(350), x2 = coord(640), y2 = coord(350);
+    SCOPED_TRACE(::testing::Message() << "line " << x1 << "," << y1 << " to " << x2 << "," << y2
+                                      << " in " << l << "," << t << "-" << r << "," << b);
+    gfx::cleardevice();
+    gfx::setviewport(l, t, r, b, 1);
+    gfx::line(x1 - l, y1 - t, x2 - l, y2 - t);
+    gfx::setviewport(0, 0, 639, 349, 1);
+    std::vector<Lit> want = reference_line(x1, y1, x2, y2, l, t, r, b);
+    std::vector<Lit> got = lit_pixels(snapshot());
+    ASSERT_EQ(got.size(), want.size());
+    for (const Lit& p : want) ASSERT_EQ(gfx::getpixel(p.x, p.y), 15u) << p.x << "," << p.y;
+  }
+}
+
 TEST_F(Surface, LineTiesRoundTowardTheFirstPoint) {
   gfx::line(0, 0, 2, 1);
   EXPECT_EQ(gfx::getpixel(1, 0), 15u);
