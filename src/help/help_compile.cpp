@@ -56,26 +56,14 @@ int count_links(std::string_view line, std::vector<int>& targets) {
   return links;
 }
 
-// A tilde that opens a link or decoration and is never closed; "~~" outside one is a tilde.
-bool has_unclosed_tilde(std::string_view line) {
-  bool inside = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != '~') continue;
-    if (!inside && i + 1 < line.size() && line[i + 1] == '~')
-      ++i;
-    else
-      inside = !inside;
-  }
-  return inside;
-}
-
 // Faults of one line that the viewer would show wrongly; "" when it is sound.
 std::string line_fault(std::string_view line) {
   for (char c : line) {
     if (static_cast<unsigned char>(c) >= 0x80) return "a character outside plain ASCII";
     if (static_cast<unsigned char>(c) < 0x20) return "a control character";
   }
-  if (has_unclosed_tilde(line)) return "a tilde that opens a link and is never closed";
+  for (const HelpSpan& span : help_parse_line(line))
+    if (!span.closed) return "a tilde that opens a link and is never closed";
   int width = help_line_width(line);
   if (width > help_max_line_chars)
     return std::to_string(width) + " characters wide (at most " +

@@ -1,7 +1,6 @@
 #include "help/help_file.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -96,7 +95,7 @@ bool is_decoration(const int v[6]) {
   return (v[0] >= 0 || v[1] > 0) && v[2] > 0 && v[3] > 0 && v[4] != 0 && v[5] != 0;
 }
 
-// Reads exactly six whitespace-separated integers filling text; 0 otherwise.
+// 1 when text is exactly six integers separated by spaces, stored in out; 0 otherwise.
 int parse_six_integers(std::string_view text, int out[6]) {
   size_t pos = 0;
   for (int i = 0; i < 6; ++i) {
@@ -118,13 +117,13 @@ int parse_six_integers(std::string_view text, int out[6]) {
 
 void append_text(std::vector<HelpSpan>& spans, char c) {
   if (spans.empty() || spans.back().kind != HelpSpan::plain)
-    spans.push_back({HelpSpan::plain, {}, 0, {}});
+    spans.push_back({HelpSpan::plain, {}, 0, {}, true});
   spans.back().text += c;
 }
 
 // The part between two tildes: a decoration when it is one, otherwise a link.
 HelpSpan inner_span(std::string_view inner, int target) {
-  HelpSpan s{HelpSpan::link, std::string(inner), target, {}};
+  HelpSpan s{HelpSpan::link, std::string(inner), target, {}, true};
   if (parse_six_integers(inner, s.values) && is_decoration(s.values)) {
     s.kind = HelpSpan::decoration;
     s.text.clear();
@@ -225,6 +224,7 @@ std::vector<HelpSpan> help_parse_line(std::string_view line) {
     size_t close = line.find('~', pos + 1);
     if (close == std::string_view::npos) {
       spans.push_back(inner_span(line.substr(pos + 1), 0));
+      spans.back().closed = false;
       break;
     }
     std::string_view inner = line.substr(pos + 1, close - pos - 1);

@@ -56,12 +56,14 @@ struct HelpSpan {
   std::string text;  // the characters drawn (text with "~~" made one tilde; the link text)
   int target;        // link: the topic it leads to, 0 closes the viewer
   int values[6];     // decoration: t s x1 y1 x2 y2
+  bool closed;       // false for a span whose opening tilde has no closing one: the viewer
+                     // draws such a link in black, yet still records it
 };
 
 // Splits one line into spans. "~~" is a literal tilde; "~text~digits" a link to the topic the
 // digits give (0 without digits); "~t s x1 y1 x2 y2~" a decoration when the six integers pass
 // its test. An unclosed tilde takes the rest of the line as a decoration when it is one, else
-// as a link to topic 0.
+// as a link to topic 0; either span is marked not closed.
 std::vector<HelpSpan> help_parse_line(std::string_view line);
 
 // Splits a message into its title and lines: each line ends at the next line feed or carriage

@@ -9,7 +9,8 @@
 
 namespace {
 
-// A line's spans written compactly: "plain text", "[link text]->target", "{t s x1 y1 x2 y2}".
+// A line's spans written compactly: "plain text", "[link text]->target", "{t s x1 y1 x2 y2}",
+// each followed by " (unclosed)" when its opening tilde has no closing one.
 std::string describe(const std::vector<HelpSpan>& spans) {
   std::string out;
   for (const HelpSpan& s : spans) {
@@ -21,6 +22,7 @@ std::string describe(const std::vector<HelpSpan>& spans) {
       for (int i = 0; i < 6; ++i) out += (i ? " " : "") + std::to_string(s.values[i]);
       out += "}";
     }
+    if (!s.closed) out += " (unclosed)";
   }
   return out;
 }
@@ -47,8 +49,8 @@ TEST(HelpMarkup, LinksTildesAndDecorations) {
       {"~1 2 10 10 20~", "[1 2 10 10 20]->0"},
       {"~1 2 10 10 20 20 30~", "[1 2 10 10 20 20 30]->0"},
       // An unclosed tilde: a decoration when it is one, otherwise a link to topic 0.
-      {"text ~dangling", "\"text \" | [dangling]->0"},
-      {"text ~6 2 30 40 50 40", "\"text \" | {6 2 30 40 50 40}"},
+      {"text ~dangling", "\"text \" | [dangling]->0 (unclosed)"},
+      {"text ~6 2 30 40 50 40", "\"text \" | {6 2 30 40 50 40} (unclosed)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
