@@ -12,8 +12,8 @@ namespace {
 constexpr Verb k_verbs[] = {
     {"help", "help [TOPIC | --check] [--file HLP]",
      "list the verbs; print a help screen; check that every topic has one", run_help},
-    {"res", "res list | sheet OUT.png | show NAME OUT.png [--scale N] [--file RES]",
-     "list the resource images; draw them all at 3x with names, or one", run_res},
+    {"res", "res list | sheet OUT.png | show NAME OUT.png",
+     "resource images: list, draw all at 3x with names, or one (--scale N, --file RES)", run_res},
     {"list", "list [--raw | --values] FILE", "one line per object the editor loads from FILE",
      run_list},
     {"check", "check FILE", "report what reading FILE drops and what the editor will not draw",

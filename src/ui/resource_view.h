@@ -21,7 +21,7 @@ struct RgbPicture {
 int resource_picture(const uint8_t* image, int scale, RgbPicture& out);
 
 // Every image of file at 3x in file order with its name beneath, in rows of at most 1280
-// pixels. Returns 1; a failed load ends the program through the resource exit hook (0 should
+// pixels. Uses (and clears) page 0 of the surface. Returns 1; a failed load ends the program through the resource exit hook (0 should
 // the hook return).
 int resource_sheet(FILE* file, RgbPicture& out);
 
