@@ -12,8 +12,6 @@ namespace {
 constexpr Verb k_verbs[] = {
     {"help", "help [TOPIC | --check] [--file HLP]",
      "list the verbs; print a help screen; check that every topic has one", run_help},
-    {"res", "res list | sheet OUT.png | show NAME OUT.png",
-     "resource images: list, draw all at 3x with names, or one (--scale N, --file RES)", run_res},
     {"list", "list [--raw | --values] FILE", "one line per object the editor loads from FILE",
      run_list},
     {"check", "check FILE", "report what reading FILE drops and what the editor will not draw",
@@ -22,6 +20,8 @@ constexpr Verb k_verbs[] = {
      run_write},
     {"optimize", "optimize FILE [-o OUT]", "remove redundant commands; -o saves the result",
      run_optimize},
+    {"res", "res list | sheet OUT.png | show NAME OUT.png",
+     "resource images: list, draw all at 3x with names, or one (--scale N, --file RES)", run_res},
 };
 }  // namespace
 
