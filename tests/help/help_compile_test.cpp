@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "help/help_compile.h"
 #include "help/help_file.h"
+#include "support/run_process.h"
+
+using test_support::ProcessResult;
+using test_support::run_program;
 
 namespace {
 
@@ -118,6 +124,38 @@ TEST(HelpCompile, NeedsAContentsScreenAndAHeaderFirst) {
   EXPECT_EQ(help_build_messages(screens, messages, errors), 0);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "topic 1: the contents screen is missing");
+}
+
+}  // namespace
+
+namespace {
+
+std::string write_source(const std::string& name, const std::string& text) {
+  std::string path = (std::filesystem::temp_directory_path() / ("canvora_" + name)).string();
+  std::ofstream(path) << text;
+  return path;
+}
+
+// The build step itself: a sound source gives a file that opens; a fault stops it with the
+// topic named and leaves no file behind.
+TEST(HelpCompilerProgram, BuildsTheFileOrFailsNamingTheTopic) {
+  std::string out = (std::filesystem::temp_directory_path() / "canvora_built.hlp").string();
+  std::filesystem::remove(out);
+  std::string good = write_source("good.hlp", "== 1: Contents\nSee ~two~2\n== 2: Two\nx\n");
+  ProcessResult r = run_program("help_compiler", out + " " + good);
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_NE(help_open(out.c_str()), nullptr);
+  EXPECT_STREQ(help_load_message(2), "Two\nx");
+  help_close();
+
+  std::filesystem::remove(out);
+  std::string bad = write_source("bad.hlp", "== 1: Contents\nSee ~three~3\n");
+  r = run_program("help_compiler", out + " " + good + " " + bad);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("two screens"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("topic 1 ("), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("links to topic 3, which has no screen"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 }  // namespace
