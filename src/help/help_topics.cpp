@@ -37,11 +37,11 @@ void add_command_table(std::vector<HelpTopicUse>& uses) {
   }
 }
 
-// A topic has a screen when its message has a title line; gaps in the numbering are empty.
+// A topic has a screen when its message has a title line; the gaps in the numbering are empty
+// messages.
 bool has_screen(int topic) {
   HelpFile* h = help_file();
   if (!h || topic < 0 || topic >= h->message_count) return false;
-  if (h->index[topic + 1] - h->index[topic] <= 1) return false;
   const char* text = help_load_message(topic);
   std::string title;
   std::vector<std::string_view> lines;
