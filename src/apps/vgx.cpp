@@ -22,6 +22,8 @@ constexpr Verb k_verbs[] = {
      run_optimize},
     {"res", "res list | sheet OUT.png | show NAME OUT.png",
      "resource images: list, draw all at 3x with names, or one (--scale N, --file RES)", run_res},
+    {"render", "render FILE OUT.png [--scale N] [--aspect] [--fields] [--borders] [--points]",
+     "replay FILE as the editor first shows it and write the screen as a PNG", run_render},
 };
 }  // namespace
 

@@ -43,7 +43,10 @@ int write_png(const char* path, int height, const uint8_t* rows, size_t row_byte
 
 }  // namespace
 
-int png_write_page(const char* path, int page) {
+int png_write_page(const char* path, int page) { return png_write_page_indexed(path, page, 1); }
+
+int png_write_page_indexed(const char* path, int page, int scale) {
+  if (scale < 1 || scale > 64) return 0;
   gfx::palettetype pal;
   gfx::getpalette(&pal);
   png_color colors[gfx::k_palette_size];
@@ -51,13 +54,21 @@ int png_write_page(const char* path, int page) {
     uint32_t rgb = gfx::ega_rgb(pal.colors[i]);
     colors[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
   }
-  return write_png(path, gfx::k_screen_height, gfx::page_pixels(page), gfx::k_screen_width,
-                   [&](png_structp png, png_infop info) {
-                     png_set_IHDR(png, info, gfx::k_screen_width, gfx::k_screen_height, 8,
-                                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-                     png_set_PLTE(png, info, colors, gfx::k_palette_size);
-                   });
+  const int width = gfx::k_screen_width * scale, height = gfx::k_screen_height * scale;
+  const uint8_t* src = gfx::page_pixels(page);
+  std::vector<uint8_t> scaled;
+  if (scale > 1) {
+    scaled.resize(size_t(width) * height);
+    for (int y = 0; y < height; y++)
+      for (int x = 0; x < width; x++)
+        scaled[size_t(y) * width + x] = src[(y / scale) * gfx::k_screen_width + x / scale];
+    src = scaled.data();
+  }
+  return write_png(path, height, src, size_t(width), [&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, colors, gfx::k_palette_size);
+  });
 }
 
 int png_write_rgb(const char* path, const uint32_t* pixels, int width, int height) {

@@ -30,7 +30,9 @@ int run_list(std::span<char* const> argv) {
   if (args.positional.size() != 1) return usage_error("list", "list takes one FILE");
   if (args.has("--raw") && args.has("--values"))
     return usage_error("list", "--raw and --values exclude each other");
-  if (int code = load_input(args.positional[0]); code != exit_ok) return code;
+  // Buttons are described under the button style the replay leaves, as the editor's lister does.
+  if (int code = load_and_show(args.positional[0], RenderOptions{0, 0, 0, 1, 0}); code != exit_ok)
+    return code;
   for (ListNode* node = Scene.head; node; node = node->next) {
     const SceneObject* object = static_cast<const SceneObject*>(node->payload);
     if (args.has("--values")) {

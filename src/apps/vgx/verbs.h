@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/render_file.h"
+
 namespace vgx {
 
 inline constexpr int exit_ok = 0;
@@ -57,9 +59,15 @@ int run_list(std::span<char* const> argv);
 int run_check(std::span<char* const> argv);
 int run_write(std::span<char* const> argv);
 int run_optimize(std::span<char* const> argv);
+int run_render(std::span<char* const> argv);
 
 // Loads a script into an empty Scene as a new editor loads the file named on its command line
 // (a new setup record, then the reader). exit_ok, or exit_usage after a message on stderr.
 int load_input(const std::string& path);
+
+// Loads a script as a new editor does at start-up (CANVORA.DIR of the current directory, then
+// load_input) and shows it as the first display does, so the regions, clipboard and button
+// style are those the replay leaves. exit_ok, or exit_usage after a message on stderr.
+int load_and_show(const std::string& path, const RenderOptions& options);
 
 }  // namespace vgx
