@@ -31,6 +31,13 @@ int setter_done(int result) {
 
 bool in_range(int value, int low, int high) { return value >= low && value <= high; }
 
+// Stores value in field when it lies in low..high; runs the refresh either way.
+int set_field(int16_t& field, int value, int low, int high) {
+  if (!in_range(value, low, high)) return setter_done(0);
+  field = int16_t(value);
+  return setter_done(1);
+}
+
 int cell_height(int font) {
   return k_text_window_fonts[in_range(font, 0, 4) ? font : 0].cell_height;
 }
@@ -142,28 +149,14 @@ int restore_default_palette() {
   return 1;
 }
 
-int set_drawing_colour(int colour) {
-  if (!in_range(colour, 0, 15)) return setter_done(0);
-  drawing_state.colour = int16_t(colour);
-  return setter_done(1);
-}
+int set_drawing_colour(int colour) { return set_field(drawing_state.colour, colour, 0, 15); }
 
-int set_fill_colour(int colour) {
-  if (!in_range(colour, 0, 15)) return setter_done(0);
-  drawing_state.fill_colour = int16_t(colour);
-  return setter_done(1);
-}
+int set_fill_colour(int colour) { return set_field(drawing_state.fill_colour, colour, 0, 15); }
 
-int set_border_colour(int colour) {
-  if (!in_range(colour, 0, 15)) return setter_done(0);
-  drawing_state.border_colour = int16_t(colour);
-  return setter_done(1);
-}
+int set_border_colour(int colour) { return set_field(drawing_state.border_colour, colour, 0, 15); }
 
 int set_fill_style(int style) {
-  if (!in_range(style, 0, gfx::USER_FILL)) return setter_done(0);
-  drawing_state.fill_style = int16_t(style);
-  return setter_done(1);
+  return set_field(drawing_state.fill_style, style, 0, gfx::USER_FILL);
 }
 
 int set_user_pattern(const uint8_t rows[8]) {
@@ -176,11 +169,7 @@ void toggle_fill() {
   setter_done(1);
 }
 
-int set_write_mode(int mode) {
-  if (!in_range(mode, 0, 1)) return setter_done(0);
-  drawing_state.write_mode = int16_t(mode);
-  return setter_done(1);
-}
+int set_write_mode(int mode) { return set_field(drawing_state.write_mode, mode, 0, 1); }
 
 int set_line_style(int style, unsigned pattern, int thickness) {
   if (!in_range(style, 0, 4) || (thickness != 1 && thickness != 3)) return setter_done(0);
@@ -190,17 +179,9 @@ int set_line_style(int style, unsigned pattern, int thickness) {
   return setter_done(1);
 }
 
-int set_font(int font) {
-  if (!in_range(font, 0, 4)) return setter_done(0);
-  drawing_state.font = int16_t(font);
-  return setter_done(1);
-}
+int set_font(int font) { return set_field(drawing_state.font, font, 0, 4); }
 
-int set_char_size(int size) {
-  if (!in_range(size, 1, 10)) return setter_done(0);
-  drawing_state.char_size = int16_t(size);
-  return setter_done(1);
-}
+int set_char_size(int size) { return set_field(drawing_state.char_size, size, 1, 10); }
 
 int set_char_size_key(int key) {
   if (!in_range(key, '0', '9')) return 0;
