@@ -181,8 +181,11 @@ void write_fill_span(const Rect& clip, long y, long x0, long x1) {
 // --- Lines
 // -----------------------------------------------------------------------------------------
 
-long floor_div(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-long ceil_div(long a, long b) { return -floor_div(-a, b); }
+// Products of two coordinate spans can pass 64 bits for lines far off the screen.
+using Wide = __int128;
+
+long floor_div(Wide a, Wide b) { return long(a / b - ((a % b != 0) && ((a < 0) != (b < 0)))); }
+long ceil_div(Wide a, Wide b) { return -floor_div(-a, b); }
 
 // One strand of a line, absolute coordinates. Step i along the major axis sits at minor offset
 // round(i x minor / major) with ties toward the first point, as the integer Bresenham walk from the
@@ -209,14 +212,15 @@ void line_strand(const Rect& clip, long x1, long y1, long x2, long y2, unsigned 
   if (minor == 0) {
     if (off_lo > 0 || off_hi < 0) return;
   } else {
-    if (off_lo > 0) first = std::max(first, ceil_div(2 * off_lo * major - major + 1, 2 * minor));
-    last = std::min(last, floor_div(2 * off_hi * major + major, 2 * minor));
+    if (off_lo > 0)
+      first = std::max(first, ceil_div(Wide(2) * off_lo * major - major + 1, 2 * minor));
+    last = std::min(last, floor_div(Wide(2) * off_hi * major + major, 2 * minor));
   }
   if (first > last) return;
   long denom = 2 * std::max(major, 1L);
-  long num = 2 * first * minor + major - 1;
-  long offset = major ? num / denom : 0;
-  long rem = major ? num % denom : 0;
+  Wide num = Wide(2) * first * minor + major - 1;
+  long offset = major ? long(num / denom) : 0;
+  long rem = major ? long(num % denom) : 0;
   long a = start + step_major * first, b = start_minor + step_minor * offset;
   uint8_t* p = active_page() + (x_major ? b * k_screen_width + a : a * k_screen_width + b);
   long along = x_major ? step_major : step_major * k_screen_width;
@@ -441,16 +445,19 @@ void fill_ellipse_area(long cx, long cy, long rx, long ry, const Wedge& w) {
   for (const Offset& q : quarter) height = std::max(height, q.dy);
   std::vector<long> half_width(height + 1, 0);
   for (const Offset& q : quarter) half_width[q.dy] = std::max(half_width[q.dy], q.dx);
-  for (long dy = -height; dy <= height; dy++) {
+  // Only the rows and columns inside the clip are visited, so huge radii cost no more than the
+  // screen.
+  for (long dy = std::max(-height, clip.top - cy); dy <= std::min(height, clip.bottom - cy); dy++) {
     long hw = half_width[std::labs(dy)];
     if (w.full) {
       write_fill_span(clip, cy + dy, cx - hw, cx + hw);
       continue;
     }
+    long from = std::max(-hw, clip.left - cx), to = std::min(hw, clip.right - cx);
     long run_start = 0;
     bool in_run = false;
-    for (long dx = -hw; dx <= hw + 1; dx++) {
-      bool in = dx <= hw && in_wedge(w, dx, dy);
+    for (long dx = from; dx <= to + 1; dx++) {
+      bool in = dx <= to && in_wedge(w, dx, dy);
       if (in && !in_run) run_start = dx;
       if (!in && in_run) write_fill_span(clip, cy + dy, cx + run_start, cx + dx - 1);
       in_run = in;
@@ -650,14 +657,12 @@ void draw_bitmap_text(const TextBox& box, const char* text) {
     const uint8_t* glyph = fontdata::k_bitmap_font[static_cast<unsigned char>(*p)];
     // With clipping on a character shows only when it fits wholly in the viewport.
     Offset a = box_point(box, u, 0), b = box_point(box, u + 8 * n - 1, 8 * n - 1);
-    Rect cell = {int(std::min(a.dx, b.dx) + g.view.left), int(std::min(a.dy, b.dy) + g.view.top),
-                 int(std::max(a.dx, b.dx) + g.view.left), int(std::max(a.dy, b.dy) + g.view.top)};
-    if (g.view.clip &&
-        !(inside(clip, cell.left, cell.top) && inside(clip, cell.right, cell.bottom)))
-      continue;
-    if (!box.vertical && inside(clip, cell.left, cell.top) &&
-        inside(clip, cell.right, cell.bottom)) {
-      write_glyph_rows(page + cell.top * k_screen_width + cell.left, glyph, n);
+    long left = std::min(a.dx, b.dx) + g.view.left, top = std::min(a.dy, b.dy) + g.view.top;
+    long right = std::max(a.dx, b.dx) + g.view.left, bottom = std::max(a.dy, b.dy) + g.view.top;
+    bool whole = inside(clip, left, top) && inside(clip, right, bottom);
+    if (g.view.clip && !whole) continue;
+    if (!box.vertical && whole) {
+      write_glyph_rows(page + top * k_screen_width + left, glyph, n);
       continue;
     }
     for (long gy = 0; gy < 8 * n; gy++) {

@@ -243,6 +243,9 @@ TEST_F(Surface, XorModeLeavesShapesOtherThanLinesInCopy) {
 // Every primitive, with coordinates reaching past a viewport on all sides.
 const std::function<void()> k_all_primitives[] = {
     [] { gfx::line(-50, -50, 300, 300); },
+    [] {
+      gfx::line(-2000000000, -1900000000, 2000000000, 1900000001);
+    },  // far off, through the middle
     [] { gfx::rectangle(-10, 5, 150, 90); },
     [] {
       const int pts[] = {-20, 10, 60, -40, 140, 100, 30, 120};
@@ -259,6 +262,8 @@ const std::function<void()> k_all_primitives[] = {
     [] { gfx::circle(50, 35, 60); },
     [] { gfx::arc(50, 35, 0, 180, 60); },
     [] { gfx::ellipse(90, 35, 45, 400, 100, 20); },
+    [] { gfx::sector(50, 30, 10, 100, 16000, 12000); },  // radii far beyond the screen
+    [] { gfx::fillellipse(50, 30, 30000, 30000); },
     [] { gfx::floodfill(10, 10, 15); },
     [] {
       gfx::putpixel(-1, 0, 15);
