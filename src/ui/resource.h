@@ -75,20 +75,20 @@ inline constexpr uint32_t resource_file_size = 31952;
 static_assert(res::count == resource_count);
 
 namespace detail {
-struct ResourceSpec {
+struct ResourceRow {
   const char* name;
   uint16_t size;
 };
-#define CANVORA_RESOURCE_SPEC(name, size) {#name, size},
-inline constexpr ResourceSpec resource_specs[] = {CANVORA_RESOURCES(CANVORA_RESOURCE_SPEC)};
-#undef CANVORA_RESOURCE_SPEC
+#define CANVORA_RESOURCE_ROW(name, size) {#name, size},
+inline constexpr ResourceRow resource_rows[] = {CANVORA_RESOURCES(CANVORA_RESOURCE_ROW)};
+#undef CANVORA_RESOURCE_ROW
 
 constexpr std::array<ResourceEntry, resource_count> make_directory() {
   std::array<ResourceEntry, resource_count> dir{};
   uint32_t offset = 0;
   for (int i = 0; i < resource_count; ++i) {
-    dir[i] = {resource_specs[i].name, resource_specs[i].size, offset};
-    offset += resource_specs[i].size;
+    dir[i] = {resource_rows[i].name, resource_rows[i].size, offset};
+    offset += resource_rows[i].size;
   }
   return dir;
 }
@@ -98,7 +98,7 @@ constexpr std::array<ResourceEntry, resource_count> make_directory() {
 inline constexpr std::array<ResourceEntry, resource_count> ResourceDirectory =
     detail::make_directory();
 
-static_assert(std::size(detail::resource_specs) == resource_count);
+static_assert(std::size(detail::resource_rows) == resource_count);
 static_assert(ResourceDirectory[res::DOWN_ARROW].offset == 426);
 static_assert(ResourceDirectory[res::BAR].offset == 2022);
 static_assert(ResourceDirectory[res::CLOSEBOX].offset == 5802);
