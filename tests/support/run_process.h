@@ -15,9 +15,9 @@ struct ProcessResult {
   std::string out;  // stdout, and stderr too unless the command redirects it
 };
 
-// Runs "<build dir>/<program> <args>" with stderr joined to stdout.
-inline ProcessResult run_program(const std::string& program, const std::string& args) {
-  std::string cmd = std::string(CANVORA_BINARY_DIR) + "/" + program + " " + args + " 2>&1";
+// Runs a shell command line with stderr joined to stdout.
+inline ProcessResult run_command(const std::string& command) {
+  std::string cmd = command + " 2>&1";
   ProcessResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -26,6 +26,11 @@ inline ProcessResult run_program(const std::string& program, const std::string& 
   int status = pclose(p);
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// Runs "<build dir>/<program> <args>" with stderr joined to stdout.
+inline ProcessResult run_program(const std::string& program, const std::string& args) {
+  return run_command(std::string(CANVORA_BINARY_DIR) + "/" + program + " " + args);
 }
 
 }  // namespace test_support
