@@ -24,6 +24,8 @@ constexpr Verb k_verbs[] = {
      "resource images: list, draw all at 3x with names, or one (--scale N, --file RES)", run_res},
     {"render", "render FILE OUT.png [--scale N] [--aspect] [--fields] [--borders] [--points]",
      "replay FILE as the editor first shows it and write the screen as a PNG", run_render},
+    {"view", "view FILE [--scale N] [--aspect]",
+     "show FILE in a window; F10 redraws, Shift-F10 steps, Escape quits", run_view},
 };
 }  // namespace
 

@@ -60,6 +60,7 @@ int run_check(std::span<char* const> argv);
 int run_write(std::span<char* const> argv);
 int run_optimize(std::span<char* const> argv);
 int run_render(std::span<char* const> argv);
+int run_view(std::span<char* const> argv);
 
 // Loads a script into an empty Scene as a new editor loads the file named on its command line
 // (a new setup record, then the reader). exit_ok, or exit_usage after a message on stderr.
