@@ -34,6 +34,10 @@ int write_png(const char* path, int height, const uint8_t* rows, size_t row_byte
   if (!w.info) return 0;
   if (setjmp(png_jmpbuf(w.png))) return 0;
   png_init_io(w.png, w.file);
+  // Screens are mostly runs of a few colours: the fastest deflate level, unfiltered, is nearly
+  // as small as the default and several times quicker, which matters for whole-command timing.
+  png_set_compression_level(w.png, 1);
+  png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   set_header(w.png, w.info);
   png_write_info(w.png, w.info);
   for (int y = 0; y < height; y++) png_write_row(w.png, rows + y * row_bytes);
