@@ -41,6 +41,7 @@ struct SdlState {
   int scaled_w, scaled_h;
   SDL_AudioDeviceID audio;
   int audio_failed;
+  int window_shown;  // the window is hidden until its first frame
   WindowOptions options;
   FrameKey shown;     // what the window shows
   FrameKey next;      // the frame being looked at, kept to reuse its buffer
@@ -189,6 +190,12 @@ void copy_picture(const SDL_Rect& dest) {
 }
 
 void draw(const FrameKey& key) {
+  // The window appears with its first picture, so a program that fails before drawing
+  // anything never flashes an empty one.
+  if (!g_sdl.window_shown) {
+    SDL_ShowWindow(g_sdl.window);
+    g_sdl.window_shown = 1;
+  }
   std::memcpy(g_sdl.indices.data(), key.page.data(), g_sdl.indices.size());
   frame_draw_pointer(g_sdl.indices.data(), g_device, key.visual_page);
   frame_to_rgb(g_sdl.indices.data(), key.palette, g_sdl.rgb.data());
@@ -374,7 +381,8 @@ int sdl_install(const WindowOptions& options, std::string& error) {
   g_sdl.options = options;
   int scale = options.scale > 0 ? std::clamp(options.scale, 1, 8) : fitting_scale(options.aspect);
   int h = (options.aspect ? 480 : k_frame_height) * scale;
-  uint32_t flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
+                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   g_sdl.window = SDL_CreateWindow("Canvora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   k_frame_width * scale, h, flags);
   if (g_sdl.window)

@@ -12,8 +12,8 @@ struct WindowOptions {
   int fullscreen;  // 1: start full screen (F11 toggles)
 };
 
-// Opens the window and makes it the current backend. Returns 1, or 0 with a message in error
-// when no window can be opened.
+// Opens the window and makes it the current backend; the window shows once its first frame is
+// presented. Returns 1, or 0 with a message in error when no window can be opened.
 int sdl_install(const WindowOptions& options, std::string& error);
 
 // Where a window pixel lands on the surface for a picture shown in dest (x, y, w, h): the

@@ -42,9 +42,8 @@ int run_view(std::span<char* const> argv) {
   if (args.has("--scale") && !parse_int(args.value("--scale"), 1, 8, scale))
     return usage_error("view", "--scale takes a whole number from 1 to 8");
 
-  RenderOptions first_display{0, 0, 0, 1, 0};
-  if (int code = load_and_show(args.positional[0], first_display); code != exit_ok) return code;
-
+  // The devices come first, as in the editor's start-up, so that the first display can move
+  // the pointer; the window stays hidden until something is drawn.
   platform::WindowOptions options{int(scale), args.has("--aspect") ? 1 : 0, 0};
   if (!platform::sdl_install(options, error)) {
     std::fprintf(stderr, "vgx: %s\n", error.c_str());
@@ -53,6 +52,11 @@ int run_view(std::span<char* const> argv) {
   platform::toolkit_state_reset();
   platform::mouse_reset();
   set_step_wait(step_wait);
+  RenderOptions first_display{0, 0, 0, 1, 0};
+  if (int code = load_and_show(args.positional[0], first_display); code != exit_ok) {
+    platform::set_backend(nullptr);
+    return code;
+  }
   platform::mouse_on();
   view_loop();
   platform::set_backend(nullptr);
