@@ -211,6 +211,19 @@ void BM_ours_full_screen_bar(benchmark::State& state) {
 }
 BENCHMARK(BM_ours_full_screen_bar)->Arg(gfx::SOLID_FILL)->Arg(gfx::HATCH_FILL);
 
+// A 400 x 160 window background saved and put back, as windows and menus do.
+void BM_ours_image_get_put(benchmark::State& state) {
+  gfx::initgraph();
+  std::vector<uint8_t> image(gfx::imagesize(0, 0, 399, 159));
+  for (auto _ : state) {
+    gfx::getimage(10, 10, 409, 169, image.data());
+    gfx::putimage(100, 100, image.data(), int(state.range(0)));
+    benchmark::ClobberMemory();
+  }
+  finish(state, 1);
+}
+BENCHMARK(BM_ours_image_get_put)->Arg(gfx::COPY_PUT)->Arg(gfx::XOR_PUT);
+
 // --- SDL2_gfx
 // --------------------------------------------------------------------------------------
 

@@ -721,18 +721,50 @@ ImageHeader image_header(const uint8_t* image) {
   return {w, h, (w + 7) / 8};
 }
 
-uint8_t apply_put_op(uint8_t dst, uint8_t src, int op) {
+// For each plane byte, its eight bits spread into the low bit of eight bytes, leftmost first.
+struct SpreadTable {
+  uint64_t bits[256];
+  SpreadTable() {
+    for (int b = 0; b < 256; b++) {
+      bits[b] = 0;
+      for (int i = 0; i < 8; i++) bits[b] |= uint64_t((b >> (7 - i)) & 1) << (8 * i);
+    }
+  }
+};
+const SpreadTable g_spread;
+
+// Bit `bit` of eight pixels (one per byte, leftmost in the lowest byte) as one plane byte with the
+// leftmost pixel in the high bit.
+uint8_t pack_plane(uint64_t eight, int bit) {
+  return uint8_t((((eight >> bit) & 0x0101010101010101ull) * 0x8040201008040201ull) >> 56);
+}
+
+// Pixels x .. x + count - 1 of screen row y (absolute) into out; outside the screen they read 0.
+void copy_screen_row(std::vector<uint8_t>& out, long x, long y, long count) {
+  std::fill(out.begin(), out.end(), 0);
+  if (y < 0 || y >= k_screen_height) return;
+  long from = std::max(0L, -x), to = std::min(count - 1, long(k_screen_width) - 1 - x);
+  if (from <= to)
+    std::memcpy(&out[from], active_page() + y * k_screen_width + x + from, to - from + 1);
+}
+
+// One row of an image onto the page by the put operation.
+void put_row(uint8_t* dst, const uint8_t* src, long count, int op) {
   switch (op) {
     case XOR_PUT:
-      return dst ^ src;
+      for (long i = 0; i < count; i++) dst[i] ^= src[i];
+      break;
     case OR_PUT:
-      return dst | src;
+      for (long i = 0; i < count; i++) dst[i] |= src[i];
+      break;
     case AND_PUT:
-      return dst & src;
+      for (long i = 0; i < count; i++) dst[i] &= src[i];
+      break;
     case NOT_PUT:
-      return 15 - src;
+      for (long i = 0; i < count; i++) dst[i] = uint8_t(15 - src[i]);
+      break;
     default:
-      return src;
+      std::memcpy(dst, src, count);
   }
 }
 
@@ -1035,16 +1067,19 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
   out[2] = static_cast<uint8_t>((h - 1) & 0xFF);
   out[3] = static_cast<uint8_t>((h - 1) >> 8);
   uint8_t* planes = out + 4;
-  std::memset(planes, 0, 4 * h * row_bytes + 2);
+  std::vector<uint8_t> pixels(size_t(row_bytes) * 8);
   for (long row = 0; row < h; row++) {
-    for (long col = 0; col < w; col++) {
-      unsigned c = getpixel(int(left + col), int(top + row));
-      for (int plane = 0; plane < 4; plane++) {
-        if ((c >> (3 - plane)) & 1)
-          planes[(row * 4 + plane) * row_bytes + col / 8] |= 0x80 >> (col & 7);
-      }
+    copy_screen_row(pixels, long(left) + g.view.left, long(top) + g.view.top + row, w);
+    uint8_t* rp = planes + row * 4 * row_bytes;
+    for (long byte = 0; byte < row_bytes; byte++) {
+      uint64_t eight;
+      std::memcpy(&eight, &pixels[byte * 8], sizeof eight);
+      for (int plane = 0; plane < 4; plane++)
+        rp[plane * row_bytes + byte] = pack_plane(eight, 3 - plane);
     }
   }
+  planes[4 * h * row_bytes] = 0;
+  planes[4 * h * row_bytes + 1] = 0;
 }
 
 void putimage(int left, int top, const void* bitmap, int op) {
@@ -1052,23 +1087,22 @@ void putimage(int left, int top, const void* bitmap, int op) {
   ImageHeader hd = image_header(image);
   const uint8_t* planes = image + 4;
   Rect clip = clip_rect();
-  uint8_t* page = active_page();
+  long x0 = long(left) + g.view.left;
+  long from = std::max(0L, clip.left - x0), to = std::min(hd.width - 1, clip.right - x0);
+  if (from > to) return;
+  std::vector<uint8_t> pixels(size_t(hd.row_bytes) * 8);
   for (long row = 0; row < hd.height; row++) {
     long y = long(top) + g.view.top + row;
     if (y < clip.top || y > clip.bottom) continue;
     const uint8_t* rp = planes + row * 4 * hd.row_bytes;
-    for (long col = 0; col < hd.width; col++) {
-      long x = long(left) + g.view.left + col;
-      if (x < clip.left || x > clip.right) continue;
-      int bit = 7 - (col & 7);
-      long byte = col / 8;
-      uint8_t src = static_cast<uint8_t>(((rp[byte] >> bit) & 1) << 3 |
-                                         ((rp[hd.row_bytes + byte] >> bit) & 1) << 2 |
-                                         ((rp[2 * hd.row_bytes + byte] >> bit) & 1) << 1 |
-                                         ((rp[3 * hd.row_bytes + byte] >> bit) & 1));
-      uint8_t& dst = page[y * k_screen_width + x];
-      dst = apply_put_op(dst, src, op) & 15;
+    for (long byte = 0; byte < hd.row_bytes; byte++) {
+      uint64_t eight = 0;
+      for (int plane = 0; plane < 4; plane++)
+        eight |= g_spread.bits[rp[plane * hd.row_bytes + byte]] << (3 - plane);
+      std::memcpy(&pixels[byte * 8], &eight, sizeof eight);
     }
+    put_row(active_page() + y * k_screen_width + x0 + from, pixels.data() + from, to - from + 1,
+            op);
   }
 }
 

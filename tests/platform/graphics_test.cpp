@@ -571,6 +571,26 @@ TEST_F(Surface, PutImageAppliesEachOperationsTruthTable) {
   }
 }
 
+TEST_F(Surface, ImagesReadZeroBeyondTheScreenAndClipWhenPut) {
+  scatter(31);
+  Page screen = snapshot();
+  // 21 x 6 pixels from 5 left of the screen's right edge and 2 above its top.
+  std::vector<uint8_t> image(gfx::imagesize(635, -2, 655, 3));
+  gfx::getimage(635, -2, 655, 3, image.data());
+  gfx::setviewport(300, 100, 639, 349, 1);
+  gfx::putimage(-7, 3, image.data(), gfx::COPY_PUT);  // starts left of the viewport
+  gfx::setviewport(0, 0, 639, 349, 1);
+  Page after = snapshot();
+  for (int row = 0; row < 6; row++) {
+    for (int col = 0; col < 21; col++) {
+      int sx = 635 + col, sy = row - 2, dx = 293 + col, dy = 103 + row;
+      uint8_t src = (sx < 640 && sy >= 0) ? at(screen, sx, sy) : 0;
+      uint8_t want = dx >= 300 ? src : at(screen, dx, dy);
+      ASSERT_EQ(at(after, dx, dy), want) << "image pixel " << col << "," << row;
+    }
+  }
+}
+
 TEST_F(Surface, PutImageCheckedRefusesAShortBuffer) {
   uint8_t image[6 + 4 * 4 * 1] = {};
   gfx::putpixel(0, 0, 9);
