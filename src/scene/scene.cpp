@@ -118,6 +118,34 @@ uint16_t mask_of(const ListNode* node) {
   return def ? def->attribute_mask : 0;
 }
 
+// Links a new node carrying payload before `before`, or after the tail when it is null.
+ListNode* link_new_node(LinkedList* list, void* payload, ListNode* before) {
+  ListNode* node = static_cast<ListNode*>(store_alloc(sizeof(ListNode)));
+  if (!node) return nullptr;
+  ListNode* after = before ? before->prev : list->tail;
+  *node = ListNode{before, after, payload};
+  if (after) {
+    after->next = node;
+  } else {
+    list->head = node;
+  }
+  if (before) {
+    before->prev = node;
+  } else {
+    list->tail = node;
+  }
+  ++list->count;
+  return node;
+}
+
+// The node of list that is `wanted`, or null when wanted is not in list.
+ListNode* node_in(LinkedList* list, const ListNode* wanted) {
+  for (ListNode* node = list->head; node; node = node->next) {
+    if (node == wanted) return node;
+  }
+  return nullptr;
+}
+
 int texts_agree(const char* first, const char* second) {
   if (!first) return 1;
   if (!second) return 0;
@@ -328,7 +356,7 @@ int object_duplicate(LinkedList* target, const ListNode* node) {
     copy->values = copy_values(source->values, source->count);
     ok = copy->values != nullptr;
   }
-  if (ok && list_append(target, copy)) return 1;
+  if (ok && link_new_node(target, copy, node_in(target, node))) return 1;
   object_free(copy);
   return 0;
 }

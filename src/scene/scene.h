@@ -100,7 +100,9 @@ ListNode* find_attribute(ListNode* start, int stop_a, int stop_b, uint16_t mask,
 // values never match) and the texts agree: equal when both have one, any second text when the
 // first has none, different when only the first has one.
 int object_equal(const ListNode* a, const ListNode* b);
-// Appends a deep copy of node's object to target. 0 (nothing kept) when out of memory.
+// Puts a deep copy of node's object into target: immediately before node when node is in
+// target (the editors' Duplicate), else at its tail (a staging list). 0 (nothing kept) when out
+// of memory.
 int object_duplicate(LinkedList* target, const ListNode* node);
 
 // --- Utilities -------------------------------------------------------------------------------

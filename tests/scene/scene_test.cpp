@@ -426,6 +426,57 @@ TEST_F(SceneStore, DuplicateMakesAnIndependentCopyOrNothing) {
   EXPECT_EQ(object_duplicate(&staged, nullptr), 0);
 }
 
+TEST_F(SceneStore, DuplicateInTheSceneGoesImmediatelyBeforeTheOriginal) {
+  // The copy must replay before the original, under the same attributes, not at the end.
+  int16_t color[] = {4};
+  int16_t line[] = {1, 2, 3, 4};
+  struct Case {
+    uint32_t index;  // of the object duplicated in the Scene c, L, c
+    std::vector<int> kinds;
+  } cases[] = {
+      {0, {kind_color, kind_color, kind_line, kind_color}},
+      {1, {kind_color, kind_line, kind_line, kind_color}},
+      {2, {kind_color, kind_line, kind_color, kind_color}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    scene_clear();
+    scene_add(kind_color, 1, color);
+    scene_add(kind_line, 4, line);
+    scene_add(kind_color, 1, color);
+    ListNode* original = list_nth(Scene.head, c.index);
+    ASSERT_EQ(object_duplicate(&Scene, original), 1);
+    std::vector<int> kinds;
+    for (ListNode* node = Scene.head; node; node = node->next) {
+      kinds.push_back(static_cast<SceneObject*>(node->payload)->kind);
+      if (node->next) {
+        EXPECT_EQ(node->next->prev, node);
+      }
+    }
+    EXPECT_EQ(kinds, c.kinds);
+    EXPECT_EQ(Scene.count, 4u);
+    ASSERT_NE(original->prev, nullptr);
+    EXPECT_EQ(object_equal(original->prev, original), 1);
+    EXPECT_EQ(Scene.head->prev, nullptr);
+    EXPECT_EQ(Scene.tail->next, nullptr);
+  }
+  // Out of memory: the Scene keeps its three objects, linked as before.
+  for (int fail = 0; fail < 3; ++fail) {
+    SCOPED_TRACE(fail);
+    scene_clear();
+    scene_add(kind_color, 1, color);
+    scene_add(kind_line, 4, line);
+    scene_add(kind_color, 1, color);
+    ListNode* middle = list_nth(Scene.head, 1);
+    store_fail_allocation(fail);
+    EXPECT_EQ(object_duplicate(&Scene, middle), 0);
+    store_fail_allocation(-1);
+    EXPECT_EQ(Scene.count, 3u);
+    EXPECT_EQ(Scene.head->next, middle);
+    EXPECT_EQ(middle->prev, Scene.head);
+  }
+}
+
 TEST(SceneUtilities, FormatGroupedInsertsCommas) {
   struct Case {
     int32_t value;
