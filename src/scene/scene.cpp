@@ -176,36 +176,15 @@ void report_no_memory(long size, const char* what) {
 }
 
 ListNode* list_append(LinkedList* list, void* payload) {
-  ListNode* node = static_cast<ListNode*>(store_alloc(sizeof(ListNode)));
-  if (!node) return nullptr;
-  *node = ListNode{nullptr, list->tail, payload};
-  if (list->tail) {
-    list->tail->next = node;
-  } else {
-    list->head = node;
-  }
-  list->tail = node;
-  ++list->count;
-  return node;
+  return link_new_node(list, payload, nullptr);
 }
 
 ListNode* list_insert_sorted(LinkedList* list, char* text) {
-  ListNode* after = list->head;
-  while (after && std::strcmp(static_cast<const char*>(after->payload), text) < 0) {
-    after = after->next;
+  ListNode* before = list->head;
+  while (before && std::strcmp(static_cast<const char*>(before->payload), text) < 0) {
+    before = before->next;
   }
-  if (!after) return list_append(list, text);
-  ListNode* node = static_cast<ListNode*>(store_alloc(sizeof(ListNode)));
-  if (!node) return nullptr;
-  *node = ListNode{after, after->prev, text};
-  if (after->prev) {
-    after->prev->next = node;
-  } else {
-    list->head = node;
-  }
-  after->prev = node;
-  ++list->count;
-  return node;
+  return link_new_node(list, text, before);
 }
 
 int list_remove(LinkedList* list, ListNode* node, int free_payload) {
@@ -298,7 +277,6 @@ void scene_clear() {
     node->payload = nullptr;
   }
   list_clear(&Scene, 0);
-  Scene = LinkedList{};
 }
 
 ListNode* find_kind(ListNode* start, int kind, SearchDirection direction) {
