@@ -23,60 +23,6 @@ int button_style_defined = 0;
 
 namespace {
 
-// FontMetrics: m0/m2/m3 per font (rows) and character size 1-10 (columns).
-constexpr FontMetric k_font_metrics[5][10] = {
-    {{0, 6, 7},
-     {0, 13, 15},
-     {0, 20, 23},
-     {0, 27, 31},
-     {0, 34, 39},  // 0 default
-     {0, 41, 47},
-     {0, 48, 55},
-     {0, 55, 63},
-     {0, 62, 71},
-     {0, 69, 79}},
-    {{6, 18, 22},
-     {6, 20, 24},
-     {8, 23, 28},
-     {10, 31, 38},
-     {13, 41, 50},  // 1 triplex
-     {16, 51, 62},
-     {20, 62, 76},
-     {25, 77, 94},
-     {30, 93, 114},
-     {40, 124, 152}},
-    {{2, 5, 6},
-     {2, 6, 7},
-     {2, 6, 7},
-     {3, 9, 11},
-     {4, 12, 14},  // 2 small
-     {5, 15, 18},
-     {6, 13, 22},
-     {7, 22, 27},
-     {9, 27, 33},
-     {12, 36, 44}},
-    {{7, 19, 23},
-     {7, 21, 25},
-     {9, 24, 29},
-     {11, 32, 39},
-     {14, 42, 51},  // 3 sans-serif
-     {18, 53, 64},
-     {22, 64, 78},
-     {28, 80, 97},
-     {33, 96, 117},
-     {74, 158, 186}},
-    {{7, 19, 23},
-     {7, 21, 25},
-     {9, 24, 29},
-     {11, 32, 39},
-     {14, 42, 51},  // 4 gothic
-     {18, 53, 64},
-     {22, 64, 78},
-     {28, 80, 97},
-     {33, 96, 117},
-     {44, 128, 156}},
-};
-
 consteval std::array<bool, 256> make_descender_chars() {
   std::array<bool, 256> t{};
   for (unsigned char c : {'Q', 'g', 'j', 'p', 'q', 'y'}) t[c] = true;
@@ -238,7 +184,7 @@ void draw_label(const ButtonText& parts, const int16_t* values, int sel, const B
   gfx::settextstyle(font, 0, size);
   gfx::settextjustify(0, 2);
   const int tw = text_width(label);
-  const FontMetric& fm = font_metric(font, size);
+  const gfx::FontMetric& fm = font_metric(font, size);
   const int th = fm.m2 - fm.m0 + 1;
   const int desc = fm.m3 - fm.m2;
   const int label_desc = has_descender(label);
@@ -343,8 +289,8 @@ void register_region(const ButtonText& parts, const int16_t* values, int sel,
 
 }  // namespace
 
-const FontMetric& font_metric(int font, int size) {
-  return k_font_metrics[std::clamp(font, 0, 4)][std::clamp(size, 1, 10) - 1];
+const gfx::FontMetric& font_metric(int font, int size) {
+  return gfx::FontMetrics[std::clamp(font, 0, 4)][std::clamp(size, 1, 10) - 1];
 }
 
 int is_descender(unsigned char c) { return k_descender_chars[c] ? 1 : 0; }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/font_metrics.h"
+
 struct SceneObject;
 
 // The current button style: the first fourteen values of the last "1B". 50 bytes; everything
@@ -64,14 +66,8 @@ extern ButtonStyle button_style;
 // Whether a button style is in force: cleared at start and by every replay, set by "1B".
 extern int button_style_defined;
 
-// Label placement metrics of one font at one size: offsets from the text origin to the top of
-// capitals (m0), the baseline (m2) and the bottom of descenders (m3).
-struct FontMetric {
-  int16_t m0, m2, m3;
-};
-
-// FontMetrics for fonts 0-4 at sizes 1-10; sizes outside 1-10 use the nearest one.
-const FontMetric& font_metric(int font, int size);
+// FontMetrics of a font 0-4 at a size 1-10; values outside use the nearest one.
+const gfx::FontMetric& font_metric(int font, int size);
 
 // 1 when the character reaches below the baseline (DescenderChars).
 int is_descender(unsigned char c);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/font_data.h"
+#include "platform/font_metrics.h"
 
 namespace gfx {
 namespace {
@@ -37,54 +38,17 @@ constexpr uint8_t k_fill_patterns[12][8] = {
 };
 static_assert(std::size(k_fill_patterns) == USER_FILL);
 
-// Label metrics of the stroked fonts per size 1-10: offsets from the top of the text box to the top
-// of capitals, the baseline row and the bottom row of descenders. The glyphs are scaled to hit
-// these.
+// Rows of a stroked font below the top of its text box: top of capitals, baseline, bottom of
+// descenders. The glyphs are scaled to hit the FontMetrics rows of their size.
 struct StrokeMetrics {
   int cap_top, baseline, descender;
 };
-constexpr StrokeMetrics k_stroke_metrics[4][10] = {
-    {{6, 18, 22},
-     {6, 20, 24},
-     {8, 23, 28},
-     {10, 31, 38},
-     {13, 41, 50},  // triplex
-     {16, 51, 62},
-     {20, 62, 76},
-     {25, 77, 94},
-     {30, 93, 114},
-     {40, 124, 152}},
-    {{2, 5, 6},
-     {2, 6, 7},
-     {2, 6, 7},
-     {3, 9, 11},
-     {4, 12, 14},  // small
-     {5, 15, 18},
-     {6, 13, 22},
-     {7, 22, 27},
-     {9, 27, 33},
-     {12, 36, 44}},
-    {{7, 19, 23},
-     {7, 21, 25},
-     {9, 24, 29},
-     {11, 32, 39},
-     {14, 42, 51},  // sans-serif
-     {18, 53, 64},
-     {22, 64, 78},
-     {28, 80, 97},
-     {33, 96, 117},
-     {74, 158, 186}},
-    {{7, 19, 23},
-     {7, 21, 25},
-     {9, 24, 29},
-     {11, 32, 39},
-     {14, 42, 51},  // gothic
-     {18, 53, 64},
-     {22, 64, 78},
-     {28, 80, 97},
-     {33, 96, 117},
-     {44, 128, 156}},
-};
+
+StrokeMetrics stroke_metrics(int font, int size) {
+  const FontMetric& m = FontMetrics[font][size - 1];
+  return {m.m0, m.m2, m.m3};
+}
+
 // Font units of the stroked glyphs (see font_data.h).
 constexpr int k_unit_cap_top = -12;
 constexpr int k_unit_baseline = 9;
@@ -586,13 +550,13 @@ struct StrokeScale {
 };
 
 StrokeScale stroke_scale() {
-  int font = g.font - 1;
+  int font = g.font;
   if (g.charsize >= 1) {
-    StrokeMetrics m = k_stroke_metrics[font][std::min(g.charsize, 10) - 1];
+    StrokeMetrics m = stroke_metrics(font, std::min(g.charsize, 10));
     return {m, double(m.baseline - m.cap_top) / (k_unit_baseline - k_unit_cap_top)};
   }
   // The user size scales the reference size 4.
-  StrokeMetrics ref = k_stroke_metrics[font][3];
+  StrokeMetrics ref = stroke_metrics(font, 4);
   double fy = double(g.multy) / g.divy, fx = double(g.multx) / g.divx;
   StrokeMetrics m = {int(std::lround(ref.cap_top * fy)), int(std::lround(ref.baseline * fy)),
                      int(std::lround(ref.descender * fy))};

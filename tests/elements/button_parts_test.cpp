@@ -57,7 +57,7 @@ TEST(FontMetrics, SpotChecksAndClampedSizes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "font " << c.font << " size " << c.size);
-    const FontMetric& m = font_metric(c.font, c.size);
+    const gfx::FontMetric& m = font_metric(c.font, c.size);
     EXPECT_EQ(m.m0, c.m0);
     EXPECT_EQ(m.m2, c.m2);
     EXPECT_EQ(m.m3, c.m3);
