@@ -32,23 +32,19 @@ constexpr uint16_t k_watch_pointer[8][16] = {
      0x0FC0, 0x0FC0, 0x0000, 0x0000},
 };
 
-constexpr CursorShape watch_frame(int f) {
+// A shape with its hot spot on the centre pixel (7, 7); screen null means all ones, so the
+// pointer inverts what it covers.
+constexpr CursorShape centred(const uint16_t* screen, const uint16_t (&pointer)[16]) {
   CursorShape c{7, 7, {}, {}};
   for (int row = 0; row < 16; ++row) {
-    c.screen[row] = k_watch_screen[row];
-    c.pointer[row] = k_watch_pointer[f][row];
-  }
-  return c;
-}
-
-constexpr CursorShape inverting(const uint16_t (&pointer)[16]) {
-  CursorShape c{7, 7, {}, {}};
-  for (int row = 0; row < 16; ++row) {
-    c.screen[row] = 0xFFFF;
+    c.screen[row] = screen ? screen[row] : 0xFFFF;
     c.pointer[row] = pointer[row];
   }
   return c;
 }
+
+constexpr CursorShape watch_frame(int f) { return centred(k_watch_screen, k_watch_pointer[f]); }
+constexpr CursorShape inverting(const uint16_t (&pointer)[16]) { return centred(nullptr, pointer); }
 
 constexpr uint16_t k_move_pointer[16] = {0x0180, 0x03C0, 0x07E0, 0x0180, 0x0180, 0x2184,
                                          0x6186, 0xFFFF, 0xFFFF, 0x6186, 0x2184, 0x0180,
