@@ -272,6 +272,25 @@ class ViewWindowTest : public ::testing::Test {
     return mismatch;
   }
 
+  // Waits up to ten seconds for the window pixel (x, y) to be colour. Returns 1 when it was.
+  int wait_for_pixel(const std::string& window, int x, int y, uint32_t colour) {
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+      Screenshot shot;
+      if (take_screenshot(display_, window, work_ + "/pixel.xwd", shot) && x < shot.width &&
+          y < shot.height && shot.at(x, y) == colour)
+        return 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+  }
+
+  int send_keys(const std::string& window, const std::string& keys) {
+    int code = 0;
+    x_command(display_, "xdotool windowfocus --sync " + window + " key " + keys, code);
+    return code == 0;
+  }
+
   // Sends key to the window and waits for the viewer to end; returns its exit code or -1.
   int quit_with(pid_t view, const std::string& window, const std::string& key) {
     int code = 0;
@@ -297,6 +316,22 @@ TEST_F(ViewWindowTest, ShowsTheSceneAndEscapeQuits) {
 }
 
 // Twice the size in the 4:3 shape of a monitor: 1280 x 960, each surface row 960 / 350 rows.
+// Shift-F10 clears the screen and stops after the first object (a fill style, which draws
+// nothing); Escape at the prompt draws the rest at once; Escape then quits.
+TEST_F(ViewWindowTest, StepRedrawStopsUntilEscape) {
+  pid_t view = start_view({"--scale", "1"});
+  ASSERT_GT(view, 0);
+  std::string window = find_window();
+  if (window.empty()) stop(view);
+  ASSERT_FALSE(window.empty()) << "no window titled Canvora appeared";
+  ASSERT_EQ(wait_for_picture(window, 640, 350, 1.0, 1.0), "");
+  EXPECT_TRUE(send_keys(window, "shift+F10"));
+  EXPECT_EQ(wait_for_pixel(window, 100, 200, 0x000000), 1) << "step mode did not clear";
+  EXPECT_TRUE(send_keys(window, "Escape"));
+  EXPECT_EQ(wait_for_picture(window, 640, 350, 1.0, 1.0), "");
+  EXPECT_EQ(quit_with(view, window, "Escape"), 0);
+}
+
 TEST_F(ViewWindowTest, AspectWindowKeepsTheColours) {
   pid_t view = start_view({"--scale", "2", "--aspect"});
   ASSERT_GT(view, 0);
