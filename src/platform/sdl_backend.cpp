@@ -72,11 +72,17 @@ void current_rect(int dest[4]) {
   sdl_picture_rect(w, h, g_sdl.options.aspect, dest);
 }
 
+void sdl_pointer_moved();
+
 void pointer_from_window(int wx, int wy) {
   int dest[4], sx, sy;
   current_rect(dest);
   sdl_window_to_surface(dest, wx, wy, sx, sy);
   device_set_pointer(sx, sy);
+  // Limits narrower than the screen hold the system pointer too, so that moving back moves
+  // our pointer at once, as with a mouse of its own. Off the picture it may leave the window.
+  bool on_picture = sx >= 0 && sx < k_frame_width && sy >= 0 && sy < k_frame_height;
+  if (on_picture && (sx != g_device.x || sy != g_device.y)) sdl_pointer_moved();
 }
 
 void toggle_fullscreen() {
