@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "elements/button_style.h"
 #include "scene/command_table.h"
 
 namespace {
@@ -46,7 +47,6 @@ constexpr char k_justified_marker[] = "\x11\xCD\xCD\x20";
 constexpr char k_plain_marker[] = "\x11\xCD\x10\x20";
 
 ObjectDescription g_description;
-ButtonStyleSizeSource g_button_size = nullptr;
 
 const char* name(std::span<const char* const> table, int index) {
   return (index >= 0 && index < static_cast<int>(table.size())) ? table[index] : k_unknown;
@@ -129,9 +129,8 @@ void describe_text_line(const SceneObject& o) {
 
 // A button text is "icon<label...>": the icon name loses its directory, the rest stays.
 void describe_button(const SceneObject& o) {
-  ButtonStyleSize size = g_button_size ? g_button_size() : ButtonStyleSize{0, 0};
   char corner[32] = "";
-  if (size.width <= 0 || size.height <= 0) {
+  if (button_style.width <= 0 || button_style.height <= 0) {
     std::snprintf(corner, sizeof corner, " - (%03d,%03d)", value(o, 2), value(o, 3));
   }
   char label[512];
@@ -271,5 +270,3 @@ const char* Describe(const SceneObject* object) {
   }
   return g_description.text;
 }
-
-void set_button_style_size_source(ButtonStyleSizeSource source) { g_button_size = source; }

@@ -10,17 +10,7 @@ struct ObjectDescription {
   char text[80];
 };
 
-// The description of object: a static string valid until the next call. "" for null; " <UNKNOWN>
-// : *** UNKNOWN OBJECT ***" for a kind outside the table. Values the object lacks read as 0.
+// The description of object: a static string valid until the next call. "" for null;
+// " <UNKNOWN> : *** UNKNOWN OBJECT ***" for a kind outside the table. Values the object lacks
+// read as 0. A "1U" shows its second corner while the current button style has no fixed size.
 const char* Describe(const SceneObject* object);
-
-// Width and height of the current button style, which decide whether a "1U" description shows
-// its second corner (it does when either is 0 or less).
-struct ButtonStyleSize {
-  int width;
-  int height;
-};
-using ButtonStyleSizeSource = ButtonStyleSize (*)();
-
-// Installs where Describe asks for the button style's size; null means the default style (0, 0).
-void set_button_style_size_source(ButtonStyleSizeSource source);

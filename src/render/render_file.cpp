@@ -3,7 +3,6 @@
 #include "elements/button_style.h"
 #include "elements/mouse_regions.h"
 #include "images/clipboard.h"
-#include "objedit/describe.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
 #include "render/drawing_state.h"
@@ -11,14 +10,7 @@
 #include "render/text_window.h"
 #include "scene/scene.h"
 
-namespace {
-
-ButtonStyleSize current_button_style_size() { return {button_style.width, button_style.height}; }
-
-}  // namespace
-
 void reset_editor_state() {
-  set_button_style_size_source(current_button_style_size);
   gfx::initgraph();
   scene_clear();
   reset_drawing_state();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/button_style.h"
 #include "scene/command_table.h"
 
 namespace {
@@ -24,8 +25,6 @@ struct Obj {
     object.text = has_text ? text.data() : nullptr;
   }
 };
-
-ButtonStyleSize fixed_size() { return {80, 20}; }
 
 }  // namespace
 
@@ -101,22 +100,25 @@ TEST(Describe, FormatsEachKindWithNamesAndPadding) {
 TEST(Describe, ButtonShowsItsCornerOnlyWithoutAFixedStyleSize) {
   struct Case {
     const char* text;
-    ButtonStyleSizeSource style;
+    int16_t width, height;  // of the current button style
     std::string expected;
   } cases[] = {
-      {"<>OK", nullptr, "Draw Button: (010,020) - (110,040) Hot-Key=013 <>OK"},
-      {"<>OK", fixed_size, "Draw Button: (010,020) Hot-Key=013 <>OK"},
-      {"ICONS\\B1.ICN<Go>", fixed_size, "Draw Button: (010,020) Hot-Key=013 B1.ICN<Go>"},
-      {"C:\\ICONS\\B1.ICN", fixed_size, "Draw Button: (010,020) Hot-Key=013 B1.ICN"},
-      {"", fixed_size, "Draw Button: (010,020) Hot-Key=013 <UNKNOWN>"},
+      {"<>OK", 0, 0, "Draw Button: (010,020) - (110,040) Hot-Key=013 <>OK"},
+      {"<>OK", 80, 0, "Draw Button: (010,020) - (110,040) Hot-Key=013 <>OK"},
+      {"<>OK", -1, 20, "Draw Button: (010,020) - (110,040) Hot-Key=013 <>OK"},
+      {"<>OK", 80, 20, "Draw Button: (010,020) Hot-Key=013 <>OK"},
+      {"ICONS\\B1.ICN<Go>", 80, 20, "Draw Button: (010,020) Hot-Key=013 B1.ICN<Go>"},
+      {"C:\\ICONS\\B1.ICN", 80, 20, "Draw Button: (010,020) Hot-Key=013 B1.ICN"},
+      {"", 80, 20, "Draw Button: (010,020) Hot-Key=013 <UNKNOWN>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     Obj button(kind_button, {10, 20, 110, 40, 13, 0}, c.text);
-    set_button_style_size_source(c.style);
+    button_style.width = c.width;
+    button_style.height = c.height;
     EXPECT_EQ(std::string(Describe(&button.object)), c.expected);
   }
-  set_button_style_size_source(nullptr);
+  button_style = ButtonStyle{};
 }
 
 TEST(Describe, LongTextsAreCutAt79Characters) {
