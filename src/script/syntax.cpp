@@ -35,7 +35,8 @@ void read_text(const char** pos, ParsedCommand* out) {
   char raw[max_command_text + 1];
   int kept = 0;
   while (!is_command_end(*p)) {
-    // An escaped character is taken with its backslash, so "\|" does not end the text.
+    // A backslash always takes the next character with it, so "\|" does not end the text but
+    // "\\|" does: that is how the writer ends a text whose last character is a backslash.
     int pair = (p[0] == '\\' && p[1] != '\0') ? 2 : 1;
     for (int i = 0; i < pair; ++i) {
       if (kept < max_command_text) raw[kept++] = p[i];
