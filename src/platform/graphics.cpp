@@ -264,23 +264,36 @@ void polyline(int numpoints, const int* points, bool closed, bool xor_mode) {
 void fill_polygon(int numpoints, const int* points) {
   if (numpoints < 3) return;
   Rect clip = clip_rect();
+  // Each edge with its end points in drawing order (the crossing is computed from the first, as
+  // the rule below always has) and the rows it spans, lowest first; horizontal edges never cross.
+  struct Edge {
+    double xa, ya, slope;
+    long y_from, y_to;  // rows y_from <= y < y_to
+  };
+  static std::vector<Edge> edges;
+  edges.clear();
   long top = points[1], bottom = points[1];
-  for (int i = 1; i < numpoints; i++) {
-    top = std::min<long>(top, points[2 * i + 1]);
-    bottom = std::max<long>(bottom, points[2 * i + 1]);
+  for (int i = 0; i < numpoints; i++) {
+    int j = (i + 1) % numpoints;
+    long ya = points[2 * i + 1], yb = points[2 * j + 1];
+    top = std::min(top, ya);
+    bottom = std::max(bottom, ya);
+    if (ya == yb) continue;
+    double xa = points[2 * i], xb = points[2 * j];
+    edges.push_back(
+        {xa, double(ya), (xb - xa) / double(yb - ya), std::min(ya, yb), std::max(ya, yb)});
   }
   top = std::max<long>(top + g.view.top, clip.top) - g.view.top;
   bottom = std::min<long>(bottom + g.view.top, clip.bottom) - g.view.top;
-  std::vector<double> crossings;
+  static std::vector<double> crossings;
   for (long y = top; y <= bottom; y++) {
     crossings.clear();
-    for (int i = 0; i < numpoints; i++) {
-      int j = (i + 1) % numpoints;
-      double xa = points[2 * i], ya = points[2 * i + 1], xb = points[2 * j], yb = points[2 * j + 1];
-      if ((ya <= y && y < yb) || (yb <= y && y < ya))
-        crossings.push_back(xa + (y - ya) * (xb - xa) / (yb - ya));
-    }
-    std::sort(crossings.begin(), crossings.end());
+    for (const Edge& e : edges)
+      if (e.y_from <= y && y < e.y_to) crossings.push_back(e.xa + (y - e.ya) * e.slope);
+    // Few crossings per row: an insertion sort is quicker than a general one.
+    for (size_t k = 1; k < crossings.size(); k++)
+      for (size_t m = k; m > 0 && crossings[m - 1] > crossings[m]; m--)
+        std::swap(crossings[m - 1], crossings[m]);
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       long x0 = static_cast<long>(std::ceil(crossings[k] - 1e-9));
       long x1 = static_cast<long>(std::floor(crossings[k + 1] + 1e-9));
