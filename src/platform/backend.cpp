@@ -151,7 +151,7 @@ uint16_t bios_key_read() {
   while (g_device.key_count == 0) {
     if (g_device.close_requested) return 0;
     if (g_backend->input_ended && g_backend->input_ended()) return 0;
-    time_wait_ms(1);
+    pump(0);  // an idle pump waits for events itself, so this loop does not spin
   }
   uint16_t key = g_device.keys[g_device.key_first];
   g_device.key_first = (g_device.key_first + 1) % k_key_buffer_size;
