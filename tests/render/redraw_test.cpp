@@ -47,6 +47,16 @@ TEST(Replay, ObjectsWithAnotherValueCountDrawNothing) {
   }
 }
 
+TEST(Replay, DisableTextsFiveValueWindowIsIgnored) {
+  reset_replay_world();
+  const TextWindow before = drawing_state.text_window;
+  add_object(kind_text_window, {0, 0, 0, 0, 0});
+  ReplayScene(0);
+  EXPECT_EQ(drawing_state.text_window.y0, before.y0);
+  EXPECT_EQ(drawing_state.text_window.x1, before.x1);
+  EXPECT_EQ(emitted_state.text_window[0], -1);
+}
+
 TEST(Replay, TextCommandsWithoutTextAreSkipped) {
   reset_replay_world();
   add_object(kind_text_at, {10, 10});
@@ -292,6 +302,18 @@ TEST(InvisiblePoints, MarkersOnTheFirstPointsWithTheExactCounts) {
   }
   EXPECT_EQ(count_lit(45, 295, 55, 305), 0);
   renderer.show_invisible_points = 0;
+}
+
+TEST(InvisiblePoints, ToggleFlipsTheOptionAndRedraws) {
+  reset_replay_world();
+  add_object(kind_circle, {100, 100, 30});
+  ToggleInvisiblePoints();
+  EXPECT_EQ(renderer.show_invisible_points, 1);
+  EXPECT_EQ(pixel(100, 100), 1u);
+  ToggleInvisiblePoints();
+  EXPECT_EQ(renderer.show_invisible_points, 0);
+  EXPECT_EQ(pixel(100, 100), 0u);
+  EXPECT_EQ(pixel(130, 100), 15u);
 }
 
 TEST(InvisiblePoints, NoMarkersWhenOffOrWhenNothingIsInvisible) {
