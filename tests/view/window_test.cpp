@@ -204,7 +204,9 @@ class ViewWindowTest : public ::testing::Test {
     if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed: the window test cannot run";
     ASSERT_FALSE(find_program("xdotool").empty()) << "xdotool is missing (scripts/setup)";
     ASSERT_FALSE(find_program("xwd").empty()) << "xwd is missing (scripts/setup)";
-    work_ = std::string(CANVORA_BINARY_DIR) + "/tests/view_window";
+    // One folder per test: ctest runs them side by side.
+    work_ = std::string(CANVORA_BINARY_DIR) + "/tests/view_window/" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string mk = "mkdir -p " + work_;
     ASSERT_EQ(std::system(mk.c_str()), 0);
     ASSERT_EQ(display_.start(xvfb_, work_ + "/xvfb.log"), 1) << "Xvfb did not start";
