@@ -1,7 +1,6 @@
 #include "render/renderer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "elements/button_style.h"

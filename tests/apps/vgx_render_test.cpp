@@ -76,6 +76,16 @@ TEST_F(VgxRender, WritesTheColourIndicesWithThePaletteTheReplayLeaves) {
   EXPECT_EQ(image.palette[1], gfx::ega_rgb(1));
 }
 
+TEST_F(VgxRender, TheFirstDisplayStartsFromTheAttributesTheFileLeaves) {
+  // As at start-up, reading sets the drawing state to the file's last colour and fill before the
+  // replay, so shapes before the first "c" and "S" are drawn in them.
+  write("a.vgx", "!|L00000A00|B000U0A14|c04|S0102\r\n");
+  ASSERT_EQ(render("a.vgx out.png").exit_code, 0);
+  const platform::IndexedImage image = read_png("out.png");
+  EXPECT_EQ(index_at(image, 5, 0), 4);
+  EXPECT_EQ(index_at(image, 5, 35), 2);
+}
+
 TEST_F(VgxRender, ScaleRepeatsEveryPixel) {
   write("a.vgx", k_script);
   ASSERT_EQ(render("a.vgx out.png --scale 3").exit_code, 0);
