@@ -79,55 +79,62 @@ std::pair<std::string_view, std::string_view> split_extension(std::string_view n
 // as CR LF. The raw buffer keeps a CR at its end until the next byte is known.
 struct TextStream {
   int fd = -1;
-  bool ended = false;   // Ctrl-Z or end of file reached
-  bool failed = false;  // a read failed; reported on the next call
+  bool at_end = false;  // nothing more to read from the descriptor: end of file or a Ctrl-Z
+  bool failed = false;  // a read failed; reported once the bytes before it are delivered
   size_t pos = 0;
-  size_t len = 0;
+  size_t len = 0;  // raw[pos, len) is unread; a Ctrl-Z is never inside it
   std::array<char, 65536> raw;
 };
 
-// Moves the unread bytes to the front and reads more behind them. 0 at end of file, -1 on error.
-ssize_t refill(TextStream& t) {
+// Moves the unread bytes to the front and reads more behind them, cutting at a Ctrl-Z.
+void refill(TextStream& t) {
   std::memmove(t.raw.data(), t.raw.data() + t.pos, t.len - t.pos);
   t.len -= t.pos;
   t.pos = 0;
   ssize_t n;
   do n = ::read(t.fd, t.raw.data() + t.len, t.raw.size() - t.len);
   while (n < 0 && errno == EINTR);
-  if (n > 0) t.len += size_t(n);
-  return n;
+  if (n <= 0) {
+    t.at_end = true;
+    t.failed = n < 0;
+    return;
+  }
+  char* fresh = t.raw.data() + t.len;
+  if (void* z = std::memchr(fresh, 26, size_t(n))) {
+    n = static_cast<char*>(z) - fresh;
+    t.at_end = true;
+  }
+  t.len += size_t(n);
 }
 
 ssize_t text_read(void* cookie, char* buf, size_t size) {
   TextStream& t = *static_cast<TextStream*>(cookie);
-  if (t.failed) return -1;
   size_t out = 0;
-  while (out < size && !t.ended) {
+  while (out < size) {
     if (t.pos == t.len) {
-      ssize_t n = refill(t);
-      if (n < 0) t.failed = true;
-      if (n <= 0) break;
-    }
-    char c = t.raw[t.pos];
-    if (c == 26) {
-      t.ended = true;
-      break;
-    }
-    if (c == '\r' && t.pos + 1 == t.len) {
-      ssize_t n = refill(t);
-      if (n < 0) {
-        t.failed = true;
-        break;
-      }
-    }
-    if (c == '\r' && t.pos + 1 < t.len && t.raw[t.pos + 1] == '\n') {
-      ++t.pos;
+      if (t.at_end) break;
+      refill(t);
       continue;
     }
-    buf[out++] = c;
-    ++t.pos;
+    const char* from = t.raw.data() + t.pos;
+    size_t span = std::min(t.len - t.pos, size - out);
+    const void* cr = std::memchr(from, '\r', span);
+    size_t plain = cr ? size_t(static_cast<const char*>(cr) - from) : span;
+    std::memcpy(buf + out, from, plain);
+    out += plain;
+    t.pos += plain;
+    if (!cr) continue;
+    if (t.pos + 1 == t.len && !t.at_end) {
+      refill(t);  // the byte after the CR decides
+      continue;
+    }
+    if (t.pos + 1 < t.len && t.raw[t.pos + 1] == '\n') ++t.pos;  // CR LF: keep the LF only
+    buf[out++] = t.raw[t.pos++];
   }
-  if (out == 0 && t.failed) return -1;
+  if (out == 0 && t.failed) {
+    t.failed = false;
+    return -1;
+  }
   return ssize_t(out);
 }
 
@@ -159,7 +166,7 @@ int text_seek(void* cookie, off64_t* offset, int whence) {
   if (*offset != 0 || whence != SEEK_SET) return -1;
   if (::lseek(t.fd, 0, SEEK_SET) < 0) return -1;
   t.pos = t.len = 0;
-  t.ended = t.failed = false;
+  t.at_end = t.failed = false;
   return 0;
 }
 

@@ -1,0 +1,95 @@
+// Reading whole scripts: a 100 MB script of the mixed workload of bench/mix.py (its output
+// repeated), and the heap a scene of one million objects holds.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "scene/scene.h"
+#include "script/reader.h"
+
+namespace {
+
+constexpr size_t k_script_bytes = 100u * 1000u * 1000u;
+
+// A script of at least `bytes` bytes made of copies of the mix.py workload; "" on failure.
+std::string make_script(size_t bytes) {
+  std::string piece_path = "/tmp/canvora_bench_reader_piece.vgx";
+  std::string command =
+      std::string("python3 ") + CANVORA_SHARED_DIR + "/bench/mix.py 100000 " + piece_path;
+  if (std::system(command.c_str()) != 0) return {};
+  std::ifstream in(piece_path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::remove(piece_path.c_str());
+  std::string piece = s.str();
+  if (piece.empty()) return {};
+  std::string path = "/tmp/canvora_bench_reader_" + std::to_string(bytes) + ".vgx";
+  std::ofstream out(path, std::ios::binary);
+  for (size_t written = 0; written < bytes; written += piece.size()) out << piece;
+  return out ? path : std::string();
+}
+
+const std::string& script_100mb() {
+  static std::string path = make_script(k_script_bytes);
+  return path;
+}
+
+// About 1.2 million objects of the same workload.
+const std::string& script_12mb() {
+  static std::string path = make_script(12u * 1000u * 1000u);
+  return path;
+}
+
+void read_100mb_script(benchmark::State& state) {
+  const std::string& path = script_100mb();
+  if (path.empty()) {
+    state.SkipWithError("could not make the script with bench/mix.py");
+    return;
+  }
+  std::ifstream probe(path, std::ios::binary | std::ios::ate);
+  int64_t size = probe.tellg();
+  uint32_t objects = 0;
+  for (auto _ : state) {
+    if (load_script_file(path.c_str()) != 1) state.SkipWithError("read failed");
+    objects = Scene.count;
+    state.PauseTiming();
+    scene_clear();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+  state.counters["objects"] = objects;
+}
+BENCHMARK(read_100mb_script)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Heap in use by a scene of exactly one million objects read from the workload.
+void million_object_scene_memory(benchmark::State& state) {
+  const std::string& path = script_12mb();
+  if (path.empty()) {
+    state.SkipWithError("could not make the script with bench/mix.py");
+    return;
+  }
+  double held_mb = 0;
+  for (auto _ : state) {
+    scene_clear();
+    malloc_trim(0);
+    size_t before = mallinfo2().uordblks;
+    load_script_file(path.c_str());
+    while (Scene.count > 1000000) {
+      object_free(static_cast<SceneObject*>(Scene.tail->payload));
+      list_remove(&Scene, Scene.tail, 0);
+    }
+    held_mb = double(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+    state.counters["objects"] = Scene.count;
+    scene_clear();
+  }
+  state.counters["held_MiB"] = held_mb;
+}
+BENCHMARK(million_object_scene_memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
