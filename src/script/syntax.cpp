@@ -101,8 +101,14 @@ void base36_write(int16_t value, int width, char* out) {
   uint32_t magnitude;
   int digits = width;
   int pos = 0;
-  if (width >= 4) {
-    magnitude = static_cast<uint16_t>(value);
+  uint32_t capacity = 1;  // a field of this width holds 0 .. capacity - 1
+  for (int i = 0; i < width; ++i) capacity *= 36;
+  uint32_t unsigned_value = static_cast<uint16_t>(value);
+  // A negative value that "-" and width - 1 digits cannot hold may still fit unsigned
+  // (46655 read from a three-digit field is -18881 in 16 bits): it then reads back the same.
+  bool too_wide_for_sign = value < 0 && static_cast<uint32_t>(-value) >= capacity / 36;
+  if (width >= 4 || (too_wide_for_sign && unsigned_value < capacity)) {
+    magnitude = unsigned_value;
   } else if (value >= 0) {
     magnitude = static_cast<uint32_t>(value);
   } else {

@@ -21,8 +21,9 @@ int base36_digit(char c);
 int16_t base36_read(const char* text, int length);
 // Writes value as exactly `width` digits with leading zeros, plus a terminator (out holds
 // width + 1). Widths 4 and 5 hold every 16-bit value as unsigned; narrower fields write
-// negative values as "-" and width - 1 digits; a value the width cannot hold keeps its low
-// digits.
+// negative values as "-" and width - 1 digits, or as their unsigned 16-bit value when only that
+// fits (so every value read from a field writes back the same); a value the width cannot hold
+// keeps its low digits.
 void base36_write(int16_t value, int width, char* out);
 
 // --- Templates -------------------------------------------------------------------------------

@@ -92,6 +92,8 @@ TEST(Base36Field, WritesFixedWidthWithLeadingZeros) {
       {static_cast<int16_t>(0xAAAA), 4, "0XPM"},
       {-15, 2, "-F"},
       {-10, 3, "-0A"},
+      {-18881, 3, "ZZZ"},  // 46655 as read from three digits
+      {-1295, 3, "-ZZ"},
       {1296, 2, "00"},  // too wide for two digits: the low digits remain
   };
   for (const Case& c : cases) {
