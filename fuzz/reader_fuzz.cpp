@@ -1,0 +1,103 @@
+// Reads arbitrary bytes as a script, saves the scene, reads the saved file again and demands the
+// same objects: the reader must survive any input and the writer must write every object it
+// reads in a form that reads back unchanged.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/message_hook.h"
+#include "scene/scene.h"
+#include "script/output_options.h"
+#include "script/reader.h"
+#include "script/writer.h"
+
+namespace {
+
+struct Object {
+  int kind;
+  int count;
+  std::vector<int16_t> values;
+  std::string text;
+  bool has_text;
+  bool operator==(const Object&) const = default;
+};
+
+std::vector<Object> snapshot() {
+  std::vector<Object> out;
+  for (ListNode* n = Scene.head; n; n = n->next) {
+    const SceneObject* o = static_cast<const SceneObject*>(n->payload);
+    Object copy{o->kind, o->count, {}, o->text ? o->text : "", o->text != nullptr};
+    if (o->values) copy.values.assign(o->values, o->values + o->count);
+    out.push_back(copy);
+  }
+  return out;
+}
+
+void quiet_box(int, const char*) {}
+void quiet_error(const char*) {}
+void quiet_sys_error(const char*, const char*) {}
+
+std::string g_dir;
+
+void remove_work_dir() {
+  std::remove((g_dir + "/in.vgx").c_str());
+  std::remove((g_dir + "/out.vgx").c_str());
+  rmdir(g_dir.c_str());
+}
+
+const std::string& work_dir() {
+  if (g_dir.empty()) {
+    char tmpl[] = "/dev/shm/canvora_fuzz_reader_XXXXXX";  // memory-backed: runs are faster
+    if (!mkdtemp(tmpl)) std::abort();
+    g_dir = tmpl;
+    std::atexit(remove_work_dir);
+  }
+  return g_dir;
+}
+
+void fail(const char* what) {
+  std::fprintf(stderr, "round trip failed: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  platform::set_message_output({quiet_box, quiet_error, quiet_sys_error});
+  std::string in = work_dir() + "/in.vgx";
+  std::string out = work_dir() + "/out.vgx";
+  FILE* f = std::fopen(in.c_str(), "wb");
+  if (!f) std::abort();
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+
+  scene_clear();
+  setup = SetupRecord{};
+  reader = ScriptReader{};
+  if (load_script_file(in.c_str()) != 1) fail("reading the input");
+  std::vector<Object> first = snapshot();
+  SetupRecord read_options = setup;
+
+  // The output options vary with the input, so every grouping and wrapping gets exercised.
+  uint8_t shape = size > 0 ? data[size - 1] : 0;
+  set_auto_optimize(setup, false);
+  setup.one_per_line = shape & 1;
+  wrap_width = (shape & 6) == 0 ? 0 : uint16_t(10 + shape % 90);
+  if (!save_scene_to(out.c_str())) fail("saving");
+
+  scene_clear();
+  setup = SetupRecord{};
+  if (load_script_file(out.c_str()) != 1) fail("reading the saved file");
+  if (snapshot() != first) fail("the objects differ");
+  if (setup.form_feed != read_options.form_feed ||
+      setup.reset_windows != read_options.reset_windows ||
+      kill_fields_on(setup) != kill_fields_on(read_options))
+    fail("the head options differ");
+  scene_clear();
+  return 0;
+}
