@@ -30,9 +30,10 @@ class VgxRender : public ::testing::Test {
   void write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
-  ProcessResult render(const std::string& args) {
-    const std::string cmd =
-        "cd '" + dir_.string() + "' && " + CANVORA_BINARY_DIR + "/vgx render " + args + " 2>&1";
+  // Runs "vgx render args" in the folder, with env (assignments) in its environment.
+  ProcessResult render(const std::string& args, const std::string& env = "") {
+    const std::string cmd = "cd '" + dir_.string() + "' && " + env + " " + CANVORA_BINARY_DIR +
+                            "/vgx render " + args + " 2>&1";
     ProcessResult r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -184,6 +185,16 @@ TEST_F(VgxRender, ListDescribesButtonsUnderTheStyleTheReplayLeaves) {
   EXPECT_NE(dragged.out.find("Draw Button: (010,010) - (050,050) Hot-Key=000 <>X<>"),
             std::string::npos)
       << dragged.out;
+}
+
+TEST_F(VgxRender, RendersWithoutLoadingTheWindowLibrary) {
+  // SDL and its dependencies are opened only by the window backend; the loader's trace of the
+  // files it maps shows whether a render pulled them in.
+  write("a.vgx", k_script);
+  const ProcessResult r = render("a.vgx out.png", "LD_DEBUG=files");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_NE(r.out.find("libpng"), std::string::npos) << "no loader trace: " << r.out;
+  EXPECT_EQ(r.out.find("libSDL2"), std::string::npos);
 }
 
 TEST_F(VgxRender, EmptyScriptGivesABlackScreen) {
