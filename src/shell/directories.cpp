@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/data_dir.h"
@@ -117,4 +118,15 @@ int read_directory_config() {
 
 void clear_directory_config() {
   for (LinkedList& list : search_lists) list_clear(&list, 1);
+}
+
+FILE* open_scene_file(char* name, size_t size) {
+  if (FILE* file = platform::dos_fopen(name, "r")) return file;
+  std::string bare = name_only(name);
+  if (bare.size() >= size) return nullptr;
+  std::vector<char> trial(size);
+  std::memcpy(trial.data(), bare.c_str(), bare.size() + 1);
+  FILE* file = open_on_search_path(&search_lists[dir_scripts], trial.data(), size, "r");
+  if (file) std::memcpy(name, trial.data(), size);
+  return file;
 }

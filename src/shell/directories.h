@@ -4,6 +4,7 @@
 // open_on_search_path, the file selector's starting directory (the first of each list) and its
 // "Available Directories" chooser.
 
+#include <cstdio>
 #include <iterator>
 
 #include "scene/scene.h"
@@ -58,3 +59,8 @@ int read_directory_config();
 
 // Empties every search list (before reading the configuration again, and at shutdown).
 void clear_directory_config();
+
+// Opens a scene named by the user for reading as text: as given, else its name and extension
+// along the scripts search list. On success name holds the path opened (size bytes of room).
+// Null when neither works.
+FILE* open_scene_file(char* name, size_t size);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/dos_files.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -240,4 +241,10 @@ int angle_of(int x1, int y1, int x2, int y2) {
   if (dx < 0) degrees -= 180.0;
   if (degrees < 0) degrees += 360.0;
   return int(degrees);
+}
+
+double aspect_ratio() {
+  int x = 0, y = 0;
+  gfx::getaspectratio(&x, &y);
+  return y != 0 ? double(x) / double(y) : 1.0;
 }

@@ -106,4 +106,42 @@ TEST_F(DirectoryConfig, AReadErrorIsReportedWithTheLineNumber) {
   EXPECT_EQ(g_errors[0], "Error reading CANVORA.DIR on line #1\n");
 }
 
+TEST_F(DirectoryConfig, ScenesAreOpenedAsNamedElseAlongTheScriptsList) {
+  write_config("VGX: first\nVGX: second\n");
+  ASSERT_EQ(read_directory_config(), 0);
+  fs::create_directories("first");
+  fs::create_directories("second");
+  std::ofstream("second/scene.vgx") << "!|c01\n";
+  std::ofstream("second/both.vgx") << "second";
+  std::ofstream("first/Both.VGX") << "first";
+  std::ofstream("here.vgx") << "here";
+  struct Case {
+    const char* name;
+    const char* opened;   // the name afterwards; null when nothing opens
+    const char* content;  // first word of the file
+  } cases[] = {
+      {"c:\\elsewhere\\SCENE.VGX", "SECOND\\SCENE.VGX", "!|c01"},
+      {"BOTH.VGX", "FIRST\\BOTH.VGX", "first"},
+      {"here.vgx", "here.vgx", "here"},
+      {"missing.vgx", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char name[80];
+    std::snprintf(name, sizeof name, "%s", c.name);
+    FILE* f = open_scene_file(name, sizeof name);
+    if (!c.opened) {
+      EXPECT_EQ(f, nullptr);
+      EXPECT_STREQ(name, c.name);
+      continue;
+    }
+    ASSERT_NE(f, nullptr);
+    EXPECT_STREQ(name, c.opened);
+    char word[16] = {};
+    ASSERT_EQ(std::fscanf(f, "%15s", word), 1);
+    EXPECT_STREQ(word, c.content);
+    std::fclose(f);
+  }
+}
+
 }  // namespace

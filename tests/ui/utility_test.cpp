@@ -202,6 +202,7 @@ TEST(Geometry, AnglesAndDistances) {
     EXPECT_EQ(angle_of(c.x1, c.y1, c.x2, c.y2), c.angle);
     EXPECT_EQ(distance(c.x1, c.y1, c.x2, c.y2), c.dist);
   }
+  EXPECT_DOUBLE_EQ(aspect_ratio(), 0.775);  // the EGA's 7750 / 10000
 }
 
 }  // namespace
