@@ -52,9 +52,13 @@ void remove_work_dir() {
 
 const std::string& work_dir() {
   if (g_dir.empty()) {
-    char tmpl[] = "/dev/shm/canvora_fuzz_reader_XXXXXX";  // memory-backed: runs are faster
-    if (!mkdtemp(tmpl)) std::abort();
-    g_dir = tmpl;
+    // A memory-backed folder makes runs faster; /tmp serves where there is none.
+    char in_memory[] = "/dev/shm/canvora_fuzz_reader_XXXXXX";
+    char on_disk[] = "/tmp/canvora_fuzz_reader_XXXXXX";
+    const char* made = mkdtemp(in_memory);
+    if (!made) made = mkdtemp(on_disk);
+    if (!made) std::abort();
+    g_dir = made;
     std::atexit(remove_work_dir);
   }
   return g_dir;

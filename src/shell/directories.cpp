@@ -41,13 +41,13 @@ void clean_line(char* line) {
 // blank to the trimming and still counts.
 int match_specifier(const char* line, const char** rest) {
   for (int kind = 0; kind < directory_kind_count; ++kind) {
-    const char* spec = DirectoryKinds[kind].specifier;
-    size_t n = std::strlen(spec);
-    if (std::strncmp(line, spec, n) == 0) {
+    const char* specifier = DirectoryKinds[kind].specifier;
+    size_t n = std::strlen(specifier);
+    if (std::strncmp(line, specifier, n) == 0) {
       *rest = line + n;
       return kind;
     }
-    if (std::strlen(line) == n - 1 && std::strncmp(line, spec, n - 1) == 0) {
+    if (std::strlen(line) == n - 1 && std::strncmp(line, specifier, n - 1) == 0) {
       *rest = line + n - 1;
       return kind;
     }
