@@ -238,7 +238,9 @@ int save_scene_to(const char* path) {
     return 0;
   }
   save_state.target = path;
-  return finish_script(intermediate.c_str());
+  if (!finish_script(intermediate.c_str())) return 0;
+  scene_modified = 0;  // the file now holds the scene
+  return 1;
 }
 
 std::string overwrite_question(const char* path) {

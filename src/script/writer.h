@@ -65,7 +65,7 @@ int write_wrapped(const char* line);
 
 // Saves the Scene to path as Save Scene does once the path is chosen: refuses device names,
 // auto-optimizes the Scene when the option is on, writes the objects and finishes the file.
-// 1 when the file was written; 0 after one message.
+// 1 when the file was written (scene_modified is then cleared); 0 after one message.
 int save_scene_to(const char* path);
 
 // "Overwrite file %-7s?" with path's name and extension upper-cased.

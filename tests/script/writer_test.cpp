@@ -222,7 +222,9 @@ TEST_F(Writer, TheSizeLimitRefusesAFileThatWouldReachIt) {
   setup.max_size = 1000;
   put("target.vgx", "old contents");
   scene_add_text(kind_text, std::string(994, 'a').c_str(), -1);  // a 997-character line
+  scene_modified = 1;
   EXPECT_EQ(save("target.vgx"), 0);
+  EXPECT_EQ(scene_modified, 1);
   EXPECT_EQ(messages(), Lines{"632 File is larger than 999 bytes!"});
   EXPECT_EQ(get("target.vgx"), "old contents");
   EXPECT_EQ(files(), Lines{"target.vgx"});
@@ -231,6 +233,7 @@ TEST_F(Writer, TheSizeLimitRefusesAFileThatWouldReachIt) {
   messages().clear();
   scene_add_text(kind_text, std::string(993, 'a').c_str(), -1);  // 998 characters in all
   EXPECT_EQ(save("target.vgx"), 1);
+  EXPECT_EQ(scene_modified, 0);
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(fs::file_size(path("target.vgx")), 1000u);  // two line ends of two bytes
   EXPECT_EQ(files(), Lines{"target.vgx"});
