@@ -10,7 +10,7 @@ struct RenderOptions {
   int fields;   // outline the mouse regions (Show Fields)
   int borders;  // frame the text window (Show Borders)
   int points;   // mark the invisible points (Show Invisible Points)
-  int scale;    // every pixel repeated scale times, 1-64
+  int scale;    // every pixel repeated scale times, 1-8 (larger pictures need too much memory)
   int aspect;   // stretched to the 4:3 shape of a monitor, written as RGB
 };
 

@@ -160,7 +160,7 @@ TEST_F(VgxRender, BadArgumentsAndUnreadableInputExitTwo) {
                          "a.vgx out.png extra",
                          "a.vgx o.png --scale 0",
                          "a.vgx o.png --scale x",
-                         "a.vgx o.png --scale 65",
+                         "a.vgx o.png --scale 9",
                          "a.vgx o.png --bogus",
                          "missing.vgx o.png",
                          "a.vgx no/such/dir/o.png"};

@@ -40,8 +40,8 @@ int run_render(std::span<char* const> argv) {
   if (!parse_args(argv, k_options, args, error)) return usage_error("render", error);
   if (args.positional.size() != 2) return usage_error("render", "render takes FILE and OUT.png");
   long scale = 1;
-  if (args.has("--scale") && !parse_int(args.value("--scale"), 1, 64, scale))
-    return usage_error("render", "--scale takes a whole number from 1 to 64");
+  if (args.has("--scale") && !parse_int(args.value("--scale"), 1, 8, scale))
+    return usage_error("render", "--scale takes a whole number from 1 to 8");
   RenderOptions options{args.has("--fields"), args.has("--borders"), args.has("--points"),
                         int(scale), args.has("--aspect")};
 
