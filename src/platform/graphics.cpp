@@ -15,9 +15,9 @@ namespace {
 constexpr int k_page_bytes = k_screen_width * k_screen_height;
 constexpr int k_xasp = 7750;
 constexpr int k_yasp = 10000;
-// Larger radii would overflow the 64-bit error terms of the ellipse rasterizer; nothing that large
-// can show on a 640 x 350 screen except as a near-straight edge.
-constexpr int k_max_radius = 16383;
+// Every 16-bit script value fits; the error terms of the ellipse rasterizer stay near 4 rx^2 ry^2,
+// which for larger radii would overflow 64 bits.
+constexpr int k_max_radius = 32768;
 
 constexpr signed char k_default_palette[k_palette_size] = {0,  1,  2,  3,  4,  5,  20, 7,
                                                            56, 57, 58, 59, 60, 61, 62, 63};
@@ -347,6 +347,9 @@ std::vector<Offset> quarter_ellipse(long rx, long ry) {
       p += 4 * (rx2 - py + px);
     }
   }
+  // The steep part moves one row per point, so a flat ellipse ends short of its tip on the
+  // last row; that row runs on out to the full radius.
+  for (x = out.back().dx + 1; x <= rx; x++) out.push_back({static_cast<long>(x), 0});
   return out;
 }
 

@@ -389,6 +389,57 @@ TEST_F(Surface, CircleSpansRadiusAcrossAndAspectCorrectedRadiusDown) {
   }
 }
 
+TEST_F(Surface, EllipsesReachBothRadiiHoweverFlat) {
+  struct Case {
+    int rx, ry;
+  };
+  const Case cases[] = {{8, 1}, {15, 1}, {100, 2}, {300, 3}, {319, 10}, {1, 100}, {3, 170}};
+  for (const Case& c : cases) {
+    for (int filled : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << c.rx << " x " << c.ry << (filled ? " filled" : ""));
+      gfx::cleardevice();
+      gfx::setfillstyle(gfx::SOLID_FILL, 4);
+      if (filled) {
+        gfx::fillellipse(320, 175, c.rx, c.ry);
+      } else {
+        gfx::ellipse(320, 175, 0, 360, c.rx, c.ry);
+      }
+      for (int side : {-1, 1}) {
+        EXPECT_EQ(gfx::getpixel(320 + side * c.rx, 175), 15u);
+        EXPECT_EQ(gfx::getpixel(320 + side * (c.rx + 1), 175), 0u);
+        EXPECT_EQ(gfx::getpixel(320, 175 + side * c.ry), 15u);
+        EXPECT_EQ(gfx::getpixel(320, 175 + side * (c.ry + 1)), 0u);
+      }
+    }
+  }
+}
+
+// Script values reach +-32767, so a curve centred far off the screen can still show its edge.
+TEST_F(Surface, CurvesWithRadiiBeyondTheScreenStillShowTheirVisibleEdge) {
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    int x, y;          // a pixel of the visible edge
+    int out_x, out_y;  // a pixel just off the curve
+  };
+  const Case cases[] = {
+      {"circle", [] { gfx::circle(-19700, 175, 20000); }, 300, 175, 302, 175},
+      {"ellipse", [] { gfx::ellipse(-32000, 175, 0, 360, 32600, 100); }, 600, 175, 602, 175},
+      {"arc", [] { gfx::arc(320, 349 - 25394, 260, 280, 32767); }, 320, 349, 320, 347},
+      {"fillellipse", [] { gfx::fillellipse(-19700, 175, 20000, 30); }, 300, 175, 302, 175},
+      {"sector", [] { gfx::sector(-32467, 100, 350, 10, 32767, 20); }, 300, 100, 302, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gfx::cleardevice();
+    gfx::setcolor(14);
+    gfx::setfillstyle(gfx::SOLID_FILL, 2);
+    c.draw();
+    EXPECT_EQ(gfx::getpixel(c.x, c.y), 14u);
+    EXPECT_EQ(gfx::getpixel(c.out_x, c.out_y), 0u);
+  }
+}
+
 TEST_F(Surface, FilledEllipseStaysInsideItsOutline) {
   gfx::setfillstyle(gfx::SOLID_FILL, 4);
   gfx::setcolor(15);

@@ -113,6 +113,40 @@ TEST_F(Text, CapitalsBaselineAndDescendersMatchTheLabelMetrics) {
   }
 }
 
+// Turned a quarter counter-clockwise, the rows of the label metrics become columns to the right of
+// the origin.
+TEST_F(Text, VerticalTextKeepsTheLabelMetricsAcross) {
+  for (int font = 0; font <= 4; font++) {
+    for (int size = 1; size <= 10; size++) {
+      SCOPED_TRACE(::testing::Message() << "font " << font << " size " << size);
+      const int* m = k_metrics[font][size - 1];
+      gfx::settextstyle(font, gfx::VERT_DIR, size);
+      gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+      gfx::cleardevice();
+      gfx::outtextxy(20, 20, "H");
+      Box caps = lit_box();
+      EXPECT_EQ(caps.left - 20, m[0]);
+      EXPECT_EQ(caps.right - 20, m[1]);
+      gfx::cleardevice();
+      gfx::outtextxy(20, 20, "p");
+      EXPECT_EQ(lit_box().right - 20, m[2]);
+    }
+  }
+}
+
+TEST_F(Text, UserSizeScalesTheMetricsOfTheReferenceSize) {
+  for (int font = 1; font <= 4; font++) {
+    SCOPED_TRACE(::testing::Message() << "font " << font);
+    const int* m = k_metrics[font][3];
+    gfx::settextstyle(font, gfx::HORIZ_DIR, 0);
+    gfx::setusercharsize(3, 1, 2, 1);
+    Box caps = draw_top_left(font, 0, "H", 20, 20);
+    EXPECT_EQ(caps.top, 2 * m[0]);
+    EXPECT_EQ(caps.bottom, 2 * m[1]);
+    EXPECT_EQ(gfx::textheight("H"), 2 * m[1] + 1);
+  }
+}
+
 TEST_F(Text, BitmapFontIsEightByEightTimesTheSize) {
   for (int size = 1; size <= 10; size++) {
     SCOPED_TRACE(::testing::Message() << "size " << size);
