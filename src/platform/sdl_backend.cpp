@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -347,6 +349,17 @@ int fitting_scale(int aspect) {
 constexpr Backend k_sdl = {"sdl",   sdl_pump,          sdl_wait,        sdl_tone,
                            sdl_now, sdl_pointer_moved, sdl_input_ended, sdl_shutdown};
 
+// Without a display SDL falls back to its invisible drivers; a window nobody can see or close
+// would wait for ever, so those count only when asked for by name (as the tests do).
+int has_real_display() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return 0;
+  std::string_view name = driver;
+  if (name != "offscreen" && name != "dummy") return 1;
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  return wanted && name == wanted;
+}
+
 }  // namespace
 
 void sdl_picture_rect(int window_w, int window_h, int aspect, int dest[4]) {
@@ -381,6 +394,11 @@ int sdl_install(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    return 0;
+  }
+  if (!has_real_display()) {
+    sdl_shutdown();
+    error = "cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)";
     return 0;
   }
   g_sdl = SdlState{};

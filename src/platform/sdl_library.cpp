@@ -42,6 +42,7 @@ T nothing() {
 // clang-format off
 SDL_FORWARD(int, SDL_InitSubSystem, (Uint32 flags), (flags))
 SDL_FORWARD(void, SDL_Quit, (void), ())
+SDL_FORWARD(const char*, SDL_GetCurrentVideoDriver, (void), ())
 SDL_FORWARD(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))
 SDL_FORWARD(Uint32, SDL_GetTicks, (void), ())
 SDL_FORWARD(int, SDL_PollEvent, (SDL_Event* event), (event))

@@ -365,4 +365,14 @@ TEST(ViewArgumentsTest, RefusedWithExitCode2) {
   }
 }
 
+// With no display at all the viewer says so and ends, instead of opening a window nobody sees.
+TEST(ViewArgumentsTest, WithoutADisplayItEndsWithAMessage) {
+  std::string fixture = std::string(CANVORA_TEST_DIR) + "/fixtures/view/VIEW.VGX";
+  test_support::ProcessResult r = test_support::run_command(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " +
+      std::string(CANVORA_BINARY_DIR) + "/vgx view " + fixture);
+  EXPECT_EQ(r.exit_code, 2) << r.out;
+  EXPECT_NE(r.out.find("vgx: cannot open a window: no display"), std::string::npos) << r.out;
+}
+
 }  // namespace
