@@ -271,6 +271,43 @@ TEST_F(Text, JustificationPlacesTheBoxAroundTheReferencePoint) {
   }
 }
 
+// Stroked text: the box is textwidth wide and reaches from the origin down to the baseline.
+TEST_F(Text, JustificationPlacesStrokedTextByItsBox) {
+  for (int font = 1; font <= 4; font++) {
+    for (int size : {1, 4, 9}) {
+      SCOPED_TRACE(::testing::Message() << "font " << font << " size " << size);
+      const int* m = k_metrics[font][size - 1];
+      gfx::settextstyle(font, gfx::HORIZ_DIR, size);
+      const int w = gfx::textwidth("HIH"), h = gfx::textheight("HIH");
+      ASSERT_EQ(h, m[1] + 1);
+      struct Case {
+        int horiz, vert, dx, dy;  // shift of the box from left-top justification
+      };
+      const Case cases[] = {{gfx::LEFT_TEXT, gfx::BOTTOM_TEXT, 0, -(h - 1)},
+                            {gfx::CENTER_TEXT, gfx::CENTER_TEXT, -(w / 2), -(h / 2)},
+                            {gfx::RIGHT_TEXT, gfx::TOP_TEXT, -(w - 1), 0}};
+      gfx::cleardevice();
+      gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+      gfx::outtextxy(300, 170, "HIH");
+      const Box plain = lit_box();
+      for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "justify " << c.horiz << "," << c.vert);
+        gfx::cleardevice();
+        gfx::settextjustify(c.horiz, c.vert);
+        gfx::outtextxy(300, 170, "HIH");
+        const Box b = lit_box();
+        EXPECT_EQ(b.left, plain.left + c.dx);
+        EXPECT_EQ(b.top, plain.top + c.dy);
+        EXPECT_EQ(b.right - b.left, plain.right - plain.left);
+      }
+      gfx::cleardevice();
+      gfx::settextjustify(gfx::LEFT_TEXT, gfx::BOTTOM_TEXT);
+      gfx::outtextxy(300, 170, "HIH");
+      EXPECT_EQ(lit_box().bottom, 170);  // the baseline sits on the reference point
+    }
+  }
+}
+
 TEST_F(Text, VerticalTextRunsUpwardWithGlyphsTurnedCounterClockwise) {
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::VERT_DIR, 1);
   gfx::settextjustify(gfx::LEFT_TEXT, gfx::BOTTOM_TEXT);
