@@ -237,7 +237,9 @@ int emit_text_window() {
   return 1;
 }
 
-int emit_line_attributes() {
+namespace {
+
+int append_line_commands() {
   const DrawingState& d = drawing_state;
   EmittedState& e = emitted_state;
   if (d.colour != e.colour) {
@@ -263,8 +265,17 @@ int emit_line_attributes() {
       e.thickness = d.thickness;
     }
   }
-  apply_line_state();
   return 1;
+}
+
+}  // namespace
+
+// The surface takes the user's choices even when an append fails, so the shape drawn next shows
+// them.
+int emit_line_attributes() {
+  int appended = append_line_commands();
+  apply_line_state();
+  return appended;
 }
 
 int emit_fill_attributes() {

@@ -157,14 +157,21 @@ TEST_F(DrawingStateTest, FailedAppendLeavesTheAttributeToBeEmittedAgain) {
   emit_line_attributes();
   scene_clear();
   set_drawing_colour(2);
+  set_line_style(gfx::DASHED_LINE, 0, 3);
+  gfx::setcolor(9);
   store_fail_allocation(0);
   EXPECT_EQ(emit_line_attributes(), 0);
   store_fail_allocation(-1);
   EXPECT_EQ(emitted_state.colour, 15);
+  // The shape the tool draws next still shows the user's choices.
+  EXPECT_EQ(gfx::getcolor(), 2);
+  gfx::linesettingstype l;
+  gfx::getlinesettings(&l);
+  EXPECT_EQ(l.linestyle, gfx::DASHED_LINE);
+  EXPECT_EQ(l.thickness, 3);
   emit_line_attributes();
-  std::vector<std::string> lines = scene_lines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), cmd(kind_color, "2"));
+  const std::vector<std::string> expected = {cmd(kind_color, "2"), cmd(kind_line_style, "3,0,3")};
+  EXPECT_EQ(scene_lines(), expected);
 }
 
 TEST_F(DrawingStateTest, RedrawBracketRestoresTheUsersChoicesButNotTheEmittedState) {
