@@ -140,12 +140,20 @@ void drawing_restore(const DrawingSnapshot& s) {
   d.mouse_borders = s.mouse_borders;
 }
 
-// The copy goes back with the surface, so that it never shows a palette the screen does not.
+// The copy goes back with the surface, so that it never shows a palette the screen does not. The
+// surface is checked too: a background colour ("b") changes its entry 0 and not the copy.
 int restore_default_palette() {
-  if (std::memcmp(drawing_state.palette_copy, k_default_palette, sizeof k_default_palette) == 0)
-    return 0;
+  gfx::palettetype surface;
+  gfx::getpalette(&surface);
+  bool copy_default =
+      std::memcmp(drawing_state.palette_copy, k_default_palette, sizeof k_default_palette) == 0;
+  bool surface_default = gfx::getbkcolor() == 0;
+  for (int i = 0; i < 16; i++)
+    surface_default = surface_default && surface.colors[i] == k_default_palette[i];
+  if (copy_default && surface_default) return 0;
   std::memcpy(drawing_state.palette_copy, k_default_palette, sizeof k_default_palette);
   for (int i = 0; i < 16; i++) gfx::setpalette(i, k_default_palette[i]);
+  gfx::setbkcolor(0);
   return 1;
 }
 

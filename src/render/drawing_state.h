@@ -85,8 +85,9 @@ struct DrawingSnapshot {
 };
 DrawingSnapshot drawing_save();                      // before a replay
 void drawing_restore(const DrawingSnapshot& saved);  // after it; emitted state, windows stay
-// Before a replay: when the palette copy differs from the default palette, the copy and the
-// surface palette (all 16 entries) go back to the default. Returns 1 when it changed anything.
+// Before a replay: when the palette copy or the surface palette (background included) differs
+// from the default palette, the copy, the surface palette (all 16 entries) and the background go
+// back to the default. Returns 1 when it changed anything.
 int restore_default_palette();
 
 // --- Setters (the pickers and keys call these; none touches the scene)

@@ -237,6 +237,14 @@ TEST_F(DrawingStateTest, DefaultPaletteComesBackBeforeAReplay) {
   gfx::getpalette(&pal);
   EXPECT_EQ(pal.colors[3], 3);
   EXPECT_EQ(drawing_state.palette_copy[3], 3);
+  // A background colour lives on the surface alone; once the "b" that set it is gone from the
+  // scene, a redraw must not keep showing it.
+  gfx::setbkcolor(4);
+  EXPECT_EQ(restore_default_palette(), 1);
+  gfx::getpalette(&pal);
+  EXPECT_EQ(pal.colors[0], 0);
+  EXPECT_EQ(gfx::getbkcolor(), 0);
+  EXPECT_EQ(restore_default_palette(), 0);
 }
 
 TEST_F(DrawingStateTest, ApplyAndToolResetSetTheSurface) {
