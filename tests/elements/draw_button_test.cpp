@@ -197,6 +197,101 @@ TEST(DrawButton, CentredLabelUsesTextHeightPlusDescentWithAdjText) {
     for (int xx = 90; xx < 210; ++xx) ASSERT_EQ(a[y * 640 + xx], b[y * 640 + xx]) << xx << "," << y;
 }
 
+TEST(DrawButton, LabelPlacementByOrientationJustificationAndEffects) {
+  // The face is 100 x 30 at (100, 100) unless an effect grows it. Expected positions are the
+  // label's top-left corner as outtextxy gets it (y - m0), worked out by hand from the layout
+  // rules; tw is the label's width in the case's font.
+  struct Case {
+    const char* name;
+    int font, size;
+    const char* label;
+    int orientation, flags, flags2, bevel;
+    int (*x)(int tw);
+    int y;
+  };
+  const Case cases[] = {
+      {"left", 0, 1, "AB", 1, 0, 0, 0, [](int tw) { return 100 - tw - 8; }, 112},
+      {"right", 0, 1, "AB", 3, 0, 0, 0, [](int) { return 199 + 8; }, 112},
+      {"bottom", 0, 1, "AB", 4, 0, 0, 0, [](int tw) { return 100 + (100 - tw) / 2; }, 131},
+      {"left with underline", 0, 1, "AB", 1, k_bs_underline, 0, 0,
+       [](int tw) { return 100 - tw - 8; }, 111},
+      {"left with descenders", 0, 2, "gA", 1, 0, 0, 0, [](int tw) { return 100 - tw - 8; },
+       110},
+      {"left with descenders and Adj Text", 0, 2, "gA", 1, k_bs_adj_text, 0, 0,
+       [](int tw) { return 100 - tw - 8; }, 109},
+      {"left-justified", 0, 1, "AB", 2, 0, k_bs2_left_justify, 0, [](int) { return 110; }, 111},
+      {"left-justified in a chisel", 0, 1, "AB", 2, k_bs_chisel, k_bs2_left_justify, 0,
+       [](int) { return 120; }, 111},
+      {"right-justified", 0, 1, "AB", 2, 0, k_bs2_right_justify, 0,
+       [](int tw) { return 200 - tw - 10; }, 111},
+      {"both justifications: left wins", 0, 1, "AB", 4, 0,
+       k_bs2_left_justify | k_bs2_right_justify, 0, [](int) { return 110; }, 131},
+      {"recess below", 0, 1, "AB", 4, k_bs_recess, 0, 0,
+       [](int tw) { return 100 + (100 - tw) / 2; }, 135},
+      {"recess, left-justified", 0, 1, "AB", 2, k_bs_recess, k_bs2_left_justify, 0,
+       [](int) { return 108; }, 111},
+      {"bevel on the right", 0, 1, "AB", 3, k_bs_bevel, 0, 3, [](int) { return 202 + 8; }, 112},
+      {"small font below, drawn from y - m0", 2, 4, "AB", 4, 0, 0, 0,
+       [](int tw) { return 100 + (100 - tw) / 2; }, 131 - 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_replay_world();
+    add_object(kind_font_style, {c.font, 0, c.size, 0, 0});
+    Style s;
+    s.orientation = c.orientation;
+    s.flags = k_bs_plain | c.flags;
+    s.flags2 = c.flags2;
+    s.bevel = c.bevel;
+    s.foreground = 12;
+    add_style(s);
+    add_button(100, 100, 200, 130, (std::string("<>") + c.label + "<>").c_str());
+    ReplayScene(0);
+    gfx::setactivepage(1);
+    gfx::cleardevice();
+    gfx::settextstyle(c.font, 0, c.size);
+    gfx::settextjustify(0, 2);
+    gfx::setcolor(12);
+    gfx::outtextxy(c.x(gfx::textwidth(c.label)), c.y, c.label);
+    gfx::setactivepage(0);
+    const uint8_t* drawn = gfx::page_pixels(0);
+    const uint8_t* expected = gfx::page_pixels(1);
+    int differ = 0;
+    for (int i = 0; i < 640 * 350; ++i) differ += (drawn[i] == 12) != (expected[i] == 12);
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(count_colour(0, 0, 639, 349, 12), 0);
+  }
+}
+
+TEST(DrawButton, ClipboardFaceKeepsTheLabelOfDescendersOnePixelLower) {
+  // A clipboard face skips the final one-pixel lift only for labels with descenders.
+  for (const char* label : {"AB", "gA"}) {
+    SCOPED_TRACE(label);
+    reset_replay_world();
+    add_object(kind_clip_capture, {300, 300, 399, 329, 0});
+    Style s;
+    s.flags = k_bs_clipboard;
+    s.foreground = 12;
+    add_style(s);
+    add_button(100, 100, 0, 0, (std::string("<>") + label + "<>").c_str());
+    ReplayScene(0);
+    gfx::settextstyle(0, 0, 1);
+    const int x = 100 + (100 - gfx::textwidth(label)) / 2;
+    const int y = 100 + (30 - 7) / 2 + 1 - (label[0] == 'g' ? 0 : 1);
+    gfx::setactivepage(1);
+    gfx::cleardevice();
+    gfx::settextjustify(0, 2);
+    gfx::setcolor(12);
+    gfx::outtextxy(x, y, label);
+    gfx::setactivepage(0);
+    const uint8_t* drawn = gfx::page_pixels(0);
+    const uint8_t* expected = gfx::page_pixels(1);
+    int differ = 0;
+    for (int i = 0; i < 640 * 350; ++i) differ += (drawn[i] == 12) != (expected[i] == 12);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 TEST(DrawButton, HotKeyHighlightAndUnderline) {
   struct Case {
     const char* label;
