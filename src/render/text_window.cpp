@@ -84,11 +84,15 @@ void DrawTextWindowFrame() {
   if (text_window_font(w.font).cell_width != 8) {
     const int a = std::max(0, r.x0 / 8 * 8);
     const int c = r.x1 % 8 == 0 ? r.x1 : std::min(gfx::getmaxx(), (r.x1 / 8 + 1) * 8);
-    if (a != r.x0 || c != r.x1) {
+    // Each side is marked only when it is off a byte: an XOR mark on an aligned edge would
+    // erase that edge.
+    if (a != r.x0) {
       gfx::line(a, r.y0, a, r.y1);
-      gfx::line(c, r.y0, c, r.y1);
       gfx::line(a, r.y0, r.x0, r.y0);
       gfx::line(a, r.y1, r.x0, r.y1);
+    }
+    if (c != r.x1) {
+      gfx::line(c, r.y0, c, r.y1);
       gfx::line(r.x1, r.y0, c, r.y0);
       gfx::line(r.x1, r.y1, c, r.y1);
     }

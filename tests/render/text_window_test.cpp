@@ -135,6 +135,44 @@ TEST(TextWindowFrame, NarrowCellsMarkTheByteAlignedRectangle) {
   EXPECT_EQ(count_lit(0, 0, 639, 349), 0);
 }
 
+TEST(TextWindowFrame, AnAlignedSideKeepsItsEdgeWhenOnlyTheOtherSideIsMarked) {
+  // 7 x 8 cells from column 0: the left edge lies on a byte, the right one does not. The mark
+  // of the right side must not XOR the left edge away, nor flip its corner pixels.
+  struct Case {
+    const char* name;
+    TextWindow window;
+    int aligned_x;  // the edge on a byte boundary
+  };
+  const Case cases[] = {
+      {"left aligned", {0, 0, 79, 42, 1, 1}, 0},  // (0, 0)-(559, 343), c' = 560
+      {"right aligned", {3, 0, 6, 1, 1, 1}, 48},  // (21, 0)-(48, 15), a' = 16
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_replay_world();
+    drawing_state.text_window = c.window;
+    const PixelRect r = text_window_pixels();
+    DrawTextWindowFrame();
+    // The aligned edge is as dotted as any edge drawn alone.
+    gfx::setactivepage(1);
+    gfx::cleardevice();
+    gfx::setcolor(3);
+    gfx::setlinestyle(4, 0xCCCC, 1);
+    gfx::rectangle(r.x0, r.y0, r.x1, r.y1);
+    gfx::setlinestyle(0, 0, 1);
+    gfx::setactivepage(0);
+    const uint8_t* drawn = gfx::page_pixels(0);
+    const uint8_t* alone = gfx::page_pixels(1);
+    int differ = 0;
+    for (int y = r.y0; y <= r.y1; ++y)
+      differ += drawn[y * 640 + c.aligned_x] != alone[y * 640 + c.aligned_x];
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(count_lit(c.aligned_x, r.y0, c.aligned_x, r.y1), 0);
+    DrawTextWindowFrame();
+    EXPECT_EQ(count_lit(0, 0, 639, 349), 0);
+  }
+}
+
 TEST(TextWindowFrame, AnEmptyWindowHasNoFrame) {
   reset_replay_world();
   drawing_state.text_window = TextWindow{0, 0, 0, 0, 1, 0};
