@@ -4,20 +4,33 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 
 #include "platform/graphics.h"
 
 namespace platform {
 namespace {
 
-// Owns the open file and the libpng write structures of one PNG being written.
+// Owns the open file and the libpng write structures of one PNG being written. The picture goes
+// to a temporary file beside the target, which replaces the target only once it is complete, so
+// a failed write (a full disk, a bad folder) never leaves a half picture in place of an old one.
 struct PngWriter {
+  std::string temp_path;
   FILE* file = nullptr;
   png_structp png = nullptr;
   png_infop info = nullptr;
   ~PngWriter() {
     if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
     if (file) std::fclose(file);
+    if (!temp_path.empty()) std::remove(temp_path.c_str());
+  }
+  // Closes the file and moves it over target; 1 on success.
+  int commit(const char* target) {
+    int closed = std::fclose(file) == 0;
+    file = nullptr;
+    if (!closed || std::rename(temp_path.c_str(), target) != 0) return 0;
+    temp_path.clear();
+    return 1;
   }
 };
 
@@ -26,8 +39,12 @@ template <typename SetHeader>
 int write_png(const char* path, int height, const uint8_t* rows, size_t row_bytes,
               SetHeader set_header) {
   PngWriter w;
-  w.file = std::fopen(path, "wb");
-  if (!w.file) return 0;
+  w.temp_path = std::string(path) + ".partial";
+  w.file = std::fopen(w.temp_path.c_str(), "wb");
+  if (!w.file) {
+    w.temp_path.clear();
+    return 0;
+  }
   w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!w.png) return 0;
   w.info = png_create_info_struct(w.png);
@@ -42,7 +59,8 @@ int write_png(const char* path, int height, const uint8_t* rows, size_t row_byte
   png_write_info(w.png, w.info);
   for (int y = 0; y < height; y++) png_write_row(w.png, rows + y * row_bytes);
   png_write_end(w.png, w.info);
-  return std::fflush(w.file) == 0 ? 1 : 0;
+  if (std::fflush(w.file) != 0) return 0;
+  return w.commit(path);
 }
 
 }  // namespace

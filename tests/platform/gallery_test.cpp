@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <filesystem>
 #include <vector>
@@ -174,6 +180,40 @@ TEST(Png, PalettePngKeepsIndicesAndTheCurrentPalette) {
   EXPECT_EQ(image.palette[5], 0xFFFFFFu);
   EXPECT_EQ(image.palette[6], 0xAA5500u);
   EXPECT_EQ(platform::png_write_page("/nonexistent-dir/x.png", 0), 0);
+}
+
+// A write that fails half way (here: the file size limit) leaves the old picture as it was and
+// no temporary file behind; so does a target that cannot be replaced.
+TEST(Png, AFailedWriteKeepsTheOldFile) {
+  initgraph();
+  for (int y = 0; y < 350; y++)
+    for (int x = 0; x < 640; x++) putpixel(x, y, (x * 7 + y * 13 + (x * y) % 5) & 15);
+  const std::filesystem::path dir = std::filesystem::path(CANVORA_BINARY_DIR) / "png_fail";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "a_folder");
+  const std::filesystem::path target = dir / "old.png";
+  { std::ofstream(target) << "old picture"; }
+
+  rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit small = old_limit;
+  small.rlim_cur = 256;  // far below any picture of noise
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int written = platform::png_write_page(target.c_str(), 0);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(written, 0);
+  std::ifstream in(target);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(content == "old picture")
+      << "the old file was changed, now " << content.size() << " bytes";
+  EXPECT_EQ(platform::png_write_page((dir / "a_folder").c_str(), 0), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "a_folder"));
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists();
+  EXPECT_EQ(entries, 2) << "a temporary file was left behind";
 }
 
 TEST(Png, ScaledPngStretchesThePageWithItsColours) {
