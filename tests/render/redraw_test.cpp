@@ -179,19 +179,37 @@ TEST(Redraw, ClearsTheScreenAndRebuildsClipboardAndRegions) {
 }
 
 TEST(Redraw, ResetsAChangedPaletteBeforeTheReplay) {
-  reset_replay_world();
-  add_object(kind_set_one_color, {2, 40});
-  ReplayScene(0);
-  gfx::palettetype pal;
-  gfx::getpalette(&pal);
-  ASSERT_EQ(pal.colors[2], 40);
-  scene_clear();
-  RedrawScene(0);
-  gfx::getpalette(&pal);
-  const gfx::palettetype* def = gfx::getdefaultpalette();
-  for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(pal.colors[i], def->colors[i]) << i;
-    EXPECT_EQ(drawing_state.palette_copy[i], uint8_t(def->colors[i])) << i;
+  // A palette entry set by "a", or the background entry 0 taken from another entry by "b":
+  // once the command is gone, a redraw shows the default palette again.
+  struct Case {
+    const char* name;
+    void (*build)();
+    int entry, changed;
+  };
+  const Case cases[] = {
+      {"a",
+       [] {
+         add_object(kind_set_one_color, {2, 40});
+       },
+       2, 40},
+      {"b", [] { add_object(kind_background, {1}); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_replay_world();
+    c.build();
+    ReplayScene(0);
+    gfx::palettetype pal;
+    gfx::getpalette(&pal);
+    ASSERT_EQ(pal.colors[c.entry], c.changed);
+    scene_clear();
+    RedrawScene(0);
+    gfx::getpalette(&pal);
+    const gfx::palettetype* def = gfx::getdefaultpalette();
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(pal.colors[i], def->colors[i]) << i;
+      EXPECT_EQ(drawing_state.palette_copy[i], uint8_t(def->colors[i])) << i;
+    }
   }
 }
 
