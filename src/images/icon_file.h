@@ -9,7 +9,7 @@
 
 struct SceneObject;
 
-// Files of this length or less are not icons.
+// Files shorter than this are not icons.
 inline constexpr long k_icon_min_length = 5;
 
 // Opens name for reading; when that fails, looks for its name without directory in each icon
