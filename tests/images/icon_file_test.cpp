@@ -188,6 +188,26 @@ TEST_F(IconDirs, PreSelectedIconButtonIsInvertedUnlessAHotImageExists) {
   EXPECT_EQ(count_lit(10, 10, 25, 17), 0);
 }
 
+TEST_F(IconDirs, HotImageFoundInAnIconDirectoryIsDrawnAndTheTextKeepsTheNormalName) {
+  // The normal image lies in the current directory, the hot one only in an icon directory:
+  // the pre-selected button shows the hot image as it is, and the object keeps naming the
+  // normal image so that it still shows whenever the button is not pre-selected.
+  write_file("ok.icn", make_icon(16, 8));
+  std::vector<uint8_t> hot = make_icon(16, 8);
+  for (size_t i = 4; i + 2 < hot.size(); ++i) hot[i] = 0;  // all black
+  write_file("second/ok.hic", hot);
+  add_icon_style(k_bs_user_icon | k_bs_hot_icon);
+  SceneObject* b = add_object(kind_button, {10, 10, 0, 0, 0, 1, 0}, "OK<>Hot<>GO");
+  ReplayScene(0);
+  EXPECT_EQ(count_lit(10, 10, 25, 17), 0);
+  EXPECT_STREQ(text_of(b), "OK<>Hot<>GO");
+  b->values[5] = 0;  // no longer pre-selected: the normal image
+  gfx::cleardevice();
+  ReplayScene(0);
+  EXPECT_EQ(pixel(10, 10), 10u);
+  EXPECT_EQ(pixel(25, 10), 1u);
+}
+
 TEST_F(IconDirs, MissingButtonIconDrawsTheBoxAndMakesNoRegion) {
   add_icon_style(k_bs_user_icon | k_bs_mouse_area);
   add_object(kind_button, {50, 50, 0, 0, 0, 0, 0}, "GONE<>X<>Y");
