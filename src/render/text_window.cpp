@@ -13,8 +13,14 @@ int show_borders = 0;
 
 namespace {
 
+// Clears the part of the rectangle that lies on the screen, corners in either order. The
+// surface refuses a viewport that is reversed or leaves the screen, and clearing then would
+// wipe the whole screen.
 void clear_rect(int x0, int y0, int x1, int y1) {
-  gfx::setviewport(x0, y0, x1, y1, 1);
+  const int left = std::max(std::min(x0, x1), 0), right = std::min(std::max(x0, x1), 639);
+  const int top = std::max(std::min(y0, y1), 0), bottom = std::min(std::max(y0, y1), 349);
+  if (left > right || top > bottom) return;
+  gfx::setviewport(left, top, right, bottom, 1);
   gfx::clearviewport();
   gfx::setviewport(0, 0, 639, 349, 1);
 }
@@ -50,8 +56,11 @@ const TextWindowFont& text_window_font(int index) {
 PixelRect text_window_pixels() {
   const TextWindow& w = drawing_state.text_window;
   const TextWindowFont& f = text_window_font(w.font);
-  return {w.x0 * f.cell_width, w.y0 * f.cell_height, w.x1 * f.cell_width + f.cell_width - 1,
-          w.y1 * f.cell_height + f.cell_height - 1};
+  // A window dragged from bottom right to top left keeps its corners in drag order.
+  const int c0 = std::min(w.x0, w.x1), c1 = std::max(w.x0, w.x1);
+  const int r0 = std::min(w.y0, w.y1), r1 = std::max(w.y0, w.y1);
+  return {c0 * f.cell_width, r0 * f.cell_height, c1 * f.cell_width + f.cell_width - 1,
+          r1 * f.cell_height + f.cell_height - 1};
 }
 
 void ClearGraphicsViewport() {

@@ -31,13 +31,15 @@ extern TextBlock text_block;
 // Show Borders: the text window frame is part of the screen while set.
 extern int show_borders;
 
-// Pixel rectangle of the current TextWindow: (x0 w, y0 h)-(x1 w + w - 1, y1 h + h - 1).
+// Pixel rectangle of the current TextWindow, (x0 w, y0 h)-(x1 w + w - 1, y1 h + h - 1) with the
+// cell corners put in order first.
 struct PixelRect {
   int x0, y0, x1, y1;
 };
 PixelRect text_window_pixels();
 
-// "E": clears the GraphicsViewport to 0 and puts the surface viewport back to the full screen.
+// "E": clears the GraphicsViewport (its on-screen part, corners in either order) to 0 and puts
+// the surface viewport back to the full screen.
 void ClearGraphicsViewport();
 // "e": the same for the text window's pixel rectangle.
 void ClearTextWindow();

@@ -107,6 +107,51 @@ TEST(TextBlock, ALineWithoutAnOpenBlockDrawsAtTheLastStoredPosition) {
   expect_pages_equal();
 }
 
+TEST(WindowClears, ClearExactlyTheAreaWhateverTheCornerOrder) {
+  // A text window dragged from bottom right to top left keeps its corners in drag order, and a
+  // script may give any viewport: the clear covers the cells or pixels between the corners
+  // that lie on the screen, and never the whole screen.
+  struct Case {
+    const char* name;
+    TextWindow window;          // used when text is 1
+    GraphicsViewport viewport;  // used when text is 0
+    int text;
+    PixelRect cleared;  // x0 > x1 when nothing is cleared
+  };
+  const Case cases[] = {
+      {"text window in drag order", {10, 5, 2, 1, 1, 0}, {}, 1, {16, 8, 87, 47}},
+      {"text window in 7 x 14 cells, reversed", {4, 2, 1, 0, 1, 3}, {}, 1, {7, 0, 34, 41}},
+      {"text window running off the right", {70, 0, 90, 1, 1, 0}, {}, 1, {560, 0, 639, 15}},
+      {"viewport in reverse", {}, {300, 200, 100, 50}, 0, {100, 50, 300, 200}},
+      {"viewport partly off the screen", {}, {600, 300, 700, 400}, 0, {600, 300, 639, 349}},
+      {"viewport wholly off the screen", {}, {700, 0, 800, 10}, 0, {1, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_replay_world();
+    gfx::setfillstyle(1, 15);
+    gfx::bar(0, 0, 639, 349);
+    if (c.text) {
+      drawing_state.text_window = c.window;
+      ClearTextWindow();
+    } else {
+      drawing_state.viewport = c.viewport;
+      ClearGraphicsViewport();
+    }
+    const PixelRect& r = c.cleared;
+    const int area = r.x0 > r.x1 ? 0 : (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
+    EXPECT_EQ(count_lit(0, 0, 639, 349), 640 * 350 - area);
+    if (area) {
+      EXPECT_EQ(count_lit(r.x0, r.y0, r.x1, r.y1), 0);
+    }
+    gfx::viewporttype vp;
+    gfx::getviewsettings(&vp);
+    EXPECT_EQ(vp.left, 0);
+    EXPECT_EQ(vp.right, 639);
+    EXPECT_EQ(vp.bottom, 349);
+  }
+}
+
 TEST(TextWindowFrame, DottedXorRectangleThatADrawingTwiceRemoves) {
   reset_replay_world();
   drawing_state.text_window = TextWindow{1, 2, 10, 5, 1, 0};  // pixels (8, 16)-(87, 47)
