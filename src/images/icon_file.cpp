@@ -59,7 +59,12 @@ long icon_image_size(const uint8_t* header) {
 int icon_read(FILE* f, long length, std::vector<uint8_t>& image) {
   image.assign(size_t(length), 0);
   if (std::fread(image.data(), 1, image.size(), f) != image.size()) return 0;
-  if (length >= 4) image.resize(size_t(std::max(length, icon_image_size(image.data()))), 0);
+  if (length < 4) return 1;
+  const long promised = icon_image_size(image.data());
+  // A tiny file may claim 65536 x 65536 pixels: no screen image is that large, and padding it
+  // would take gigabytes.
+  if (promised > length && promised > k_icon_max_length) return 0;
+  image.resize(size_t(std::max(length, promised)), 0);
   return 1;
 }
 
@@ -79,7 +84,7 @@ void ReplayIcon(SceneObject& object) {
   }
   if (from_dirs) replace_object_text(object, name);
   const long length = icon_file_length(f);
-  if (length < k_icon_min_length) {
+  if (length < k_icon_min_length || length > k_icon_max_length) {
     platform::msg_box(305, "Image is not a correct Icon format");
     std::fclose(f);
     return;

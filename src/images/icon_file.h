@@ -11,6 +11,8 @@ struct SceneObject;
 
 // Files shorter than this are not icons.
 inline constexpr long k_icon_min_length = 5;
+// Nor are files longer than a getimage of the whole 640 x 350 screen.
+inline constexpr long k_icon_max_length = 6 + 4L * 350 * 80;
 
 // Opens name for reading; when that fails, looks for its name without directory in each icon
 // directory in turn. On success name becomes the path opened and *from_dirs tells whether an
@@ -21,7 +23,8 @@ FILE* icon_open(std::string& name, int* from_dirs);
 long icon_file_length(FILE* f);
 
 // Reads length bytes of f into image, zero-padded to at least the size its header promises so
-// that putimage never reads past the end. 1, or 0 on a short read.
+// that putimage never reads past the end. 1, or 0 on a short read or when the header promises
+// more than k_icon_max_length bytes the file does not hold.
 int icon_read(FILE* f, long length, std::vector<uint8_t>& image);
 
 // Bytes an image of the header's width and height occupies (6 + 4 x h x ceil(w / 8)).

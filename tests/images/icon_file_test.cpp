@@ -145,6 +145,47 @@ TEST_F(IconDirs, ATruncatedIconDrawsWhatItHoldsAndReadsNothingBeyond) {
   EXPECT_TRUE(shown_messages().empty());
 }
 
+TEST_F(IconDirs, FilesNoScreenImageCouldFillAreRefused) {
+  // Nothing the screen gives is longer than a getimage of all of it, so a longer file, or a
+  // short one whose header promises more, is refused before memory is spent on it.
+  const size_t screen = 6 + 4 * 350 * 80;  // imagesize stops counting at 0xFFFF
+  std::vector<uint8_t> whole(screen);
+  gfx::setactivepage(1);
+  gfx::setfillstyle(1, 1);
+  gfx::bar(0, 0, 639, 349);
+  gfx::putpixel(0, 0, 10);
+  gfx::getimage(0, 0, 639, 349, whole.data());
+  gfx::cleardevice();
+  gfx::setactivepage(0);
+  std::vector<uint8_t> too_long(screen + 1, 0);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int topic;  // the message, 0 for none
+  };
+  const Case cases[] = {
+      {"a short file promising 65536 x 65536 pixels", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0}, 306},
+      {"a file one byte longer than the whole screen", too_long, 305},
+      {"the whole screen", whole, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_replay_world();
+    write_file("first/big.icn", c.bytes);
+    add_object(kind_icon, {0, 0, 0, 0, 1, 0}, "BIG");
+    ReplayScene(0);
+    if (c.topic) {
+      ASSERT_EQ(shown_messages().size(), 1u);
+      EXPECT_EQ(shown_messages()[0].first, c.topic);
+      EXPECT_EQ(count_lit(0, 0, 639, 349), 0);
+    } else {
+      EXPECT_TRUE(shown_messages().empty());
+      EXPECT_EQ(pixel(0, 0), 10u);
+      EXPECT_EQ(pixel(639, 1), 1u);
+    }
+  }
+}
+
 TEST_F(IconDirs, DeviceNamesAreNeverOpened) {
   add_object(kind_icon, {0, 0, 0, 0, 1, 0}, "ICONS\\NUL");
   ReplayScene(0);
@@ -206,6 +247,15 @@ TEST_F(IconDirs, HotImageFoundInAnIconDirectoryIsDrawnAndTheTextKeepsTheNormalNa
   ReplayScene(0);
   EXPECT_EQ(pixel(10, 10), 10u);
   EXPECT_EQ(pixel(25, 10), 1u);
+}
+
+TEST_F(IconDirs, ButtonIconWhoseHeaderPromisesMoreThanTheScreenDrawsNothing) {
+  write_file("first/big.icn", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+  add_icon_style(k_bs_user_icon | k_bs_mouse_area);
+  add_object(kind_button, {10, 10, 0, 0, 0, 0, 0}, "BIG<>X<>Y");
+  ReplayScene(0);
+  EXPECT_EQ(count_lit(0, 0, 639, 349), 0);
+  EXPECT_EQ(mouse_regions.count, 0);
 }
 
 TEST_F(IconDirs, MissingButtonIconDrawsTheBoxAndMakesNoRegion) {
