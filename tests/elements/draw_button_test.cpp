@@ -197,6 +197,23 @@ TEST(DrawButton, CentredLabelUsesTextHeightPlusDescentWithAdjText) {
     for (int xx = 90; xx < 210; ++xx) ASSERT_EQ(a[y * 640 + xx], b[y * 640 + xx]) << xx << "," << y;
 }
 
+// Pixels where page 0 and a label drawn alone in colour 12 at (x, y) on page 1 disagree about
+// being colour 12: 0 when the button put its label exactly there.
+int label_misplaced_pixels(int font, int size, int x, int y, const char* label) {
+  gfx::setactivepage(1);
+  gfx::cleardevice();
+  gfx::settextstyle(font, 0, size);
+  gfx::settextjustify(0, 2);
+  gfx::setcolor(12);
+  gfx::outtextxy(x, y, label);
+  gfx::setactivepage(0);
+  const uint8_t* drawn = gfx::page_pixels(0);
+  const uint8_t* expected = gfx::page_pixels(1);
+  int differ = 0;
+  for (int i = 0; i < 640 * 350; ++i) differ += (drawn[i] == 12) != (expected[i] == 12);
+  return differ;
+}
+
 TEST(DrawButton, LabelPlacementByOrientationJustificationAndEffects) {
   // The face is 100 x 30 at (100, 100) unless an effect grows it. Expected positions are the
   // label's top-left corner as outtextxy gets it (y - m0), worked out by hand from the layout
@@ -246,19 +263,10 @@ TEST(DrawButton, LabelPlacementByOrientationJustificationAndEffects) {
     add_style(s);
     add_button(100, 100, 200, 130, (std::string("<>") + c.label + "<>").c_str());
     ReplayScene(0);
-    gfx::setactivepage(1);
-    gfx::cleardevice();
-    gfx::settextstyle(c.font, 0, c.size);
-    gfx::settextjustify(0, 2);
-    gfx::setcolor(12);
-    gfx::outtextxy(c.x(gfx::textwidth(c.label)), c.y, c.label);
-    gfx::setactivepage(0);
-    const uint8_t* drawn = gfx::page_pixels(0);
-    const uint8_t* expected = gfx::page_pixels(1);
-    int differ = 0;
-    for (int i = 0; i < 640 * 350; ++i) differ += (drawn[i] == 12) != (expected[i] == 12);
-    EXPECT_EQ(differ, 0);
     EXPECT_GT(count_colour(0, 0, 639, 349, 12), 0);
+    gfx::settextstyle(c.font, 0, c.size);
+    const int x = c.x(gfx::textwidth(c.label));
+    EXPECT_EQ(label_misplaced_pixels(c.font, c.size, x, c.y, c.label), 0);
   }
 }
 
@@ -277,17 +285,7 @@ TEST(DrawButton, ClipboardFaceKeepsTheLabelOfDescendersOnePixelLower) {
     gfx::settextstyle(0, 0, 1);
     const int x = 100 + (100 - gfx::textwidth(label)) / 2;
     const int y = 100 + (30 - 7) / 2 + 1 - (label[0] == 'g' ? 0 : 1);
-    gfx::setactivepage(1);
-    gfx::cleardevice();
-    gfx::settextjustify(0, 2);
-    gfx::setcolor(12);
-    gfx::outtextxy(x, y, label);
-    gfx::setactivepage(0);
-    const uint8_t* drawn = gfx::page_pixels(0);
-    const uint8_t* expected = gfx::page_pixels(1);
-    int differ = 0;
-    for (int i = 0; i < 640 * 350; ++i) differ += (drawn[i] == 12) != (expected[i] == 12);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(label_misplaced_pixels(0, 1, x, y, label), 0);
   }
 }
 
