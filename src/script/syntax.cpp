@@ -4,26 +4,129 @@
 
 namespace {
 
-int is_field_char(char c) { return c == '-' || base36_digit(c) >= 0; }
+// Digit value of every character, -1 for non-digits; '-' is marked apart because it is a field
+// character without a value.
+constexpr int k_minus = -2;
+
+struct DigitTable {
+  int8_t value[256];
+};
+
+constexpr DigitTable make_digit_table() {
+  DigitTable table{};
+  for (int c = 0; c < 256; ++c) table.value[c] = -1;
+  for (int c = '0'; c <= '9'; ++c) table.value[c] = int8_t(c - '0');
+  for (int c = 'A'; c <= 'Z'; ++c) table.value[c] = int8_t(c - 'A' + 10);
+  for (int c = 'a'; c <= 'z'; ++c) table.value[c] = int8_t(c - 'a' + 10);
+  table.value[int('-')] = k_minus;
+  return table;
+}
+
+constexpr DigitTable k_digits = make_digit_table();
+
+int digit_of(char c) { return k_digits.value[static_cast<unsigned char>(c)]; }
 
 int is_command_end(char c) { return c == '\0' || c == '|'; }
 
-// Reads one number field of up to width characters at *pos into out. 0 when malformed.
+// Splits a template into its letters and fields; 0 when it is malformed.
+constexpr int split_template(const char* templ, ParsedTemplate* out) {
+  out->letter_count = template_letter_count(templ);
+  out->field_count = 0;
+  const char* p = templ + out->letter_count;
+  while (*p) {
+    if (out->field_count == max_template_fields) return 0;
+    TemplateField& field = out->fields[out->field_count];
+    if (p[0] == '+' && p[1] == '+') {
+      field = TemplateField{FieldKind::text, 0};
+      p += 2;
+    } else if (p[0] == '+' && p[1] >= '1' && p[1] <= '9' && p[2] == '#') {
+      field = TemplateField{FieldKind::repeat, p[1] - '0'};
+      p += 3;
+    } else if (p[0] >= '1' && p[0] <= '9' && p[1] == '#') {
+      field = TemplateField{FieldKind::number, p[0] - '0'};
+      p += 2;
+    } else {
+      return 0;
+    }
+    ++out->field_count;
+  }
+  return 1;
+}
+
+// Every row's template split once, so reading a command never looks at template text.
+struct TemplateTable {
+  ParsedTemplate rows[command_kind_count];
+  int8_t valid[command_kind_count];
+};
+
+constexpr TemplateTable make_template_table() {
+  TemplateTable table{};
+  for (int kind = 0; kind < command_kind_count; ++kind) {
+    table.valid[kind] = int8_t(split_template(CommandDefTable[kind].templ, &table.rows[kind]));
+  }
+  return table;
+}
+
+constexpr TemplateTable k_templates = make_template_table();
+
+// The first row for each first letter, and for each level digit and second letter; -1 none.
+struct FirstRows {
+  int8_t one_letter[256];
+  int8_t two_letters[10][256];
+};
+
+constexpr FirstRows make_first_rows() {
+  FirstRows rows{};
+  for (int c = 0; c < 256; ++c) rows.one_letter[c] = -1;
+  for (auto& level : rows.two_letters) {
+    for (int c = 0; c < 256; ++c) level[c] = -1;
+  }
+  // Walking the rows backwards leaves the first matching row in each slot.
+  for (int kind = command_kind_count - 1; kind >= 0; --kind) {
+    const char* templ = CommandDefTable[kind].templ;
+    auto c1 = static_cast<unsigned char>(templ[0]);
+    auto c2 = static_cast<unsigned char>(templ[1]);
+    if (c1 >= '0' && c1 <= '9') {
+      rows.two_letters[c1 - '0'][c2] = int8_t(kind);
+    } else {
+      rows.one_letter[c1] = int8_t(kind);
+    }
+  }
+  return rows;
+}
+
+constexpr FirstRows k_first_rows = make_first_rows();
+static_assert(command_kind_count <= 127, "rows are stored as int8_t");
+
+// Reads one number field of up to width characters at *pos into out. 0 when malformed. The
+// value is gathered in the same pass: an optional leading "-", then digits up to the first
+// "-" after it.
 int read_number(const char** pos, int width, ParsedCommand* out) {
-  const char* start = *pos;
-  if (!is_field_char(start[0])) return 0;
+  const char* p = *pos;
+  int digit = digit_of(p[0]);
+  if (digit == -1) return 0;
+  int negative = digit == k_minus;
+  // Unsigned arithmetic wraps, which keeps the low 16 bits right for any length.
+  uint32_t value = negative ? 0u : static_cast<uint32_t>(digit);
+  int counting = 1;
   int taken = 1;
-  while (taken < width && !is_command_end(start[taken])) {
-    if (!is_field_char(start[taken])) return 0;
+  while (taken < width && !is_command_end(p[taken])) {
+    digit = digit_of(p[taken]);
+    if (digit == -1) return 0;
+    if (digit == k_minus) counting = 0;
+    if (counting) value = value * 36 + static_cast<uint32_t>(digit);
     ++taken;
   }
-  if (out->count < max_command_values) out->values[out->count++] = base36_read(start, taken);
-  *pos = start + taken;
+  if (negative) value = 0u - value;
+  if (out->count < max_command_values) {
+    out->values[out->count++] = static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
+  }
+  *pos = p + taken;
   return 1;
 }
 
 // Reads the text field at *pos: up to the first "|" that is not escaped, keeping at most
-// max_command_text characters, then drops the escapes. An empty field reads as " ".
+// max_command_text characters of it, then drops the escapes. An empty field reads as " ".
 void read_text(const char** pos, ParsedCommand* out) {
   const char* p = *pos;
   out->has_text = 1;
@@ -32,21 +135,22 @@ void read_text(const char** pos, ParsedCommand* out) {
     out->text[1] = '\0';
     return;
   }
-  char raw[max_command_text + 1];
-  int kept = 0;
+  int kept = 0;     // raw characters kept, escapes included
+  int n = 0;        // characters written after unescaping
+  int escaped = 0;  // the last kept character was an escaping backslash
   while (!is_command_end(*p)) {
     // A backslash always takes the next character with it, so "\|" does not end the text but
     // "\\|" does: that is how the writer ends a text whose last character is a backslash.
     int pair = (p[0] == '\\' && p[1] != '\0') ? 2 : 1;
-    for (int i = 0; i < pair; ++i) {
-      if (kept < max_command_text) raw[kept++] = p[i];
+    for (int i = 0; i < pair && kept < max_command_text; ++i, ++kept) {
+      if (!escaped && p[i] == '\\') {
+        escaped = 1;
+      } else {
+        out->text[n++] = p[i];
+        escaped = 0;
+      }
     }
     p += pair;
-  }
-  int n = 0;
-  for (int i = 0; i < kept; ++i) {
-    if (raw[i] == '\\') ++i;
-    if (i < kept) out->text[n++] = raw[i];
   }
   out->text[n] = '\0';
   *pos = p;
@@ -124,43 +228,19 @@ void base36_write(int16_t value, int width, char* out) {
   out[pos + digits] = '\0';
 }
 
-int parse_template(const char* templ, ParsedTemplate* out) {
-  out->letter_count = template_letter_count(templ);
-  out->field_count = 0;
-  const char* p = templ + out->letter_count;
-  while (*p) {
-    if (out->field_count == max_template_fields) return 0;
-    TemplateField& field = out->fields[out->field_count];
-    if (p[0] == '+' && p[1] == '+') {
-      field = TemplateField{FieldKind::text, 0};
-      p += 2;
-    } else if (p[0] == '+' && p[1] >= '1' && p[1] <= '9' && p[2] == '#') {
-      field = TemplateField{FieldKind::repeat, p[1] - '0'};
-      p += 3;
-    } else if (p[0] >= '1' && p[0] <= '9' && p[1] == '#') {
-      field = TemplateField{FieldKind::number, p[0] - '0'};
-      p += 2;
-    } else {
-      return 0;
-    }
-    ++out->field_count;
-  }
-  return 1;
-}
+int parse_template(const char* templ, ParsedTemplate* out) { return split_template(templ, out); }
 
 int match_command(const char* text, const char** fields) {
   if (text[0] != '|' || text[1] == '\0') return -1;
-  char c1 = text[1];
-  int two_letters = c1 >= '0' && c1 <= '9';
-  char c2 = two_letters ? text[2] : '\0';
-  for (int kind = 0; kind < command_kind_count; ++kind) {
-    const char* templ = CommandDefTable[kind].templ;
-    if (templ[0] != c1) continue;
-    if (two_letters && templ[1] != c2) continue;
-    *fields = text + (two_letters ? 3 : 2);
+  auto c1 = static_cast<unsigned char>(text[1]);
+  if (c1 >= '0' && c1 <= '9') {
+    int kind = k_first_rows.two_letters[c1 - '0'][static_cast<unsigned char>(text[2])];
+    if (kind >= 0) *fields = text + 3;
     return kind;
   }
-  return -1;
+  int kind = k_first_rows.one_letter[c1];
+  if (kind >= 0) *fields = text + 2;
+  return kind;
 }
 
 int parse_command(const char* text, ParsedCommand* out) {
@@ -169,9 +249,8 @@ int parse_command(const char* text, ParsedCommand* out) {
   out->text[0] = '\0';
   const char* pos = nullptr;
   int kind = match_command(text, &pos);
-  if (kind < 0) return parse_failed(out);
-  ParsedTemplate templ;
-  if (!parse_template(CommandDefTable[kind].templ, &templ)) return parse_failed(out);
+  if (kind < 0 || !k_templates.valid[kind]) return parse_failed(out);
+  const ParsedTemplate& templ = k_templates.rows[kind];
   for (int f = 0; f < templ.field_count; ++f) {
     const TemplateField& field = templ.fields[f];
     if (field.kind == FieldKind::number && !read_number(&pos, field.width, out)) {
@@ -189,8 +268,8 @@ int parse_command(const char* text, ParsedCommand* out) {
 
 int write_command(const SceneObject* object, std::string* out) {
   const CommandDef* def = object ? command_def(object->kind) : nullptr;
-  ParsedTemplate templ;
-  if (!def || !parse_template(def->templ, &templ)) return 0;
+  if (!def || !k_templates.valid[object->kind]) return 0;
+  const ParsedTemplate& templ = k_templates.rows[object->kind];
   out->push_back('|');
   out->append(def->templ, static_cast<size_t>(templ.letter_count));
   int count = object->values ? object->count : 0;

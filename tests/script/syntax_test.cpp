@@ -267,3 +267,135 @@ TEST(ScriptSyntax, ArbitraryBytesNeverReadPastTheLine) {
     }
   }
 }
+
+namespace {
+
+// The obvious reader the table-driven one replaced: walk the rows in order, split the template
+// text of the matching row, read each field as a string, then unescape the text.
+struct Reference {
+  int kind = -1;
+  std::vector<int16_t> values;
+  int has_text = 0;
+  std::string text;
+  size_t next = 0;  // offset of the next command
+};
+
+Reference reference_parse(const std::string& line, size_t start) {
+  Reference r;
+  const char* text = line.c_str() + start;
+  if (text[0] != '|' || text[1] == '\0') return Reference{};
+  int kind = -1;
+  size_t letters = 0;
+  for (int k = 0; k < command_kind_count && kind < 0; ++k) {
+    std::string templ = CommandDefTable[k].templ;
+    size_t n = (templ[0] >= '0' && templ[0] <= '9') ? 2 : 1;
+    if (line.compare(start + 1, n, templ, 0, n) == 0) {
+      kind = k;
+      letters = n;
+    }
+  }
+  if (kind < 0) return Reference{};
+  std::string templ = std::string(CommandDefTable[kind].templ).substr(letters);
+  size_t pos = start + 1 + letters;
+  auto at_end = [&] { return pos >= line.size() || line[pos] == '|'; };
+  auto is_field_char = [](char c) { return c == '-' || base36_digit(c) >= 0; };
+  auto read_field = [&](int width) {
+    std::string field;
+    while (static_cast<int>(field.size()) < width && !at_end()) {
+      if (!is_field_char(line[pos])) return false;
+      field += line[pos++];
+    }
+    if (field.empty()) return false;
+    if (r.values.size() < static_cast<size_t>(max_command_values)) {
+      r.values.push_back(base36_read(field.c_str(), static_cast<int>(field.size())));
+    }
+    return true;
+  };
+  for (size_t t = 0; t < templ.size();) {
+    if (templ.compare(t, 2, "++") == 0) {
+      r.has_text = 1;
+      std::string raw;
+      while (!at_end()) {
+        size_t pair = (line[pos] == '\\' && pos + 1 < line.size()) ? 2 : 1;
+        raw += line.substr(pos, pair);
+        pos += pair;
+      }
+      raw = raw.substr(0, max_command_text);
+      for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\') ++i;
+        if (i < raw.size()) r.text += raw[i];
+      }
+      if (raw.empty()) r.text = " ";
+      t += 2;
+    } else if (templ[t] == '+') {
+      while (!at_end()) {
+        if (!read_field(templ[t + 1] - '0')) return Reference{};
+      }
+      t += 3;
+    } else {
+      if (!read_field(templ[t] - '0')) return Reference{};
+      t += 2;
+    }
+  }
+  r.kind = kind;
+  r.next = pos;
+  return r;
+}
+
+// A random line: well-formed commands of random rows with random damage, or random bytes.
+std::string random_command_line(std::mt19937& rng) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const std::string noise = "|\\-0123456789AZaz1MTtc@P=\x1b !";
+  const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-";
+  std::string line;
+  int commands = pick(0, 6);
+  for (int c = 0; c < commands; ++c) {
+    std::string templ = CommandDefTable[pick(0, command_kind_count - 1)].templ;
+    line += '|';
+    for (size_t t = 0; t < templ.size(); ++t) {
+      char ch = templ[t];
+      if (ch == '#' || ch == '+') continue;
+      if (t > 0 && ch >= '1' && ch <= '9' && (t > 1 || templ[0] > '9')) {
+        int width = ch - '0';
+        int repeats = (t > 0 && templ[t - 1] == '+') ? pick(0, 4) : 1;
+        for (int r = 0; r < repeats * width; ++r) {
+          line += pick(0, 30) == 0 ? noise[pick(0, int(noise.size()) - 1)] : digits[pick(0, 36)];
+        }
+      } else {
+        line += ch;
+      }
+    }
+    if (templ.find("++") != std::string::npos) line.append(pick(0, 300), 'a' + pick(0, 3));
+    if (pick(0, 5) == 0) line += static_cast<char>(pick(1, 255));
+  }
+  return line;
+}
+
+}  // namespace
+
+TEST(ScriptSyntax, TableReaderAgreesWithTheObviousOne) {
+  std::mt19937 rng(640);
+  static ParsedCommand parsed;
+  int read = 0;
+  for (int trial = 0; trial < 30000; ++trial) {
+    std::string line = random_command_line(rng);
+    SCOPED_TRACE(line);
+    size_t start = 0;
+    while (start < line.size()) {
+      Reference want = reference_parse(line, start);
+      int kind = parse_command(line.c_str() + start, &parsed);
+      ASSERT_EQ(kind, want.kind);
+      if (kind < 0) {
+        EXPECT_STREQ(parsed.next, "");
+        break;
+      }
+      ++read;
+      ASSERT_EQ(std::vector<int16_t>(parsed.values, parsed.values + parsed.count), want.values);
+      ASSERT_EQ(parsed.has_text, want.has_text);
+      ASSERT_EQ(parsed.has_text ? std::string(parsed.text) : std::string(), want.text);
+      ASSERT_EQ(static_cast<size_t>(parsed.next - line.c_str()), want.next);
+      start = want.next;
+    }
+  }
+  EXPECT_GT(read, 30000);  // the generator reaches deep into most lines
+}
