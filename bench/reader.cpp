@@ -67,6 +67,12 @@ void read_100mb_script(benchmark::State& state) {
 }
 BENCHMARK(read_100mb_script)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Bytes allocated, from the heap proper and as separate mappings (large aligned blocks).
+size_t heap_in_use() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 // Heap in use by a scene of exactly one million objects read from the workload.
 void million_object_scene_memory(benchmark::State& state) {
   const std::string& path = script_12mb();
@@ -78,13 +84,13 @@ void million_object_scene_memory(benchmark::State& state) {
   for (auto _ : state) {
     scene_clear();
     malloc_trim(0);
-    size_t before = mallinfo2().uordblks;
+    size_t before = heap_in_use();
     load_script_file(path.c_str());
     while (Scene.count > 1000000) {
       object_free(static_cast<SceneObject*>(Scene.tail->payload));
       list_remove(&Scene, Scene.tail, 0);
     }
-    held_mb = double(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+    held_mb = double(heap_in_use() - before) / (1024.0 * 1024.0);
     state.counters["objects"] = Scene.count;
     scene_clear();
   }

@@ -24,7 +24,7 @@ void replace_object_text(SceneObject& object, const std::string& text) {
   char* copy = static_cast<char*>(store_alloc(text.size() + 1));
   if (!copy) return;  // the old name still finds the file, it is only looked up again
   std::memcpy(copy, text.c_str(), text.size() + 1);
-  std::free(object.text);
+  store_free(object.text);
   object.text = copy;
 }
 

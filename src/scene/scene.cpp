@@ -1,5 +1,6 @@
 #include "scene/scene.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +16,170 @@ int scene_modified = 0;
 namespace {
 
 int g_allocations_until_failure = -1;  // -1: no failure armed
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CANVORA_PLAIN_STORE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CANVORA_PLAIN_STORE 1
+#endif
+#endif
+
+#ifndef CANVORA_PLAIN_STORE
+// The store pool. A scene holds millions of small blocks (a node, an object, a short value
+// array), so they come from size classes of fixed-size blocks instead of the general allocator,
+// which costs time and a header per block. Slabs are aligned to their size, so the slab and the
+// chunk of any block are found by masking its address; each chunk serves one class and goes
+// back to the common chunk stack once its last block is freed, so a cleared scene leaves its
+// memory ready for any class. Blocks above the largest class come from the general allocator;
+// the sanitizer builds use it for everything, so they still see every misuse.
+constexpr size_t k_slab_size = size_t(1) << 20;
+constexpr size_t k_chunk_size = size_t(16) << 10;
+constexpr size_t k_chunks_per_slab = k_slab_size / k_chunk_size;
+constexpr size_t k_class_sizes[] = {8, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024};
+constexpr int k_class_count = int(std::size(k_class_sizes));
+constexpr size_t k_largest_class = k_class_sizes[k_class_count - 1];
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// Sits at the start of each chunk; blocks follow it.
+struct Chunk {
+  Chunk* next;  // in its class's list of chunks with free blocks, or in the free chunk stack
+  Chunk* prev;
+  FreeBlock* free_blocks;  // freed blocks of this chunk
+  char* fresh;             // first block never handed out
+  uint32_t live;           // blocks handed out and not yet freed
+  int32_t size_class;
+};
+constexpr size_t k_chunk_header = (sizeof(Chunk) + 15) / 16 * 16;
+
+struct Pool {
+  Chunk* partial[k_class_count];  // chunks of each class that have a free block
+  Chunk* free_chunks;             // chunks serving no class
+  uintptr_t* slabs;               // sorted slab addresses; a plain array, so it outlives
+  size_t slab_count;              // every static destructor that might still free a block
+  size_t slab_capacity;
+};
+Pool g_pool{};
+
+int class_of(size_t size) {
+  int c = 0;
+  while (k_class_sizes[c] < size) ++c;
+  return c;
+}
+
+char* chunk_end(Chunk* chunk) { return reinterpret_cast<char*>(chunk) + k_chunk_size; }
+
+int has_room(Chunk* chunk) {
+  return chunk->free_blocks || chunk->fresh + k_class_sizes[chunk->size_class] <= chunk_end(chunk);
+}
+
+void link_chunk(Chunk** list, Chunk* chunk) {
+  chunk->prev = nullptr;
+  chunk->next = *list;
+  if (*list) (*list)->prev = chunk;
+  *list = chunk;
+}
+
+void unlink_chunk(Chunk** list, Chunk* chunk) {
+  if (chunk->prev) {
+    chunk->prev->next = chunk->next;
+  } else {
+    *list = chunk->next;
+  }
+  if (chunk->next) chunk->next->prev = chunk->prev;
+}
+
+// Cuts a new slab into chunks on the free chunk stack. 0 when the system has no memory.
+int add_slab() {
+  void* slab = std::aligned_alloc(k_slab_size, k_slab_size);
+  if (!slab) return 0;
+  if (g_pool.slab_count == g_pool.slab_capacity) {
+    size_t capacity = g_pool.slab_capacity ? 2 * g_pool.slab_capacity : 64;
+    void* grown = std::realloc(g_pool.slabs, capacity * sizeof(uintptr_t));
+    if (!grown) {
+      std::free(slab);
+      return 0;
+    }
+    g_pool.slabs = static_cast<uintptr_t*>(grown);
+    g_pool.slab_capacity = capacity;
+  }
+  auto address = reinterpret_cast<uintptr_t>(slab);
+  uintptr_t* end = g_pool.slabs + g_pool.slab_count;
+  uintptr_t* at = std::upper_bound(g_pool.slabs, end, address);
+  std::memmove(at + 1, at, size_t(end - at) * sizeof(uintptr_t));
+  *at = address;
+  ++g_pool.slab_count;
+  for (size_t i = 0; i < k_chunks_per_slab; ++i) {
+    link_chunk(&g_pool.free_chunks, reinterpret_cast<Chunk*>(address + i * k_chunk_size));
+  }
+  return 1;
+}
+
+Chunk* new_chunk(int size_class) {
+  if (!g_pool.free_chunks && !add_slab()) return nullptr;
+  Chunk* chunk = g_pool.free_chunks;
+  unlink_chunk(&g_pool.free_chunks, chunk);
+  *chunk = Chunk{nullptr, nullptr,   nullptr, reinterpret_cast<char*>(chunk) + k_chunk_header,
+                 0,       size_class};
+  link_chunk(&g_pool.partial[size_class], chunk);
+  return chunk;
+}
+
+void* pool_alloc(size_t size) {
+  int size_class = class_of(size);
+  Chunk* chunk = g_pool.partial[size_class];
+  if (!chunk && !(chunk = new_chunk(size_class))) return nullptr;
+  void* block;
+  if (chunk->free_blocks) {
+    block = chunk->free_blocks;
+    chunk->free_blocks = chunk->free_blocks->next;
+  } else {
+    block = chunk->fresh;
+    chunk->fresh += k_class_sizes[size_class];
+  }
+  ++chunk->live;
+  if (!has_room(chunk)) unlink_chunk(&g_pool.partial[size_class], chunk);
+  return block;
+}
+
+// The chunk holding block, or null when block came from the general allocator.
+Chunk* chunk_of(void* block) {
+  auto address = reinterpret_cast<uintptr_t>(block);
+  uintptr_t slab = address & ~(uintptr_t(k_slab_size) - 1);
+  if (!std::binary_search(g_pool.slabs, g_pool.slabs + g_pool.slab_count, slab)) return nullptr;
+  return reinterpret_cast<Chunk*>(address & ~(uintptr_t(k_chunk_size) - 1));
+}
+
+void pool_free(Chunk* chunk, void* block) {
+  int size_class = chunk->size_class;
+  if (!has_room(chunk)) link_chunk(&g_pool.partial[size_class], chunk);
+  auto* freed = static_cast<FreeBlock*>(block);
+  freed->next = chunk->free_blocks;
+  chunk->free_blocks = freed;
+  if (--chunk->live > 0) return;
+  unlink_chunk(&g_pool.partial[size_class], chunk);
+  link_chunk(&g_pool.free_chunks, chunk);
+}
+
+void* system_alloc(size_t size) {
+  return size <= k_largest_class ? pool_alloc(size) : std::malloc(size);
+}
+
+void system_free(void* block) {
+  if (Chunk* chunk = chunk_of(block)) {
+    pool_free(chunk, block);
+  } else {
+    std::free(block);
+  }
+}
+#else
+void* system_alloc(size_t size) { return std::malloc(size); }
+
+void system_free(void* block) { std::free(block); }
+#endif
 
 // How a failed add tells the user, besides the message.
 enum class Beep { error, short_beep, none };
@@ -160,7 +325,11 @@ void* store_alloc(size_t size) {
     return nullptr;
   }
   if (g_allocations_until_failure > 0) --g_allocations_until_failure;
-  return std::malloc(size == 0 ? 1 : size);
+  return system_alloc(size == 0 ? 1 : size);
+}
+
+void store_free(void* block) {
+  if (block) system_free(block);
 }
 
 void store_fail_allocation(int n) { g_allocations_until_failure = n < 0 ? -1 : n; }
@@ -201,7 +370,7 @@ int list_remove(LinkedList* list, ListNode* node, int free_payload) {
   }
   --list->count;
   if (free_payload) std::free(node->payload);
-  std::free(node);
+  store_free(node);
   return 1;
 }
 
@@ -212,7 +381,7 @@ uint32_t list_clear(LinkedList* list, int free_payload) {
   while (node) {
     ListNode* next = node->next;
     if (free_payload) std::free(node->payload);
-    std::free(node);
+    store_free(node);
     node = next;
     ++freed;
   }
@@ -238,7 +407,7 @@ SceneObject* scene_new_object() {
   if (!object) return nullptr;
   *object = SceneObject{};
   if (!list_append(&Scene, object)) {
-    std::free(object);
+    store_free(object);
     return nullptr;
   }
   return object;
@@ -265,9 +434,9 @@ int scene_add_bare(int kind) { return add_object(kind, 0, 0, nullptr, nullptr, k
 
 int object_free(SceneObject* object) {
   if (!object) return 0;
-  std::free(object->values);
-  std::free(object->text);
-  std::free(object);
+  store_free(object->values);
+  store_free(object->text);
+  store_free(object);
   return 1;
 }
 

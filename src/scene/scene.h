@@ -38,6 +38,8 @@ extern int scene_modified;
 
 // Every allocation of the list and the store goes through here; null when it fails.
 void* store_alloc(size_t size);
+// Gives back a block of store_alloc (null is ignored). Never pass it memory from elsewhere.
+void store_free(void* block);
 // Makes the allocation `n` allocations from now fail (0: the next one); -1 disarms. For tests.
 void store_fail_allocation(int n);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -572,3 +574,73 @@ TEST(SceneUtilities, OpenOnSearchPathTriesDirectoriesInOrder) {
   list_clear(&search, 0);
   fs::remove_all(root);
 }
+
+TEST(StoreBlocks, BlocksOfEverySizeStayApartThroughFreesAndReuse) {
+  // Blocks of mixed sizes, some freed and replaced in between: each keeps its own pattern, so no
+  // two live blocks overlap and a freed block handed out again is not still in use.
+  struct Block {
+    unsigned char* data;
+    size_t size;
+    unsigned char fill;
+  };
+  std::vector<Block> blocks;
+  unsigned seed = 350;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  for (int round = 0; round < 20000; ++round) {
+    if (!blocks.empty() && next() % 3 == 0) {
+      size_t i = next() % blocks.size();
+      store_free(blocks[i].data);
+      blocks[i] = blocks.back();
+      blocks.pop_back();
+      continue;
+    }
+    size_t size = 1 + next() % (next() % 8 == 0 ? 3000 : 80);
+    auto* data = static_cast<unsigned char*>(store_alloc(size));
+    ASSERT_NE(data, nullptr);
+    unsigned char fill = static_cast<unsigned char>(round);
+    std::memset(data, fill, size);
+    blocks.push_back({data, size, fill});
+  }
+  for (const Block& b : blocks) {
+    for (size_t i = 0; i < b.size; ++i) ASSERT_EQ(b.data[i], b.fill) << "block of " << b.size;
+    store_free(b.data);
+  }
+  store_free(nullptr);
+}
+
+// The sanitizer builds hand every block to the general allocator, which may hold freed blocks
+// back on purpose.
+#if defined(__SANITIZE_ADDRESS__)
+#define STORE_IS_PLAIN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STORE_IS_PLAIN 1
+#endif
+#endif
+
+#ifndef STORE_IS_PLAIN
+TEST(StoreBlocks, AClearedSceneIsRefilledFromTheSameMemory) {
+  // Reading the same picture again after clearing it must not take more memory.
+  auto fill = [] {
+    const int16_t values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    for (int i = 0; i < 50000; ++i) {
+      scene_add_values(kind_line, 4, values);
+      scene_add_values(kind_palette, 16, values);
+      scene_add_command(kind_text_at, 2, values, "Hello");
+    }
+  };
+  auto in_use = [] {
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+  };
+  scene_clear();
+  fill();
+  size_t first = in_use();
+  for (int round = 0; round < 3; ++round) {
+    scene_clear();
+    fill();
+    EXPECT_EQ(in_use(), first) << "round " << round;
+  }
+  scene_clear();
+}
+#endif
