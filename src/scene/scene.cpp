@@ -64,11 +64,24 @@ struct Pool {
 };
 Pool g_pool{};
 
-int class_of(size_t size) {
+// The smallest class holding each size, in steps of 8 bytes.
+struct ClassTable {
+  int8_t by_eighths[k_largest_class / 8 + 1];
+};
+
+constexpr ClassTable make_class_table() {
+  ClassTable table{};
   int c = 0;
-  while (k_class_sizes[c] < size) ++c;
-  return c;
+  for (size_t eighths = 0; eighths <= k_largest_class / 8; ++eighths) {
+    while (k_class_sizes[c] < eighths * 8) ++c;
+    table.by_eighths[eighths] = int8_t(c);
+  }
+  return table;
 }
+
+constexpr ClassTable k_classes = make_class_table();
+
+int class_of(size_t size) { return k_classes.by_eighths[(size + 7) / 8]; }
 
 char* chunk_end(Chunk* chunk) { return reinterpret_cast<char*>(chunk) + k_chunk_size; }
 

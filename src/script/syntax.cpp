@@ -5,8 +5,10 @@
 namespace {
 
 // Digit value of every character, -1 for non-digits; '-' is marked apart because it is a field
-// character without a value.
+// character without a value, and the two characters that end a command so that one look-up
+// classifies a character.
 constexpr int k_minus = -2;
+constexpr int k_end = -3;
 
 struct DigitTable {
   int8_t value[256];
@@ -19,6 +21,8 @@ constexpr DigitTable make_digit_table() {
   for (int c = 'A'; c <= 'Z'; ++c) table.value[c] = int8_t(c - 'A' + 10);
   for (int c = 'a'; c <= 'z'; ++c) table.value[c] = int8_t(c - 'a' + 10);
   table.value[int('-')] = k_minus;
+  table.value[0] = k_end;
+  table.value[int('|')] = k_end;
   return table;
 }
 
@@ -104,18 +108,23 @@ static_assert(command_kind_count <= 127, "rows are stored as int8_t");
 int read_number(const char** pos, int width, ParsedCommand* out) {
   const char* p = *pos;
   int digit = digit_of(p[0]);
-  if (digit == -1) return 0;
+  if (digit == -1 || digit == k_end) return 0;
   int negative = digit == k_minus;
   // Unsigned arithmetic wraps, which keeps the low 16 bits right for any length.
   uint32_t value = negative ? 0u : static_cast<uint32_t>(digit);
   int counting = 1;
   int taken = 1;
-  while (taken < width && !is_command_end(p[taken])) {
+  for (; taken < width; ++taken) {
     digit = digit_of(p[taken]);
-    if (digit == -1) return 0;
-    if (digit == k_minus) counting = 0;
-    if (counting) value = value * 36 + static_cast<uint32_t>(digit);
-    ++taken;
+    if (digit >= 0) {
+      if (counting) value = value * 36 + static_cast<uint32_t>(digit);
+    } else if (digit == k_minus) {
+      counting = 0;
+    } else if (digit == k_end) {
+      break;
+    } else {
+      return 0;
+    }
   }
   if (negative) value = 0u - value;
   if (out->count < max_command_values) {
