@@ -105,7 +105,7 @@ static_assert(command_kind_count <= 127, "rows are stored as int8_t");
 // Reads one number field of up to width characters at *pos into out. 0 when malformed. The
 // value is gathered in the same pass: an optional leading "-", then digits up to the first
 // "-" after it.
-int read_number(const char** pos, int width, ParsedCommand* out) {
+[[gnu::always_inline]] inline int read_number(const char** pos, int width, ParsedCommand* out) {
   const char* p = *pos;
   int digit = digit_of(p[0]);
   if (digit == -1 || digit == k_end) return 0;
