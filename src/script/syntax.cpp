@@ -60,18 +60,20 @@ constexpr int split_template(const char* templ, ParsedTemplate* out) {
 // Every row's template split once, so reading a command never looks at template text.
 struct TemplateTable {
   ParsedTemplate rows[command_kind_count];
-  int8_t valid[command_kind_count];
+  int all_valid;
 };
 
 constexpr TemplateTable make_template_table() {
   TemplateTable table{};
+  table.all_valid = 1;
   for (int kind = 0; kind < command_kind_count; ++kind) {
-    table.valid[kind] = int8_t(split_template(CommandDefTable[kind].templ, &table.rows[kind]));
+    if (!split_template(CommandDefTable[kind].templ, &table.rows[kind])) table.all_valid = 0;
   }
   return table;
 }
 
 constexpr TemplateTable k_templates = make_template_table();
+static_assert(k_templates.all_valid, "every row's template splits into fields");
 
 // The first row for each first letter, and for each level digit and second letter; -1 none.
 struct FirstRows {
@@ -258,7 +260,7 @@ int parse_command(const char* text, ParsedCommand* out) {
   out->text[0] = '\0';
   const char* pos = nullptr;
   int kind = match_command(text, &pos);
-  if (kind < 0 || !k_templates.valid[kind]) return parse_failed(out);
+  if (kind < 0) return parse_failed(out);
   const ParsedTemplate& templ = k_templates.rows[kind];
   for (int f = 0; f < templ.field_count; ++f) {
     const TemplateField& field = templ.fields[f];
@@ -277,7 +279,7 @@ int parse_command(const char* text, ParsedCommand* out) {
 
 int write_command(const SceneObject* object, std::string* out) {
   const CommandDef* def = object ? command_def(object->kind) : nullptr;
-  if (!def || !k_templates.valid[object->kind]) return 0;
+  if (!def) return 0;
   const ParsedTemplate& templ = k_templates.rows[object->kind];
   out->push_back('|');
   out->append(def->templ, static_cast<size_t>(templ.letter_count));
