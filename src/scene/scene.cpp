@@ -1,6 +1,5 @@
 #include "scene/scene.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,9 +57,9 @@ constexpr size_t k_chunk_header = (sizeof(Chunk) + 15) / 16 * 16;
 struct Pool {
   Chunk* partial[k_class_count];  // chunks of each class that have a free block
   Chunk* free_chunks;             // chunks serving no class
-  uintptr_t* slabs;               // sorted slab addresses; a plain array, so it outlives
-  size_t slab_count;              // every static destructor that might still free a block
-  size_t slab_capacity;
+  uintptr_t* slabs;               // hash set of slab addresses, 0 for a free slot; a plain
+  size_t slab_count;              // array, so it outlives every static destructor that might
+  size_t slab_capacity;           // still free a block; a power of two, at most half full
 };
 Pool g_pool{};
 
@@ -105,25 +104,49 @@ void unlink_chunk(Chunk** list, Chunk* chunk) {
   if (chunk->next) chunk->next->prev = chunk->prev;
 }
 
+// Where the search for slab starts in a set of capacity slots.
+size_t slab_slot(uintptr_t slab, size_t capacity) {
+  uint64_t hash = uint64_t(slab / k_slab_size) * 0x9E3779B97F4A7C15ull;
+  return size_t(hash >> 32) & (capacity - 1);
+}
+
+void put_slab(uintptr_t* slots, size_t capacity, uintptr_t slab) {
+  size_t i = slab_slot(slab, capacity);
+  while (slots[i] != 0) i = (i + 1) & (capacity - 1);
+  slots[i] = slab;
+}
+
+int has_slab(uintptr_t slab) {
+  if (g_pool.slab_capacity == 0) return 0;
+  size_t mask = g_pool.slab_capacity - 1;
+  for (size_t i = slab_slot(slab, g_pool.slab_capacity);; i = (i + 1) & mask) {
+    if (g_pool.slabs[i] == slab) return 1;
+    if (g_pool.slabs[i] == 0) return 0;
+  }
+}
+
+// Makes room in the slab set for one more. 0 when the system has no memory.
+int reserve_slab_slot() {
+  if (2 * (g_pool.slab_count + 1) <= g_pool.slab_capacity) return 1;
+  size_t capacity = g_pool.slab_capacity ? 2 * g_pool.slab_capacity : 64;
+  auto* slots = static_cast<uintptr_t*>(std::calloc(capacity, sizeof(uintptr_t)));
+  if (!slots) return 0;
+  for (size_t i = 0; i < g_pool.slab_capacity; ++i) {
+    if (g_pool.slabs[i] != 0) put_slab(slots, capacity, g_pool.slabs[i]);
+  }
+  std::free(g_pool.slabs);
+  g_pool.slabs = slots;
+  g_pool.slab_capacity = capacity;
+  return 1;
+}
+
 // Cuts a new slab into chunks on the free chunk stack. 0 when the system has no memory.
 int add_slab() {
+  if (!reserve_slab_slot()) return 0;
   void* slab = std::aligned_alloc(k_slab_size, k_slab_size);
   if (!slab) return 0;
-  if (g_pool.slab_count == g_pool.slab_capacity) {
-    size_t capacity = g_pool.slab_capacity ? 2 * g_pool.slab_capacity : 64;
-    void* grown = std::realloc(g_pool.slabs, capacity * sizeof(uintptr_t));
-    if (!grown) {
-      std::free(slab);
-      return 0;
-    }
-    g_pool.slabs = static_cast<uintptr_t*>(grown);
-    g_pool.slab_capacity = capacity;
-  }
   auto address = reinterpret_cast<uintptr_t>(slab);
-  uintptr_t* end = g_pool.slabs + g_pool.slab_count;
-  uintptr_t* at = std::upper_bound(g_pool.slabs, end, address);
-  std::memmove(at + 1, at, size_t(end - at) * sizeof(uintptr_t));
-  *at = address;
+  put_slab(g_pool.slabs, g_pool.slab_capacity, address);
   ++g_pool.slab_count;
   for (size_t i = 0; i < k_chunks_per_slab; ++i) {
     link_chunk(&g_pool.free_chunks, reinterpret_cast<Chunk*>(address + i * k_chunk_size));
@@ -162,7 +185,7 @@ void* pool_alloc(size_t size) {
 Chunk* chunk_of(void* block) {
   auto address = reinterpret_cast<uintptr_t>(block);
   uintptr_t slab = address & ~(uintptr_t(k_slab_size) - 1);
-  if (!std::binary_search(g_pool.slabs, g_pool.slabs + g_pool.slab_count, slab)) return nullptr;
+  if (!has_slab(slab)) return nullptr;
   return reinterpret_cast<Chunk*>(address & ~(uintptr_t(k_chunk_size) - 1));
 }
 
