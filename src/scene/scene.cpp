@@ -1,5 +1,7 @@
 #include "scene/scene.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,10 +31,11 @@ int g_allocations_until_failure = -1;  // -1: no failure armed
 // array), so they come from size classes of fixed-size blocks instead of the general allocator,
 // which costs time and a header per block. Slabs are aligned to their size, so the slab and the
 // chunk of any block are found by masking its address; each chunk serves one class and goes
-// back to the common chunk stack once its last block is freed, so a cleared scene leaves its
-// memory ready for any class. Blocks above the largest class come from the general allocator;
-// the sanitizer builds use it for everything, so they still see every misuse.
-constexpr size_t k_slab_size = size_t(1) << 20;
+// back to the common chunk stack once its last block is freed, ready for any class; a slab whose
+// chunks are all free goes back to the system, so a cleared scene gives its memory back. Blocks
+// above the largest class come from the general allocator; the sanitizer builds use it for
+// everything, so they still see every misuse.
+constexpr size_t k_slab_size = size_t(2) << 20;  // one huge page where the system has them
 constexpr size_t k_chunk_size = size_t(16) << 10;
 constexpr size_t k_chunks_per_slab = k_slab_size / k_chunk_size;
 constexpr size_t k_class_sizes[] = {8, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024};
@@ -54,12 +57,21 @@ struct Chunk {
 };
 constexpr size_t k_chunk_header = (sizeof(Chunk) + 15) / 16 * 16;
 
+// One slot of the hash set of slabs.
+struct SlabSlot {
+  uintptr_t slab;        // address; k_never_used or k_released for a slot without one
+  uint32_t free_chunks;  // chunks of the slab on the free chunk stack
+};
+constexpr uintptr_t k_never_used = 0;
+constexpr uintptr_t k_released = 1;  // searches go on past it
+
 struct Pool {
   Chunk* partial[k_class_count];  // chunks of each class that have a free block
   Chunk* free_chunks;             // chunks serving no class
-  uintptr_t* slabs;               // hash set of slab addresses, 0 for a free slot; a plain
-  size_t slab_count;              // array, so it outlives every static destructor that might
-  size_t slab_capacity;           // still free a block; a power of two, at most half full
+  SlabSlot* slabs;                // a plain array, so it outlives every static destructor that
+  size_t slab_count;              // might still free a block
+  size_t slots_used;              // slabs plus released slots; at most half the capacity
+  size_t slab_capacity;           // a power of two
 };
 Pool g_pool{};
 
@@ -110,34 +122,45 @@ size_t slab_slot(uintptr_t slab, size_t capacity) {
   return size_t(hash >> 32) & (capacity - 1);
 }
 
-void put_slab(uintptr_t* slots, size_t capacity, uintptr_t slab) {
-  size_t i = slab_slot(slab, capacity);
-  while (slots[i] != 0) i = (i + 1) & (capacity - 1);
-  slots[i] = slab;
+void put_slab(SlabSlot* slots, size_t capacity, SlabSlot entry) {
+  size_t i = slab_slot(entry.slab, capacity);
+  while (slots[i].slab != k_never_used) i = (i + 1) & (capacity - 1);
+  slots[i] = entry;
 }
 
-int has_slab(uintptr_t slab) {
-  if (g_pool.slab_capacity == 0) return 0;
+// The slot of slab, or null when slab is not one of the pool's.
+SlabSlot* find_slab(uintptr_t slab) {
+  if (g_pool.slab_capacity == 0) return nullptr;
   size_t mask = g_pool.slab_capacity - 1;
   for (size_t i = slab_slot(slab, g_pool.slab_capacity);; i = (i + 1) & mask) {
-    if (g_pool.slabs[i] == slab) return 1;
-    if (g_pool.slabs[i] == 0) return 0;
+    if (g_pool.slabs[i].slab == slab) return &g_pool.slabs[i];
+    if (g_pool.slabs[i].slab == k_never_used) return nullptr;
   }
 }
 
-// Makes room in the slab set for one more. 0 when the system has no memory.
+uintptr_t slab_of(const void* p) {
+  return reinterpret_cast<uintptr_t>(p) & ~(uintptr_t(k_slab_size) - 1);
+}
+
+// Makes room in the slab set for one more, dropping released slots. 0 when out of memory.
 int reserve_slab_slot() {
-  if (2 * (g_pool.slab_count + 1) <= g_pool.slab_capacity) return 1;
-  size_t capacity = g_pool.slab_capacity ? 2 * g_pool.slab_capacity : 64;
-  auto* slots = static_cast<uintptr_t*>(std::calloc(capacity, sizeof(uintptr_t)));
+  if (2 * (g_pool.slots_used + 1) <= g_pool.slab_capacity) return 1;
+  size_t capacity = 64;
+  while (capacity < 4 * (g_pool.slab_count + 1)) capacity *= 2;
+  auto* slots = static_cast<SlabSlot*>(std::calloc(capacity, sizeof(SlabSlot)));
   if (!slots) return 0;
   for (size_t i = 0; i < g_pool.slab_capacity; ++i) {
-    if (g_pool.slabs[i] != 0) put_slab(slots, capacity, g_pool.slabs[i]);
+    if (g_pool.slabs[i].slab > k_released) put_slab(slots, capacity, g_pool.slabs[i]);
   }
   std::free(g_pool.slabs);
   g_pool.slabs = slots;
   g_pool.slab_capacity = capacity;
+  g_pool.slots_used = g_pool.slab_count;
   return 1;
+}
+
+Chunk* chunk_at(uintptr_t slab, size_t index) {
+  return reinterpret_cast<Chunk*>(slab + index * k_chunk_size);
 }
 
 // Cuts a new slab into chunks on the free chunk stack. 0 when the system has no memory.
@@ -145,19 +168,35 @@ int add_slab() {
   if (!reserve_slab_slot()) return 0;
   void* slab = std::aligned_alloc(k_slab_size, k_slab_size);
   if (!slab) return 0;
+#ifdef MADV_HUGEPAGE
+  // A large scene fills its slabs one after another: one fault per slab instead of per page.
+  madvise(slab, k_slab_size, MADV_HUGEPAGE);
+#endif
   auto address = reinterpret_cast<uintptr_t>(slab);
-  put_slab(g_pool.slabs, g_pool.slab_capacity, address);
+  put_slab(g_pool.slabs, g_pool.slab_capacity, SlabSlot{address, uint32_t(k_chunks_per_slab)});
   ++g_pool.slab_count;
+  ++g_pool.slots_used;
   for (size_t i = 0; i < k_chunks_per_slab; ++i) {
-    link_chunk(&g_pool.free_chunks, reinterpret_cast<Chunk*>(address + i * k_chunk_size));
+    link_chunk(&g_pool.free_chunks, chunk_at(address, i));
   }
   return 1;
+}
+
+// Gives a slab whose chunks are all on the free chunk stack back to the system.
+void release_slab(SlabSlot* slot) {
+  for (size_t i = 0; i < k_chunks_per_slab; ++i) {
+    unlink_chunk(&g_pool.free_chunks, chunk_at(slot->slab, i));
+  }
+  std::free(reinterpret_cast<void*>(slot->slab));
+  *slot = SlabSlot{k_released, 0};
+  --g_pool.slab_count;
 }
 
 Chunk* new_chunk(int size_class) {
   if (!g_pool.free_chunks && !add_slab()) return nullptr;
   Chunk* chunk = g_pool.free_chunks;
   unlink_chunk(&g_pool.free_chunks, chunk);
+  --find_slab(slab_of(chunk))->free_chunks;
   *chunk = Chunk{nullptr, nullptr,   nullptr, reinterpret_cast<char*>(chunk) + k_chunk_header,
                  0,       size_class};
   link_chunk(&g_pool.partial[size_class], chunk);
@@ -181,15 +220,7 @@ void* pool_alloc(size_t size) {
   return block;
 }
 
-// The chunk holding block, or null when block came from the general allocator.
-Chunk* chunk_of(void* block) {
-  auto address = reinterpret_cast<uintptr_t>(block);
-  uintptr_t slab = address & ~(uintptr_t(k_slab_size) - 1);
-  if (!has_slab(slab)) return nullptr;
-  return reinterpret_cast<Chunk*>(address & ~(uintptr_t(k_chunk_size) - 1));
-}
-
-void pool_free(Chunk* chunk, void* block) {
+void pool_free(SlabSlot* slot, Chunk* chunk, void* block) {
   int size_class = chunk->size_class;
   if (!has_room(chunk)) link_chunk(&g_pool.partial[size_class], chunk);
   auto* freed = static_cast<FreeBlock*>(block);
@@ -198,6 +229,7 @@ void pool_free(Chunk* chunk, void* block) {
   if (--chunk->live > 0) return;
   unlink_chunk(&g_pool.partial[size_class], chunk);
   link_chunk(&g_pool.free_chunks, chunk);
+  if (++slot->free_chunks == k_chunks_per_slab) release_slab(slot);
 }
 
 void* system_alloc(size_t size) {
@@ -205,11 +237,13 @@ void* system_alloc(size_t size) {
 }
 
 void system_free(void* block) {
-  if (Chunk* chunk = chunk_of(block)) {
-    pool_free(chunk, block);
-  } else {
+  SlabSlot* slot = find_slab(slab_of(block));
+  if (!slot) {
     std::free(block);
+    return;
   }
+  auto address = reinterpret_cast<uintptr_t>(block);
+  pool_free(slot, reinterpret_cast<Chunk*>(address & ~(uintptr_t(k_chunk_size) - 1)), block);
 }
 #else
 void* system_alloc(size_t size) { return std::malloc(size); }

@@ -619,8 +619,10 @@ TEST(StoreBlocks, BlocksOfEverySizeStayApartThroughFreesAndReuse) {
 #endif
 
 #ifndef STORE_IS_PLAIN
-TEST(StoreBlocks, AClearedSceneIsRefilledFromTheSameMemory) {
-  // Reading the same picture again after clearing it must not take more memory.
+TEST(StoreBlocks, AClearedSceneIsRefilledFromTheSameMemoryAndGivesItBack) {
+  // About 9 MB of scene; the general allocator may round the large blocks it gives the store
+  // differently each time, hence the small allowance.
+  constexpr size_t k_allowance = 64 * 1024;
   auto fill = [] {
     const int16_t values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     for (int i = 0; i < 50000; ++i) {
@@ -634,12 +636,15 @@ TEST(StoreBlocks, AClearedSceneIsRefilledFromTheSameMemory) {
     return info.uordblks + info.hblkhd;
   };
   scene_clear();
+  size_t empty = in_use();
   fill();
   size_t first = in_use();
-  for (int round = 0; round < 3; ++round) {
+  EXPECT_GT(first, empty + 4 * 1000 * 1000);
+  for (int round = 0; round < 4; ++round) {
     scene_clear();
+    EXPECT_LT(in_use(), empty + k_allowance) << "round " << round;
     fill();
-    EXPECT_EQ(in_use(), first) << "round " << round;
+    EXPECT_LT(in_use(), first + k_allowance) << "round " << round;
   }
   scene_clear();
 }
