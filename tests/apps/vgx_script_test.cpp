@@ -2,7 +2,6 @@
 // how they exit.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "support/run_process.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -26,24 +26,13 @@ ProcessResult vgx_out(const std::string& args) { return run_program("vgx", args 
 
 class VgxScripts : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/canvora_vgx_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-  }
-  void TearDown() override { fs::remove_all(root); }
+  void SetUp() override { ASSERT_FALSE(root.empty()) << "no scratch folder"; }
   std::string put(const std::string& name, const std::string& bytes) {
-    std::string p = root + "/" + name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
+    return scratch.put(name, bytes);
   }
-  std::string get(const std::string& name) {
-    std::ifstream in(root + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string root;
+  std::string get(const std::string& name) { return scratch.get(name); }
+  test_support::ScratchDir scratch;
+  const std::string& root = scratch.root;
 };
 
 TEST_F(VgxScripts, ListDescribesValuesAndRawBytes) {

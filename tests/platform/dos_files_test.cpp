@@ -10,9 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -22,24 +21,10 @@ using platform::dos_fopen;
 // A fresh directory per test, removed afterwards.
 class DosFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/canvora_dos_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-  }
-  void TearDown() override { fs::remove_all(root); }
+  void SetUp() override { ASSERT_FALSE(root.empty()) << "no scratch folder"; }
 
-  void put(const std::string& rel, const std::string& bytes) {
-    fs::path p = fs::path(root) / rel;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
-  std::string get(const std::string& rel) {
-    std::ifstream in(fs::path(root) / rel, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void put(const std::string& rel, const std::string& bytes) { scratch.put(rel, bytes); }
+  std::string get(const std::string& rel) { return scratch.get(rel); }
   // Everything a text-mode read of the file delivers.
   std::string read_text(const std::string& rel) {
     FILE* f = dos_fopen(root + "/" + rel, "r");
@@ -52,7 +37,8 @@ class DosFiles : public ::testing::Test {
     return got;
   }
 
-  std::string root;
+  test_support::ScratchDir scratch;
+  const std::string& root = scratch.root;
 };
 
 TEST(DosPath, SplitsDriveDirectoryNameAndExtension) {

@@ -3,11 +3,8 @@
 // and the Scene written out as one short line per object.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "scene/scene.h"
 #include "script/output_options.h"
 #include "script/reader.h"
+#include "support/scratch_dir.h"
 
 namespace script_test {
 
@@ -47,9 +45,7 @@ inline void record_sys_error(const char* text, const char*) { messages().push_ba
 class ScriptFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/canvora_script_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    ASSERT_FALSE(root.empty()) << "no scratch folder";
     scene_clear();
     setup = SetupRecord{};
     reader = ScriptReader{};
@@ -59,20 +55,12 @@ class ScriptFiles : public ::testing::Test {
   void TearDown() override {
     platform::set_message_output(old_output);
     scene_clear();
-    fs::remove_all(root);
   }
 
   std::string path(const std::string& name) const { return root + "/" + name; }
 
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string get(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void put(const std::string& name, const std::string& bytes) const { scratch.put(name, bytes); }
+  std::string get(const std::string& name) const { return scratch.get(name); }
   // Reads bytes as a script into the Scene; returns read_script's result.
   int read_bytes(const std::string& bytes) {
     put("in.vgx", bytes);
@@ -85,7 +73,8 @@ class ScriptFiles : public ::testing::Test {
     return names;
   }
 
-  std::string root;
+  test_support::ScratchDir scratch;
+  const std::string& root = scratch.root;
   platform::MessageOutput old_output{};
 };
 

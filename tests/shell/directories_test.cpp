@@ -10,6 +10,7 @@
 
 #include "platform/data_dir.h"
 #include "platform/message_hook.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ std::vector<std::string> entries(DirectoryKind kind) {
 class DirectoryConfig : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/canvora_dirs_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    ASSERT_FALSE(root.empty()) << "no scratch folder";
     old_cwd = fs::current_path();
     fs::current_path(root);
     clear_directory_config();
@@ -44,11 +43,11 @@ class DirectoryConfig : public ::testing::Test {
     platform::set_message_output(old_output);
     clear_directory_config();
     fs::current_path(old_cwd);
-    fs::remove_all(root);
   }
   void write_config(const std::string& text) { std::ofstream("canvora.dir") << text; }
 
-  std::string root;
+  test_support::ScratchDir scratch;
+  const std::string& root = scratch.root;
   fs::path old_cwd;
   platform::MessageOutput old_output{};
 };

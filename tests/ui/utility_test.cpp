@@ -1,7 +1,6 @@
 #include "ui/utility.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -147,13 +147,9 @@ TEST(FileNames, TempNamesCount) {
 
 class TextFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/canvora_util_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-  }
-  void TearDown() override { fs::remove_all(root); }
-  std::string root;
+  void SetUp() override { ASSERT_FALSE(root.empty()) << "no scratch folder"; }
+  test_support::ScratchDir scratch;
+  const std::string& root = scratch.root;
 };
 
 TEST_F(TextFiles, ReadLinesStripsEndsAndTrailingSpaces) {
