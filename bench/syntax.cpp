@@ -1,5 +1,5 @@
-// Reading commands into the scene: parse_command and the store's add on the mixed workload of
-// bench/mix.py (100,000 primitives with their colour and fill changes).
+// Reading commands on the mixed workload of bench/mix.py (100,000 primitives with their colour
+// and fill changes): parse_command alone, and parse_command with the store's add.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +32,31 @@ const std::vector<std::string>& workload() {
   }();
   return lines;
 }
+
+// Reports commands per second ("items_per_second") and seconds per command ("per_command").
+void parse_only(benchmark::State& state) {
+  const std::vector<std::string>& lines = workload();
+  if (lines.empty()) {
+    state.SkipWithError("could not make the workload with bench/mix.py");
+    return;
+  }
+  static ParsedCommand parsed;
+  int64_t commands = 0;
+  for (auto _ : state) {
+    for (const std::string& line : lines) {
+      const char* pos = line.c_str() + 1;
+      while (*pos && parse_command(pos, &parsed) >= 0) {
+        benchmark::DoNotOptimize(parsed.values[0]);
+        pos = parsed.next;
+        ++commands;
+      }
+    }
+  }
+  state.SetItemsProcessed(commands);
+  state.counters["per_command"] = benchmark::Counter(
+      static_cast<double>(commands), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(parse_only)->Unit(benchmark::kMillisecond);
 
 void parse_and_store(benchmark::State& state) {
   const std::vector<std::string>& lines = workload();

@@ -104,6 +104,77 @@ constexpr FirstRows make_first_rows() {
 constexpr FirstRows k_first_rows = make_first_rows();
 static_assert(command_kind_count <= 127, "rows are stored as int8_t");
 
+// The first matching row for the command at text (at its "|"), with *fields set to where its
+// fields begin; -1 when none matches.
+[[gnu::always_inline]] inline int find_row(const char* text, const char** fields) {
+  if (text[0] != '|' || text[1] == '\0') return -1;
+  auto c1 = static_cast<unsigned char>(text[1]);
+  if (c1 >= '0' && c1 <= '9') {
+    int kind = k_first_rows.two_letters[c1 - '0'][static_cast<unsigned char>(text[2])];
+    if (kind >= 0) *fields = text + 3;
+    return kind;
+  }
+  int kind = k_first_rows.one_letter[c1];
+  if (kind >= 0) *fields = text + 2;
+  return kind;
+}
+
+// How a row is read on the quick path. Every template is its number fields, then at most one
+// repeat group or text field; when the number fields are all two characters wide, a command
+// whose fields are all plain digits reads them in one loop, and anything else (a "-", a short
+// field, a bad character) goes through the general field loop from the start.
+enum RowTail : int8_t { tail_none, tail_repeat, tail_text };
+
+struct RowPlan {
+  int8_t fixed_count;  // number fields before the tail
+  int8_t pairs;        // 1 when every one of them is two characters wide
+  int8_t tail;         // RowTail
+  int8_t tail_width;   // characters per field of a repeat group
+};
+
+struct RowPlans {
+  RowPlan rows[command_kind_count];
+  int all_fit;  // every template is number fields, then at most one repeat or text field
+};
+
+constexpr RowPlans make_row_plans() {
+  RowPlans plans{};
+  plans.all_fit = 1;
+  for (int kind = 0; kind < command_kind_count; ++kind) {
+    const ParsedTemplate& templ = k_templates.rows[kind];
+    RowPlan& plan = plans.rows[kind];
+    int fixed = 0;
+    int pairs = 1;
+    while (fixed < templ.field_count && templ.fields[fixed].kind == FieldKind::number) {
+      if (templ.fields[fixed].width != 2) pairs = 0;
+      ++fixed;
+    }
+    plan.fixed_count = int8_t(fixed);
+    plan.pairs = int8_t(pairs);
+    plan.tail = tail_none;
+    if (fixed < templ.field_count) {
+      const TemplateField& last = templ.fields[fixed];
+      plan.tail = last.kind == FieldKind::repeat ? tail_repeat : tail_text;
+      plan.tail_width = int8_t(last.width);
+      if (fixed + 1 != templ.field_count) plans.all_fit = 0;
+    }
+  }
+  return plans;
+}
+
+constexpr RowPlans k_row_plans = make_row_plans();
+static_assert(k_row_plans.all_fit, "every template is number fields and at most one tail");
+
+// Value of the two-character field at p when both are digits, else -1. p[1] is looked at only
+// when p[0] is a digit, so the terminator is never passed.
+[[gnu::always_inline]] inline int pair_value(const char* p) {
+  int high = digit_of(p[0]);
+  if (high < 0) return -1;
+  int low = digit_of(p[1]);
+  if (low < 0) return -1;
+  return high * 36 + low;
+}
+
 // Reads one number field of up to width characters at *pos into out. 0 when malformed. The
 // value is gathered in the same pass: an optional leading "-", then digits up to the first
 // "-" after it.
@@ -149,6 +220,11 @@ void read_text(const char** pos, ParsedCommand* out) {
   int kept = 0;     // raw characters kept, escapes included
   int n = 0;        // characters written after unescaping
   int escaped = 0;  // the last kept character was an escaping backslash
+  // Most texts have no backslash: copy up to the first one, the end or the cap in one loop.
+  while (kept < max_command_text && !is_command_end(*p) && *p != '\\') {
+    out->text[n++] = *p++;
+    ++kept;
+  }
   while (!is_command_end(*p)) {
     // A backslash always takes the next character with it, so "\|" does not end the text but
     // "\\|" does: that is how the writer ends a text whose last character is a backslash.
@@ -183,6 +259,41 @@ void append_escaped(const char* text, std::string* out) {
 int parse_failed(ParsedCommand* out) {
   out->next = "";
   return -1;
+}
+
+// Reads every field of a command of row kind whose fields start at pos, field by field.
+int parse_fields(int kind, const char* pos, ParsedCommand* out) {
+  out->count = 0;
+  const ParsedTemplate& templ = k_templates.rows[kind];
+  for (int f = 0; f < templ.field_count; ++f) {
+    const TemplateField& field = templ.fields[f];
+    if (field.kind == FieldKind::number && !read_number(&pos, field.width, out)) {
+      return parse_failed(out);
+    }
+    while (field.kind == FieldKind::repeat && !is_command_end(*pos)) {
+      if (!read_number(&pos, field.width, out)) return parse_failed(out);
+    }
+    if (field.kind == FieldKind::text) read_text(&pos, out);
+  }
+  out->kind = kind;
+  out->next = pos;
+  return kind;
+}
+
+// Reads the repeat group of width-character fields at pos to the end of the command.
+int parse_repeat(int kind, const char* pos, int width, ParsedCommand* out) {
+  while (!is_command_end(*pos)) {
+    int value = width == 2 ? pair_value(pos) : -1;
+    if (value < 0) {
+      if (!read_number(&pos, width, out)) return parse_failed(out);
+      continue;
+    }
+    if (out->count < max_command_values) out->values[out->count++] = int16_t(value);
+    pos += 2;
+  }
+  out->kind = kind;
+  out->next = pos;
+  return kind;
 }
 
 }  // namespace
@@ -241,37 +352,29 @@ void base36_write(int16_t value, int width, char* out) {
 
 int parse_template(const char* templ, ParsedTemplate* out) { return split_template(templ, out); }
 
-int match_command(const char* text, const char** fields) {
-  if (text[0] != '|' || text[1] == '\0') return -1;
-  auto c1 = static_cast<unsigned char>(text[1]);
-  if (c1 >= '0' && c1 <= '9') {
-    int kind = k_first_rows.two_letters[c1 - '0'][static_cast<unsigned char>(text[2])];
-    if (kind >= 0) *fields = text + 3;
-    return kind;
-  }
-  int kind = k_first_rows.one_letter[c1];
-  if (kind >= 0) *fields = text + 2;
-  return kind;
-}
+int match_command(const char* text, const char** fields) { return find_row(text, fields); }
 
 int parse_command(const char* text, ParsedCommand* out) {
-  out->count = 0;
   out->has_text = 0;
   out->text[0] = '\0';
-  const char* pos = nullptr;
-  int kind = match_command(text, &pos);
-  if (kind < 0) return parse_failed(out);
-  const ParsedTemplate& templ = k_templates.rows[kind];
-  for (int f = 0; f < templ.field_count; ++f) {
-    const TemplateField& field = templ.fields[f];
-    if (field.kind == FieldKind::number && !read_number(&pos, field.width, out)) {
-      return parse_failed(out);
-    }
-    while (field.kind == FieldKind::repeat && !is_command_end(*pos)) {
-      if (!read_number(&pos, field.width, out)) return parse_failed(out);
-    }
-    if (field.kind == FieldKind::text) read_text(&pos, out);
+  const char* fields = nullptr;
+  int kind = find_row(text, &fields);
+  if (kind < 0) {
+    out->count = 0;
+    return parse_failed(out);
   }
+  const RowPlan plan = k_row_plans.rows[kind];
+  if (!plan.pairs) return parse_fields(kind, fields, out);
+  static_assert(max_template_fields <= max_command_values, "every fixed field has a slot");
+  const char* pos = fields;
+  for (int f = 0; f < plan.fixed_count; ++f, pos += 2) {
+    int value = pair_value(pos);
+    if (value < 0) return parse_fields(kind, fields, out);
+    out->values[f] = int16_t(value);
+  }
+  out->count = plan.fixed_count;
+  if (plan.tail == tail_repeat) return parse_repeat(kind, pos, plan.tail_width, out);
+  if (plan.tail == tail_text) read_text(&pos, out);
   out->kind = kind;
   out->next = pos;
   return kind;

@@ -371,31 +371,87 @@ std::string random_command_line(std::mt19937& rng) {
   return line;
 }
 
+// Reads every command of line with parse_command and with the obvious reader and expects the
+// same result from both; returns how many commands were read.
+int expect_same_as_obvious(const std::string& line) {
+  static ParsedCommand parsed;
+  int read = 0;
+  size_t start = 0;
+  while (start < line.size()) {
+    Reference want = reference_parse(line, start);
+    int kind = parse_command(line.c_str() + start, &parsed);
+    EXPECT_EQ(kind, want.kind);
+    if (kind != want.kind) return read;
+    if (kind < 0) {
+      EXPECT_STREQ(parsed.next, "");
+      return read;
+    }
+    ++read;
+    EXPECT_EQ(parsed.kind, kind);
+    EXPECT_EQ(std::vector<int16_t>(parsed.values, parsed.values + parsed.count), want.values);
+    EXPECT_EQ(parsed.has_text, want.has_text);
+    EXPECT_EQ(parsed.has_text ? std::string(parsed.text) : std::string(), want.text);
+    EXPECT_EQ(static_cast<size_t>(parsed.next - line.c_str()), want.next);
+    if (::testing::Test::HasFailure()) return read;
+    start = want.next;
+  }
+  return read;
+}
+
 }  // namespace
 
 TEST(ScriptSyntax, TableReaderAgreesWithTheObviousOne) {
   std::mt19937 rng(640);
-  static ParsedCommand parsed;
   int read = 0;
   for (int trial = 0; trial < 30000; ++trial) {
     std::string line = random_command_line(rng);
     SCOPED_TRACE(line);
-    size_t start = 0;
-    while (start < line.size()) {
-      Reference want = reference_parse(line, start);
-      int kind = parse_command(line.c_str() + start, &parsed);
-      ASSERT_EQ(kind, want.kind);
-      if (kind < 0) {
-        EXPECT_STREQ(parsed.next, "");
-        break;
-      }
-      ++read;
-      ASSERT_EQ(std::vector<int16_t>(parsed.values, parsed.values + parsed.count), want.values);
-      ASSERT_EQ(parsed.has_text, want.has_text);
-      ASSERT_EQ(parsed.has_text ? std::string(parsed.text) : std::string(), want.text);
-      ASSERT_EQ(static_cast<size_t>(parsed.next - line.c_str()), want.next);
-      start = want.next;
-    }
+    read += expect_same_as_obvious(line);
+    if (::testing::Test::HasFailure()) return;
   }
   EXPECT_GT(read, 30000);  // the generator reaches deep into most lines
+}
+
+TEST(ScriptSyntax, EveryDamagedPositionReadsAsTheObviousReaderReadsIt) {
+  // Sound lines of the commands a host sends most, each damaged at every position in turn:
+  // cut there (a short field or letters), or one character replaced by a bar, a minus, a
+  // backslash, a space or an unknown letter.
+  std::mt19937 rng(350);
+  const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcxyz";
+  const char* commands[] = {"L2#2#2#2#",       "R2#2#2#2#",   "c2#",     "S2#2#", "C2#2#2#",
+                            "p2#2#2#2#2#2#2#", "@2#2#Hi\\|x", "=2#4#2#", "W1#",   "1N2#2#5#5#5#"};
+  const char replacements[] = {'|', '-', '\\', ' ', 'q', '!'};
+  int read = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    std::string line;
+    for (int c = 0; c < 4; ++c) {
+      std::string templ =
+          commands[std::uniform_int_distribution<size_t>(0, std::size(commands) - 1)(rng)];
+      line += '|';
+      for (size_t t = 0; t < templ.size(); ++t) {
+        if (t + 1 < templ.size() && templ[t + 1] == '#' && templ[t] >= '1' && templ[t] <= '9') {
+          for (int d = 0; d < templ[t] - '0'; ++d) {
+            line += digits[std::uniform_int_distribution<size_t>(0, digits.size() - 1)(rng)];
+          }
+          ++t;
+        } else {
+          line += templ[t];
+        }
+      }
+    }
+    for (size_t at = 0; at <= line.size(); ++at) {
+      std::string cut = line.substr(0, at);
+      SCOPED_TRACE(cut);
+      read += expect_same_as_obvious(cut);
+      for (char r : replacements) {
+        if (at == line.size()) break;
+        std::string changed = line;
+        changed[at] = r;
+        SCOPED_TRACE(changed);
+        read += expect_same_as_obvious(changed);
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  EXPECT_GT(read, 150000);  // most damage leaves the commands before it readable
 }
