@@ -2,9 +2,14 @@
 
 #include <sys/mman.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/dos_files.h"
 #include "platform/message_hook.h"
@@ -52,7 +57,9 @@ struct Chunk {
   Chunk* prev;
   FreeBlock* free_blocks;  // freed blocks of this chunk
   char* fresh;             // first block never handed out
+  char* last_block;        // the last place a whole block fits; fresh beyond it: no fresh room
   uint32_t live;           // blocks handed out and not yet freed
+  uint32_t block_size;
   int32_t size_class;
 };
 constexpr size_t k_chunk_header = (sizeof(Chunk) + 15) / 16 * 16;
@@ -96,9 +103,7 @@ int class_of(size_t size) { return k_classes.by_eighths[(size + 7) / 8]; }
 
 char* chunk_end(Chunk* chunk) { return reinterpret_cast<char*>(chunk) + k_chunk_size; }
 
-int has_room(Chunk* chunk) {
-  return chunk->free_blocks || chunk->fresh + k_class_sizes[chunk->size_class] <= chunk_end(chunk);
-}
+int has_room(const Chunk* chunk) { return chunk->free_blocks || chunk->fresh <= chunk->last_block; }
 
 void link_chunk(Chunk** list, Chunk* chunk) {
   chunk->prev = nullptr;
@@ -163,15 +168,77 @@ Chunk* chunk_at(uintptr_t slab, size_t index) {
   return reinterpret_cast<Chunk*>(slab + index * k_chunk_size);
 }
 
+void* system_slab() {
+  void* slab = std::aligned_alloc(k_slab_size, k_slab_size);
+#ifdef MADV_HUGEPAGE
+  // A large scene fills its slabs one after another: one fault per slab instead of per page.
+  if (slab) madvise(slab, k_slab_size, MADV_HUGEPAGE);
+#endif
+  return slab;
+}
+
+// Slabs made ready ahead of need. The system clears every fresh page, which costs about as
+// much as reading the commands that fill it, so once a scene grows large a helper thread
+// allocates and touches the next few slabs and the reading thread only takes them.
+constexpr int k_ready_slabs = 4;
+constexpr size_t k_slabs_before_helper = 16;  // small scenes never start it
+
+struct SlabReserve {
+  std::mutex lock;
+  std::condition_variable taken;
+  void* ready[k_ready_slabs];
+  int count;
+};
+SlabReserve* g_reserve = nullptr;  // made with the helper, which runs until the program ends
+
+void fill_reserve() {
+  constexpr size_t k_page = 4096;
+  SlabReserve& reserve = *g_reserve;
+  while (true) {
+    {
+      std::unique_lock<std::mutex> hold(reserve.lock);
+      reserve.taken.wait(hold, [&] { return reserve.count < k_ready_slabs; });
+    }
+    void* slab = system_slab();
+    if (!slab) return;  // the reading thread then makes its own, and reports the failure
+    auto* bytes = static_cast<volatile char*>(slab);
+    for (size_t offset = 0; offset < k_slab_size; offset += k_page) bytes[offset] = 0;
+    std::lock_guard<std::mutex> hold(reserve.lock);
+    reserve.ready[reserve.count++] = slab;
+  }
+}
+
+void start_reserve() {
+  g_reserve = new (std::nothrow) SlabReserve{};
+  if (!g_reserve) return;
+  try {
+    std::thread(fill_reserve).detach();
+  } catch (const std::system_error&) {
+    // Without the helper every slab is made on demand, as for small scenes.
+  }
+}
+
+// A slab from the reserve when one is ready, else a new one.
+void* take_slab() {
+  if (!g_reserve) {
+    if (g_pool.slab_count < k_slabs_before_helper) return system_slab();
+    start_reserve();
+    if (!g_reserve) return system_slab();
+  }
+  void* slab = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(g_reserve->lock);
+    if (g_reserve->count > 0) slab = g_reserve->ready[--g_reserve->count];
+  }
+  g_reserve->taken.notify_one();
+  return slab ? slab : system_slab();
+}
+
 // Cuts a new slab into chunks on the free chunk stack. 0 when the system has no memory.
 int add_slab() {
   if (!reserve_slab_slot()) return 0;
-  void* slab = std::aligned_alloc(k_slab_size, k_slab_size);
+  void* slab = take_slab();
   if (!slab) return 0;
-#ifdef MADV_HUGEPAGE
-  // A large scene fills its slabs one after another: one fault per slab instead of per page.
-  madvise(slab, k_slab_size, MADV_HUGEPAGE);
-#endif
   auto address = reinterpret_cast<uintptr_t>(slab);
   put_slab(g_pool.slabs, g_pool.slab_capacity, SlabSlot{address, uint32_t(k_chunks_per_slab)});
   ++g_pool.slab_count;
@@ -197,27 +264,43 @@ Chunk* new_chunk(int size_class) {
   Chunk* chunk = g_pool.free_chunks;
   unlink_chunk(&g_pool.free_chunks, chunk);
   --find_slab(slab_of(chunk))->free_chunks;
-  *chunk = Chunk{nullptr, nullptr,   nullptr, reinterpret_cast<char*>(chunk) + k_chunk_header,
-                 0,       size_class};
+  uint32_t block_size = uint32_t(k_class_sizes[size_class]);
+  chunk->next = chunk->prev = nullptr;
+  chunk->free_blocks = nullptr;
+  chunk->fresh = reinterpret_cast<char*>(chunk) + k_chunk_header;
+  chunk->last_block = chunk_end(chunk) - block_size;
+  chunk->live = 0;
+  chunk->block_size = block_size;
+  chunk->size_class = size_class;
   link_chunk(&g_pool.partial[size_class], chunk);
   return chunk;
 }
 
-void* pool_alloc(size_t size) {
-  int size_class = class_of(size);
-  Chunk* chunk = g_pool.partial[size_class];
-  if (!chunk && !(chunk = new_chunk(size_class))) return nullptr;
+// Every block handed out passes here, so the common case (the class's first chunk has room)
+// stays a few instructions and the rest is out of line.
+inline void* take_block(Chunk* chunk) {
   void* block;
   if (chunk->free_blocks) {
     block = chunk->free_blocks;
     chunk->free_blocks = chunk->free_blocks->next;
   } else {
     block = chunk->fresh;
-    chunk->fresh += k_class_sizes[size_class];
+    chunk->fresh += chunk->block_size;
   }
   ++chunk->live;
-  if (!has_room(chunk)) unlink_chunk(&g_pool.partial[size_class], chunk);
+  if (!has_room(chunk)) unlink_chunk(&g_pool.partial[chunk->size_class], chunk);
   return block;
+}
+
+[[gnu::noinline]] void* alloc_from_new_chunk(int size_class) {
+  Chunk* chunk = new_chunk(size_class);
+  return chunk ? take_block(chunk) : nullptr;
+}
+
+inline void* pool_alloc(size_t size) {
+  int size_class = class_of(size);
+  Chunk* chunk = g_pool.partial[size_class];
+  return chunk ? take_block(chunk) : alloc_from_new_chunk(size_class);
 }
 
 void pool_free(SlabSlot* slot, Chunk* chunk, void* block) {
@@ -232,7 +315,7 @@ void pool_free(SlabSlot* slot, Chunk* chunk, void* block) {
   if (++slot->free_chunks == k_chunks_per_slab) release_slab(slot);
 }
 
-void* system_alloc(size_t size) {
+inline void* system_alloc(size_t size) {
   return size <= k_largest_class ? pool_alloc(size) : std::malloc(size);
 }
 
@@ -250,6 +333,16 @@ void* system_alloc(size_t size) { return std::malloc(size); }
 
 void system_free(void* block) { std::free(block); }
 #endif
+
+// store_alloc, kept inline for the store's own many small blocks.
+inline void* allocate(size_t size) {
+  if (g_allocations_until_failure == 0) {
+    g_allocations_until_failure = -1;
+    return nullptr;
+  }
+  if (g_allocations_until_failure > 0) --g_allocations_until_failure;
+  return system_alloc(size == 0 ? 1 : size);
+}
 
 // How a failed add tells the user, besides the message.
 enum class Beep { error, short_beep, none };
@@ -279,14 +372,14 @@ void fail_add(const AddRules& rules, long size, const char* what) {
 
 char* copy_text(const char* text) {
   size_t size = std::strlen(text) + 1;
-  char* copy = static_cast<char*>(store_alloc(size));
+  char* copy = static_cast<char*>(allocate(size));
   if (copy) std::memcpy(copy, text, size);
   return copy;
 }
 
 int16_t* copy_values(const int16_t* values, int count) {
   size_t size = static_cast<size_t>(count) * sizeof(int16_t);
-  int16_t* copy = static_cast<int16_t*>(store_alloc(size));
+  int16_t* copy = static_cast<int16_t*>(allocate(size));
   if (!copy) return nullptr;
   if (values) {
     std::memcpy(copy, values, size);
@@ -355,7 +448,7 @@ uint16_t mask_of(const ListNode* node) {
 
 // Links a new node carrying payload before `before`, or after the tail when it is null.
 ListNode* link_new_node(LinkedList* list, void* payload, ListNode* before) {
-  ListNode* node = static_cast<ListNode*>(store_alloc(sizeof(ListNode)));
+  ListNode* node = static_cast<ListNode*>(allocate(sizeof(ListNode)));
   if (!node) return nullptr;
   ListNode* after = before ? before->prev : list->tail;
   *node = ListNode{before, after, payload};
@@ -389,14 +482,7 @@ int texts_agree(const char* first, const char* second) {
 
 }  // namespace
 
-void* store_alloc(size_t size) {
-  if (g_allocations_until_failure == 0) {
-    g_allocations_until_failure = -1;
-    return nullptr;
-  }
-  if (g_allocations_until_failure > 0) --g_allocations_until_failure;
-  return system_alloc(size == 0 ? 1 : size);
-}
+void* store_alloc(size_t size) { return allocate(size); }
 
 void store_free(void* block) {
   if (block) system_free(block);
@@ -473,7 +559,7 @@ ListNode* list_nth(ListNode* first, uint32_t index) {
 }
 
 SceneObject* scene_new_object() {
-  SceneObject* object = static_cast<SceneObject*>(store_alloc(sizeof(SceneObject)));
+  SceneObject* object = static_cast<SceneObject*>(allocate(sizeof(SceneObject)));
   if (!object) return nullptr;
   *object = SceneObject{};
   if (!list_append(&Scene, object)) {
@@ -561,7 +647,7 @@ int object_equal(const ListNode* a, const ListNode* b) {
 int object_duplicate(LinkedList* target, const ListNode* node) {
   const SceneObject* source = object_of(node);
   if (!target || !source) return 0;
-  SceneObject* copy = static_cast<SceneObject*>(store_alloc(sizeof(SceneObject)));
+  SceneObject* copy = static_cast<SceneObject*>(allocate(sizeof(SceneObject)));
   if (!copy) return 0;
   *copy = SceneObject{source->kind, source->count, nullptr, nullptr};
   int ok = 1;
