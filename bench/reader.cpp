@@ -65,7 +65,9 @@ void read_100mb_script(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * size);
   state.counters["objects"] = objects;
 }
-BENCHMARK(read_100mb_script)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Wall-clock time: the store clears fresh memory on a helper thread, whose work the reading
+// thread's CPU time would leave out.
+BENCHMARK(read_100mb_script)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Bytes allocated, from the heap proper and as separate mappings (large aligned blocks).
 size_t heap_in_use() {

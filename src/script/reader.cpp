@@ -1,5 +1,6 @@
 #include "script/reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos_files.h"
@@ -33,97 +34,86 @@ enum : int16_t {
 };
 
 // How the command of each row becomes an object.
-enum class Creates { values, command, text, region, nothing };
+enum class Creates : int8_t { values, command, text, region, nothing };
 
-Creates creates(int kind) {
-  switch (kind) {
-    case kind_text_at:
-    case kind_icon:
-    case kind_save_icon:
-    case kind_text_block_line:
-    case kind_button:
-    case kind_define_variable:
-    case kind_query_variable:
-    case kind_local_scene:
-    case kind_file_query:
-    case kind_block_transfer:
-      return Creates::command;
-    case kind_mouse_area:
-      return Creates::region;
-    case kind_marker:
-      return Creates::nothing;
-    case kind_text:
-      return Creates::text;
-    default:
-      return Creates::values;
+// What reading a command of each row does besides creating its object: the tool it selects
+// and the fill toggle it sets (-1: left alone), and whether it sets drawing attributes.
+struct RowReading {
+  Creates creates;
+  int16_t tool;
+  int8_t fill_toggle;
+  bool sets_attributes;
+};
+
+struct ReadingTable {
+  RowReading rows[command_kind_count];
+};
+
+constexpr ReadingTable make_reading_table() {
+  ReadingTable table{};
+  for (RowReading& row : table.rows) row = RowReading{Creates::values, -1, -1, false};
+  for (int kind : {kind_text_at, kind_icon, kind_save_icon, kind_text_block_line, kind_button,
+                   kind_define_variable, kind_query_variable, kind_local_scene, kind_file_query,
+                   kind_block_transfer}) {
+    table.rows[kind].creates = Creates::command;
   }
+  table.rows[kind_mouse_area].creates = Creates::region;
+  table.rows[kind_marker].creates = Creates::nothing;
+  table.rows[kind_text].creates = Creates::text;
+
+  struct ToolChoice {
+    int kind;
+    int16_t tool;
+    int8_t fill_toggle;
+  };
+  constexpr ToolChoice k_choices[] = {
+      {kind_text, tool_text, -1},
+      {kind_line, tool_line, -1},
+      {kind_rectangle, tool_rectangle, 0},
+      {kind_circle, tool_circle, 0},
+      {kind_arc, tool_arc, -1},
+      {kind_oval, tool_ellipse, 0},
+      {kind_polygon, tool_polygon, 0},
+      {kind_bar, tool_filled_bar, -1},
+      {kind_flood_fill, tool_flood_fill, -1},
+      {kind_filled_oval, tool_ellipse, 1},
+      {kind_filled_polygon, tool_polygon, 1},
+      {kind_pixel, tool_pixel, -1},
+      {kind_mouse_area, tool_mouse_field, -1},
+  };
+  for (const ToolChoice& choice : k_choices) {
+    table.rows[choice.kind].tool = choice.tool;
+    table.rows[choice.kind].fill_toggle = choice.fill_toggle;
+  }
+  for (int kind : {kind_color, kind_font_style, kind_write_mode, kind_fill_style, kind_custom_fill,
+                   kind_line_style, kind_palette}) {
+    table.rows[kind].sets_attributes = true;
+  }
+  return table;
 }
+
+constexpr ReadingTable k_reading = make_reading_table();
 
 void report_drop(ReadDropKind kind, const char* text) {
   if (reader.on_drop) reader.on_drop(ReadDrop{kind, reader.line_start, text});
 }
 
-void set_tool(int16_t tool) {
-  reader.follow.tool = tool;
-  reader.follow.set |= follow_tool;
-}
-
-void set_fill_toggle(int16_t on) {
-  reader.follow.fill_toggle = on;
-  reader.follow.set |= follow_fill_toggle;
-}
-
-// Keeps the followed drawing state and tool in step with one command read.
-void follow_command(int kind, const int16_t* v) {
+// The drawing attributes a command sets.
+void follow_attributes(int kind, const int16_t* v) {
   FollowedState& f = reader.follow;
   switch (kind) {
     case kind_color:
       f.color = v[0];
       f.set |= follow_color;
       break;
-    case kind_text:
-      set_tool(tool_text);
-      break;
     case kind_font_style:
       f.font = v[0];
       f.char_size = v[2];
       f.set |= follow_font;
       break;
-    case kind_line:
-      set_tool(tool_line);
-      break;
-    case kind_rectangle:
-      set_fill_toggle(0);
-      set_tool(tool_rectangle);
-      break;
-    case kind_circle:
-      set_fill_toggle(0);
-      set_tool(tool_circle);
-      break;
-    case kind_arc:
-      set_tool(tool_arc);
-      break;
-    case kind_oval:
-      set_fill_toggle(0);
-      set_tool(tool_ellipse);
-      break;
-    case kind_polygon:
-      set_fill_toggle(0);
-      set_tool(tool_polygon);
-      break;
-    case kind_bar:
-      set_tool(tool_filled_bar);
-      break;
-    case kind_flood_fill:
-      set_tool(tool_flood_fill);
-      break;
     case kind_write_mode:
       f.write_mode = v[0];
       f.set |= follow_write_mode;
-      break;
-    case kind_filled_oval:
-      set_fill_toggle(1);
-      set_tool(tool_ellipse);
       break;
     case kind_fill_style:
       f.fill_style = v[0];
@@ -136,29 +126,34 @@ void follow_command(int kind, const int16_t* v) {
       for (int i = 0; i < 8; ++i) f.user_pattern[i] = uint8_t(v[i]);
       f.set |= follow_fill | follow_user_pattern;
       break;
-    case kind_filled_polygon:
-      set_fill_toggle(1);
-      set_tool(tool_polygon);
-      break;
     case kind_line_style:
       f.line_style = v[0];
       f.line_pattern = v[1];
       f.thickness = v[2];
       f.set |= follow_line_style;
       break;
-    case kind_pixel:
-      set_tool(tool_pixel);
-      break;
     case kind_palette:
       for (int i = 0; i < 16; ++i) f.palette[i] = uint8_t(v[i]);
       f.set |= follow_palette;
       break;
-    case kind_mouse_area:
-      set_tool(tool_mouse_field);
-      break;
     default:
       break;
   }
+}
+
+// Keeps the followed drawing state and tool in step with one command read.
+void follow_command(int kind, const int16_t* v) {
+  const RowReading& row = k_reading.rows[kind];
+  FollowedState& f = reader.follow;
+  if (row.tool >= 0) {
+    f.tool = row.tool;
+    f.set |= follow_tool;
+  }
+  if (row.fill_toggle >= 0) {
+    f.fill_toggle = row.fill_toggle;
+    f.set |= follow_fill_toggle;
+  }
+  if (row.sets_attributes) follow_attributes(kind, v);
 }
 
 // Creates what one command read stands for. The command is the one in reader.command.
@@ -173,7 +168,7 @@ void create_object(int kind, const char* command_text) {
     setup.reset_windows = 1;
     return;
   }
-  switch (creates(kind)) {
+  switch (k_reading.rows[kind].creates) {
     case Creates::nothing:
       break;
     case Creates::text:
@@ -268,10 +263,61 @@ char* read_plain_text(char* line) {
   return marker;
 }
 
+// The file's bytes arrive in large blocks and physical lines are cut from them here, which
+// saves the stream's locking and copying for every line.
+struct LineSource {
+  FILE* file;
+  size_t pos;  // block[pos, length) is unread
+  size_t length;
+  bool file_ended;  // the stream said end of file or error
+  char block[65536];
+};
+
+LineSource source{};
+
+// Refills an empty block; 0 when the stream has nothing more.
+int refill(LineSource& from) {
+  if (from.file_ended) return 0;
+  from.pos = 0;
+  from.length = std::fread(from.block, 1, sizeof from.block, from.file);
+  if (from.length < sizeof from.block) from.file_ended = true;
+  return from.length > 0;
+}
+
+// Nothing left to read: what a stream's end-of-file flag says after the last byte was taken.
+bool source_ended(LineSource& from) { return from.pos == from.length && !refill(from); }
+
+// Reads like fgets: at most size - 1 characters, up to and including a line end, then a
+// terminator. Null when nothing was read.
+char* read_physical_line(LineSource& from, char* out, int size) {
+  size_t room = size_t(size - 1);
+  size_t n = 0;
+  while (n < room) {
+    if (from.pos == from.length && !refill(from)) break;
+    size_t span = std::min(from.length - from.pos, room - n);
+    const char* start = from.block + from.pos;
+    const void* end = std::memchr(start, '\n', span);
+    if (end) span = size_t(static_cast<const char*>(end) - start) + 1;
+    std::memcpy(out + n, start, span);
+    n += span;
+    from.pos += span;
+    if (end) break;
+  }
+  if (n == 0) return nullptr;
+  out[n] = '\0';
+  return out;
+}
+
 // Skips the rest of a physical line that did not fit the buffer.
-void skip_rest_of_line(FILE* file) {
-  int c;
-  while ((c = std::fgetc(file)) != EOF && c != '\n') {
+void skip_rest_of_line(LineSource& from) {
+  while (from.pos < from.length || refill(from)) {
+    const char* start = from.block + from.pos;
+    const void* end = std::memchr(start, '\n', from.length - from.pos);
+    if (end) {
+      from.pos += size_t(static_cast<const char*>(end) - start) + 1;
+      return;
+    }
+    from.pos = from.length;
   }
 }
 
@@ -312,10 +358,12 @@ int read_script(FILE* file, const char* file_name) {
   reader.regions = 0;
   int ok = 1;
   size_t kept = 0;  // characters of the logical line gathered from earlier physical lines
+  source = LineSource{};
+  source.file = file;
   while (true) {
     if (kept == 0) reader.line_start = reader.physical_lines + 1;
     char* chunk = reader.line + kept;
-    if (!std::fgets(chunk, int(reader_line_size - kept), file)) {
+    if (!read_physical_line(source, chunk, int(reader_line_size - kept))) {
       if (std::ferror(file)) {
         platform::report_sys_error("Error reading file \"%s\"!", file_name);
         ok = 0;
@@ -327,15 +375,14 @@ int read_script(FILE* file, const char* file_name) {
     ++reader.physical_lines;
     if (reader.physical_lines == 1) note_head_options(chunk);
     size_t n = std::strlen(chunk);
-    bool line_ended = (n > 0 && chunk[n - 1] == '\n') || std::feof(file);
+    bool line_ended = (n > 0 && chunk[n - 1] == '\n') || source_ended(source);
     if (kept > 0 && !line_ended) {
-      skip_rest_of_line(file);
+      skip_rest_of_line(source);
       report_drop(drop_long_line, reader.line);
       kept = 0;
       continue;
     }
-    strip_line_end(chunk);
-    n = std::strlen(chunk);
+    n = strip_line_end_of(chunk, n);
     if (n > 0 && chunk[n - 1] == '\\') {
       chunk[n - 1] = '\0';
       kept += n - 1;
