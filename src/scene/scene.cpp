@@ -72,7 +72,17 @@ struct SlabSlot {
 constexpr uintptr_t k_never_used = 0;
 constexpr uintptr_t k_released = 1;  // searches go on past it
 
+// Each class hands out the fresh blocks of one chunk by moving a pointer; the chunk's live
+// count and fresh pointer catch up when the run ends or one of the chunk's blocks is freed.
+// A chunk in a run is on no list.
+struct Run {
+  char* next;  // the next block to hand out
+  char* end;   // next reaches it when the chunk is used up; both null: no run
+  Chunk* chunk;
+};
+
 struct Pool {
+  Run runs[k_class_count];
   Chunk* partial[k_class_count];  // chunks of each class that have a free block
   Chunk* free_chunks;             // chunks serving no class
   SlabSlot* slabs;                // a plain array, so it outlives every static destructor that
@@ -272,13 +282,31 @@ Chunk* new_chunk(int size_class) {
   chunk->live = 0;
   chunk->block_size = block_size;
   chunk->size_class = size_class;
-  link_chunk(&g_pool.partial[size_class], chunk);
   return chunk;
 }
 
-// Every block handed out passes here, so the common case (the class's first chunk has room)
-// stays a few instructions and the rest is out of line.
-inline void* take_block(Chunk* chunk) {
+// Brings a run's chunk up to date with the blocks the run handed out.
+void catch_up(Run& run) {
+  Chunk* chunk = run.chunk;
+  chunk->live += uint32_t(size_t(run.next - chunk->fresh) / chunk->block_size);
+  chunk->fresh = run.next;
+}
+
+// Ends a used-up run; its chunk goes on the class's list when freed blocks are left in it.
+void end_run(Run& run) {
+  if (!run.chunk) return;
+  catch_up(run);
+  if (has_room(run.chunk)) link_chunk(&g_pool.partial[run.chunk->size_class], run.chunk);
+  run = Run{};
+}
+
+void start_run(Run& run, Chunk* chunk) {
+  size_t blocks = size_t(chunk_end(chunk) - chunk->fresh) / chunk->block_size;
+  run = Run{chunk->fresh, chunk->fresh + blocks * chunk->block_size, chunk};
+}
+
+// A block of a chunk on the class's list: a freed one, else a fresh one.
+void* take_block(Chunk* chunk) {
   void* block;
   if (chunk->free_blocks) {
     block = chunk->free_blocks;
@@ -292,25 +320,47 @@ inline void* take_block(Chunk* chunk) {
   return block;
 }
 
-[[gnu::noinline]] void* alloc_from_new_chunk(int size_class) {
+// The class's run is used up: freed blocks are reused first, else a new chunk starts a run.
+[[gnu::noinline]] void* alloc_after_run(int size_class) {
+  Run& run = g_pool.runs[size_class];
+  end_run(run);
+  if (Chunk* chunk = g_pool.partial[size_class]) return take_block(chunk);
   Chunk* chunk = new_chunk(size_class);
-  return chunk ? take_block(chunk) : nullptr;
+  if (!chunk) return nullptr;
+  start_run(run, chunk);
+  void* block = run.next;
+  run.next += chunk->block_size;
+  return block;
 }
 
+// Every block handed out passes here, so the common case stays a few instructions.
 inline void* pool_alloc(size_t size) {
   int size_class = class_of(size);
-  Chunk* chunk = g_pool.partial[size_class];
-  return chunk ? take_block(chunk) : alloc_from_new_chunk(size_class);
+  Run& run = g_pool.runs[size_class];
+  if (run.next == run.end) return alloc_after_run(size_class);
+  void* block = run.next;
+  run.next += k_class_sizes[size_class];
+  return block;
 }
 
 void pool_free(SlabSlot* slot, Chunk* chunk, void* block) {
   int size_class = chunk->size_class;
-  if (!has_room(chunk)) link_chunk(&g_pool.partial[size_class], chunk);
+  Run& run = g_pool.runs[size_class];
+  bool in_run = run.chunk == chunk;
+  if (in_run) {
+    catch_up(run);
+  } else if (!has_room(chunk)) {
+    link_chunk(&g_pool.partial[size_class], chunk);
+  }
   auto* freed = static_cast<FreeBlock*>(block);
   freed->next = chunk->free_blocks;
   chunk->free_blocks = freed;
   if (--chunk->live > 0) return;
-  unlink_chunk(&g_pool.partial[size_class], chunk);
+  if (in_run) {
+    run = Run{};
+  } else {
+    unlink_chunk(&g_pool.partial[size_class], chunk);
+  }
   link_chunk(&g_pool.free_chunks, chunk);
   if (++slot->free_chunks == k_chunks_per_slab) release_slab(slot);
 }
