@@ -1,6 +1,5 @@
 #include "script/reader.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/dos_files.h"
@@ -8,6 +7,7 @@
 #include "scene/command_table.h"
 #include "scene/scene.h"
 #include "script/output_options.h"
+#include "script/read_ahead.h"
 #include "ui/utility.h"
 
 ScriptReader reader{};
@@ -156,41 +156,53 @@ void follow_command(int kind, const int16_t* v) {
   if (row.sets_attributes) follow_attributes(kind, v);
 }
 
-// Creates what one command read stands for. The command is the one in reader.command.
-void create_object(int kind, const char* command_text) {
-  const ParsedCommand& c = reader.command;
+// One command read, from a line read here or read ahead.
+struct CommandRead {
+  int kind;
+  int count;
+  const int16_t* values;
+  const char* text;  // "" when the command has none
+  const char* at;    // the command in its line, for reports
+};
+
+// Creates what one command read stands for.
+void create_object(const CommandRead& c) {
   bool at_head = reader.command_count <= 2;
-  if (kind == kind_kill_fields && at_head) {
+  if (c.kind == kind_kill_fields && at_head) {
     set_kill_fields(setup, true);
     return;
   }
-  if (kind == kind_reset_windows && at_head) {
+  if (c.kind == kind_reset_windows && at_head) {
     setup.reset_windows = 1;
     return;
   }
-  switch (k_reading.rows[kind].creates) {
+  switch (k_reading.rows[c.kind].creates) {
     case Creates::nothing:
       break;
     case Creates::text:
-      scene_add_text(kind, c.text, -1);
+      scene_add_text(c.kind, c.text, -1);
       break;
     case Creates::command:
-      scene_add_command(kind, c.count, c.values, c.text);
+      scene_add_command(c.kind, c.count, c.values, c.text);
       break;
     case Creates::values:
-      scene_add_values(kind, c.count, c.values);
+      scene_add_values(c.kind, c.count, c.values);
       break;
     case Creates::region:
       if (reader.regions < max_mouse_regions && c.text[0] != '\0') {
-        if (scene_add_command(kind, c.count, c.values, c.text)) ++reader.regions;
+        if (scene_add_command(c.kind, c.count, c.values, c.text)) ++reader.regions;
       } else {
-        report_drop(drop_extra_region, command_text);
+        report_drop(drop_extra_region, c.at);
       }
       break;
   }
 }
 
-bool only_blanks(const char* text) { return text[std::strspn(text, " \t")] == '\0'; }
+void take_command(const CommandRead& c) {
+  ++reader.command_count;
+  create_object(c);
+  follow_command(c.kind, c.values);
+}
 
 // Reads the commands of a command line, from the character after its introducer.
 void read_command_line(const char* commands) {
@@ -199,13 +211,11 @@ void read_command_line(const char* commands) {
     const char* at = reader.resume;
     int kind = read_command(at);
     if (kind < 0) {
-      // A lone "|" ends lines whose last text would otherwise lose its final character.
-      if (!only_blanks(at) && std::strcmp(at, "|") != 0) report_drop(drop_bad_command, at);
+      if (reports_bad_command(at)) report_drop(drop_bad_command, at);
       return;
     }
-    ++reader.command_count;
-    create_object(kind, at);
-    follow_command(kind, reader.command.values);
+    const ParsedCommand& c = reader.command;
+    take_command(CommandRead{kind, c.count, c.values, c.text, at});
   }
 }
 
@@ -263,64 +273,6 @@ char* read_plain_text(char* line) {
   return marker;
 }
 
-// The file's bytes arrive in large blocks and physical lines are cut from them here, which
-// saves the stream's locking and copying for every line.
-struct LineSource {
-  FILE* file;
-  size_t pos;  // block[pos, length) is unread
-  size_t length;
-  bool file_ended;  // the stream said end of file or error
-  char block[65536];
-};
-
-LineSource source{};
-
-// Refills an empty block; 0 when the stream has nothing more.
-int refill(LineSource& from) {
-  if (from.file_ended) return 0;
-  from.pos = 0;
-  from.length = std::fread(from.block, 1, sizeof from.block, from.file);
-  if (from.length < sizeof from.block) from.file_ended = true;
-  return from.length > 0;
-}
-
-// Nothing left to read: what a stream's end-of-file flag says after the last byte was taken.
-bool source_ended(LineSource& from) { return from.pos == from.length && !refill(from); }
-
-// Reads like fgets: at most size - 1 characters, up to and including a line end, then a
-// terminator. Null when nothing was read.
-char* read_physical_line(LineSource& from, char* out, int size) {
-  size_t room = size_t(size - 1);
-  size_t n = 0;
-  while (n < room) {
-    if (from.pos == from.length && !refill(from)) break;
-    size_t span = std::min(from.length - from.pos, room - n);
-    const char* start = from.block + from.pos;
-    const void* end = std::memchr(start, '\n', span);
-    if (end) span = size_t(static_cast<const char*>(end) - start) + 1;
-    std::memcpy(out + n, start, span);
-    n += span;
-    from.pos += span;
-    if (end) break;
-  }
-  if (n == 0) return nullptr;
-  out[n] = '\0';
-  return out;
-}
-
-// Skips the rest of a physical line that did not fit the buffer.
-void skip_rest_of_line(LineSource& from) {
-  while (from.pos < from.length || refill(from)) {
-    const char* start = from.block + from.pos;
-    const void* end = std::memchr(start, '\n', from.length - from.pos);
-    if (end) {
-      from.pos += size_t(static_cast<const char*>(end) - start) + 1;
-      return;
-    }
-    from.pos = from.length;
-  }
-}
-
 // A form feed at the very start of the file turns on Add CLS; with a line end right after
 // it, Leading C/R too.
 void note_head_options(const char* first_line) {
@@ -328,6 +280,29 @@ void note_head_options(const char* first_line) {
   setup.form_feed = 1;
   if (first_line[1] == '\r' || first_line[1] == '\n') setup.leading_line_end = 1;
 }
+
+// A logical line read ahead: command lines come with their commands read, the rest is read
+// here.
+void take_line(const StagedLine& line) {
+  reader.line_start = line.line_start;
+  if (line.kind == StagedLineKind::too_long) {
+    report_drop(drop_long_line, line.text);
+    return;
+  }
+  if (line.kind == StagedLineKind::plain) {
+    read_line(line.text);
+    return;
+  }
+  const StagedCommand* staged = line.commands;
+  for (uint32_t i = 0; i < line.command_count; ++i, staged = next_staged(staged)) {
+    const char* at = line.text ? line.text + staged->at : nullptr;  // kept when quoted
+    take_command(
+        CommandRead{staged->kind, staged->count, staged_values(staged), staged_text(staged), at});
+  }
+  if (line.bad_command >= 0) report_drop(drop_bad_command, line.text + line.bad_command);
+}
+
+void take_physical_lines(uint32_t count) { reader.physical_lines = count; }
 
 }  // namespace
 
@@ -356,41 +331,8 @@ int read_script(FILE* file, const char* file_name) {
   reader.physical_lines = 0;
   reader.text_y = 0;
   reader.regions = 0;
-  int ok = 1;
-  size_t kept = 0;  // characters of the logical line gathered from earlier physical lines
-  source = LineSource{};
-  source.file = file;
-  while (true) {
-    if (kept == 0) reader.line_start = reader.physical_lines + 1;
-    char* chunk = reader.line + kept;
-    if (!read_physical_line(source, chunk, int(reader_line_size - kept))) {
-      if (std::ferror(file)) {
-        platform::report_sys_error("Error reading file \"%s\"!", file_name);
-        ok = 0;
-      } else if (kept > 0) {
-        read_line(reader.line);  // the file ended inside a continued line
-      }
-      break;
-    }
-    ++reader.physical_lines;
-    if (reader.physical_lines == 1) note_head_options(chunk);
-    size_t n = std::strlen(chunk);
-    bool line_ended = (n > 0 && chunk[n - 1] == '\n') || source_ended(source);
-    if (kept > 0 && !line_ended) {
-      skip_rest_of_line(source);
-      report_drop(drop_long_line, reader.line);
-      kept = 0;
-      continue;
-    }
-    n = strip_line_end_of(chunk, n);
-    if (n > 0 && chunk[n - 1] == '\\') {
-      chunk[n - 1] = '\0';
-      kept += n - 1;
-      continue;
-    }
-    kept = 0;
-    read_line(reader.line);
-  }
+  int ok = read_ahead(file, LineTaker{note_head_options, take_line, take_physical_lines});
+  if (!ok) platform::report_sys_error("Error reading file \"%s\"!", file_name);
   std::fclose(file);
   scene_modified = 0;
   return ok;

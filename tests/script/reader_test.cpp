@@ -190,6 +190,7 @@ TEST_F(Reader, DropsAreReportedWithTheirLine) {
 TEST_F(Reader, AtMost128MouseRegionsAreKept) {
   reader.on_drop = record_drop;
   g_drops.clear();
+  g_drop_texts.clear();
   std::string file;
   for (int i = 0; i < 130; ++i) file += "!|1M000000HR9P0000001Go\r\n";
   ASSERT_EQ(read_bytes(file), 1);
@@ -198,7 +199,45 @@ TEST_F(Reader, AtMost128MouseRegionsAreKept) {
   ASSERT_EQ(g_drops.size(), 2u);
   EXPECT_EQ(g_drops[1].kind, drop_extra_region);
   EXPECT_EQ(g_drops[1].line, 130u);
+  EXPECT_EQ(g_drop_texts[1], "|1M000000HR9P0000001Go");
   EXPECT_EQ(reader.follow.tool, 11);
+}
+
+// Large files are read ahead in batches; order, line numbers and reports must not notice.
+TEST_F(Reader, AFileOfManyBatchesIsReadInOrder) {
+  reader.on_drop = record_drop;
+  g_drops.clear();
+  g_drop_texts.clear();
+  constexpr int k_lines = 60000;  // about 2.5 MB
+  auto digits = [](int value) {
+    const char* base36 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    return std::string{base36[value / 36 % 36], base36[value % 36]};
+  };
+  std::string file;
+  for (int i = 0; i < k_lines; ++i) {
+    file += "!|L" + digits(i % 1296) + digits(i / 1296) + "0000|R00000000|c" + digits(i % 16);
+    file += i == k_lines - 2 ? "|Q\r\n" : "|C000000\r\n";
+  }
+  file += "!" + std::string(3000, ' ') + "|c01\\\r\n" + std::string(2000, ' ') + "|c02\r\n";
+  file += "A plain line\r\n";
+  ASSERT_EQ(read_bytes(file), 1);
+  ASSERT_EQ(Scene.count, 4u * k_lines - 1 + 3);
+  int i = 0;
+  for (ListNode* node = Scene.head; i < k_lines; ++i) {
+    auto* line = static_cast<SceneObject*>(node->payload);
+    ASSERT_EQ(line->kind, kind_line) << i;
+    ASSERT_EQ(line->values[0] + 1296 * line->values[1], i) << i;
+    node = node->next->next->next;
+    if (i != k_lines - 2) node = node->next;
+  }
+  EXPECT_EQ(reader.physical_lines, uint32_t(k_lines) + 3);
+  ASSERT_EQ(g_drops.size(), 2u);
+  EXPECT_EQ(g_drops[0].kind, drop_bad_command);
+  EXPECT_EQ(g_drops[0].line, uint32_t(k_lines) - 1);
+  EXPECT_EQ(g_drop_texts[0], "|Q");
+  EXPECT_EQ(g_drops[1].kind, drop_long_line);
+  EXPECT_EQ(g_drops[1].line, uint32_t(k_lines) + 1);
+  EXPECT_EQ(scene_lines().back(), "30 2 0 0 [A plain line]");
 }
 
 TEST_F(Reader, TheFollowedStateIsWhatTheFileLeaves) {

@@ -1,0 +1,61 @@
+#pragma once
+// Reading a script ahead of the reader: cutting the file into logical lines (physical lines
+// read into the room left, continuations joined, lines that outgrow the buffer dropped) and
+// reading the commands of command lines. That part of reading depends only on the file's
+// bytes, so a helper thread does it while the reader, on its own thread, turns what was read
+// into objects in file order.
+
+#include <cstdint>
+#include <cstdio>
+
+enum class StagedLineKind : uint8_t {
+  commands,  // "!" (or Ctrl-A, Ctrl-B) after an optional form feed; commands were read
+  plain,     // anything else: the reader reads it itself
+  too_long,  // outgrew the buffer through continuations; the text is what was gathered
+};
+
+struct StagedCommand;
+
+// One logical line read ahead, as the reader is given it.
+struct StagedLine {
+  uint32_t line_start;     // physical line where it began, from 1
+  uint32_t command_count;  // commands read from it
+  int32_t bad_command;     // offset in text of a malformed command to report, or -1
+  StagedLineKind kind;
+  // The whole logical line, terminated, which the reader may change. Null for a command line
+  // that no report can quote (no malformed command, no mouse region).
+  char* text;
+  const StagedCommand* commands;  // the first of command_count
+};
+
+// One command read ahead. In memory it is followed by its count values and its text with a
+// terminator (empty when the command has none).
+struct StagedCommand {
+  int16_t kind;
+  int16_t count;
+  uint16_t at;           // offset in the line's text of the command's "|"
+  uint16_t text_length;  // of the unescaped text
+};
+
+// Where the values and the text of a staged command are, and where the next one starts.
+const int16_t* staged_values(const StagedCommand* command);
+const char* staged_text(const StagedCommand* command);
+const StagedCommand* next_staged(const StagedCommand* command);
+
+// 1 when a command that failed to read at rest (up to the line's end) is worth reporting: not
+// only blanks, and not the lone "|" that ends lines whose last text would otherwise lose its
+// final character.
+int reports_bad_command(const char* rest);
+
+// What the reader does with each logical line and, once, with the file's first physical line
+// (which decides the head options).
+struct LineTaker {
+  void (*first_line)(const char* line);
+  void (*line)(const StagedLine& line);
+  void (*physical_lines)(uint32_t count);  // lines read so far, after each batch of lines
+};
+
+// Reads file to its end, handing every logical line to taker on the calling thread in file
+// order. Returns 1, or 0 when a read failed before the end (the lines before it were handed
+// over). Does not close file.
+int read_ahead(FILE* file, const LineTaker& taker);
