@@ -271,8 +271,9 @@ ReadAhead ahead;
 
 Batch& batch_at(uint64_t index) { return ahead.batches[index % k_batch_count]; }
 
+// The helper's loop, from the batch after the one the reader filled itself.
 void fill_batches() {
-  for (uint64_t index = 0;; ++index) {
+  for (uint64_t index = 1;; ++index) {
     {
       std::unique_lock<std::mutex> hold(ahead.lock);
       ahead.changed.wait(hold, [index] { return index - ahead.emptied < k_batch_count; });
@@ -308,13 +309,15 @@ int empty_batches(const LineTaker& taker) {
   }
 }
 
-// Without a helper thread the same batches are filled and emptied in turn.
+// Hands over the filled first batch, then fills and empties it in turn to the end: for files
+// that fit one batch, and when no helper thread can be started.
 int read_in_turn(const LineTaker& taker) {
   Batch& batch = ahead.batches[0];
-  do {
+  hand_over(batch, taker);
+  while (!batch.last) {
     fill_batch(ahead.cutter, batch);
     hand_over(batch, taker);
-  } while (!batch.last);
+  }
   return batch.failed ? 0 : 1;
 }
 
@@ -339,12 +342,16 @@ int reports_bad_command(const char* rest) {
 }
 
 int read_ahead(FILE* file, const LineTaker& taker) {
-  ahead.filled = ahead.emptied = 0;
   ahead.cutter.source = LineSource{};
   ahead.cutter.source.file = file;
   ahead.cutter.physical_lines = 0;
   ahead.cutter.kept = 0;
   ahead.cutter.done = ahead.cutter.failed = false;
+  fill_batch(ahead.cutter, ahead.batches[0]);
+  if (ahead.batches[0].last) return read_in_turn(taker);
+  // More is to come: a helper fills the next batches while this thread empties the first.
+  ahead.filled = 1;
+  ahead.emptied = 0;
   std::thread helper;
   try {
     helper = std::thread(fill_batches);
