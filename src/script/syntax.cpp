@@ -120,44 +120,55 @@ static_assert(command_kind_count <= 127, "rows are stored as int8_t");
 }
 
 // How a row is read on the quick path. Every template is its number fields, then at most one
-// repeat group or text field; when the number fields are all two characters wide, a command
-// whose fields are all plain digits reads them in one loop, and anything else (a "-", a short
-// field, a bad character) goes through the general field loop from the start.
-enum RowTail : int8_t { tail_none, tail_repeat, tail_text };
+// repeat group or text field. When the number fields are all two characters wide, a command
+// whose fields are all plain digits reads them in one loop; anything else (a "-", a short
+// field, a bad character) goes through the field-by-field loop from the start.
+enum RowPath : int8_t {
+  path_fields,             // field by field: some number field is not two characters wide
+  path_pairs,              // two-character number fields only
+  path_pairs_then_repeat,  // two-character number fields, then a two-character repeat group
+  path_pairs_then_text,    // two-character number fields, then a text field
+};
 
 struct RowPlan {
-  int8_t fixed_count;  // number fields before the tail
-  int8_t pairs;        // 1 when every one of them is two characters wide
-  int8_t tail;         // RowTail
-  int8_t tail_width;   // characters per field of a repeat group
+  int8_t kind;         // row of the CommandDefTable; -1 none
+  int8_t path;         // RowPath
+  int8_t fixed_count;  // number fields before the repeat group or text
 };
 
 struct RowPlans {
   RowPlan rows[command_kind_count];
+  RowPlan one_letter[256];  // the plan of the first row for each first letter; kind -1 none
   int all_fit;  // every template is number fields, then at most one repeat or text field
 };
+
+constexpr RowPlan make_row_plan(int kind, const ParsedTemplate& templ, int* fits) {
+  int fixed = 0;
+  int pairs = 1;
+  while (fixed < templ.field_count && templ.fields[fixed].kind == FieldKind::number) {
+    if (templ.fields[fixed].width != 2) pairs = 0;
+    ++fixed;
+  }
+  RowPath path = pairs ? path_pairs : path_fields;
+  if (fixed < templ.field_count) {
+    const TemplateField& last = templ.fields[fixed];
+    if (fixed + 1 != templ.field_count) *fits = 0;
+    if (last.kind == FieldKind::text && pairs) path = path_pairs_then_text;
+    if (last.kind == FieldKind::repeat)
+      path = pairs && last.width == 2 ? path_pairs_then_repeat : path_fields;
+  }
+  return RowPlan{int8_t(kind), int8_t(path), int8_t(fixed)};
+}
 
 constexpr RowPlans make_row_plans() {
   RowPlans plans{};
   plans.all_fit = 1;
   for (int kind = 0; kind < command_kind_count; ++kind) {
-    const ParsedTemplate& templ = k_templates.rows[kind];
-    RowPlan& plan = plans.rows[kind];
-    int fixed = 0;
-    int pairs = 1;
-    while (fixed < templ.field_count && templ.fields[fixed].kind == FieldKind::number) {
-      if (templ.fields[fixed].width != 2) pairs = 0;
-      ++fixed;
-    }
-    plan.fixed_count = int8_t(fixed);
-    plan.pairs = int8_t(pairs);
-    plan.tail = tail_none;
-    if (fixed < templ.field_count) {
-      const TemplateField& last = templ.fields[fixed];
-      plan.tail = last.kind == FieldKind::repeat ? tail_repeat : tail_text;
-      plan.tail_width = int8_t(last.width);
-      if (fixed + 1 != templ.field_count) plans.all_fit = 0;
-    }
+    plans.rows[kind] = make_row_plan(kind, k_templates.rows[kind], &plans.all_fit);
+  }
+  for (int c = 0; c < 256; ++c) {
+    int kind = c >= '0' && c <= '9' ? -1 : k_first_rows.one_letter[c];
+    plans.one_letter[c] = kind >= 0 ? plans.rows[kind] : RowPlan{-1, path_fields, 0};
   }
   return plans;
 }
@@ -207,24 +218,40 @@ static_assert(k_row_plans.all_fit, "every template is number fields and at most 
   return 1;
 }
 
-// Reads the text field at *pos: up to the first "|" that is not escaped, keeping at most
+// The characters that end the plain run of a text: the two command ends and the backslash.
+struct TextStops {
+  uint8_t stop[256];
+};
+
+constexpr TextStops make_text_stops() {
+  TextStops table{};
+  table.stop[0] = 1;
+  table.stop[int('|')] = 1;
+  table.stop[int('\\')] = 1;
+  return table;
+}
+
+constexpr TextStops k_text_stops = make_text_stops();
+
+// Reads the text field at p: up to the first "|" that is not escaped, keeping at most
 // max_command_text characters of it, then drops the escapes. An empty field reads as " ".
-void read_text(const char** pos, ParsedCommand* out) {
-  const char* p = *pos;
+// Returns where the field ends.
+const char* read_text(const char* p, ParsedCommand* out) {
   out->has_text = 1;
   if (is_command_end(*p)) {
     out->text[0] = ' ';
     out->text[1] = '\0';
-    return;
+    return p;
   }
-  int kept = 0;     // raw characters kept, escapes included
-  int n = 0;        // characters written after unescaping
-  int escaped = 0;  // the last kept character was an escaping backslash
   // Most texts have no backslash: copy up to the first one, the end or the cap in one loop.
-  while (kept < max_command_text && !is_command_end(*p) && *p != '\\') {
-    out->text[n++] = *p++;
-    ++kept;
+  int n = 0;  // characters written after unescaping
+  while (n < max_command_text && !k_text_stops.stop[static_cast<unsigned char>(p[n])]) {
+    out->text[n] = p[n];
+    ++n;
   }
+  p += n;
+  int kept = n;     // raw characters kept, escapes included
+  int escaped = 0;  // the last kept character was an escaping backslash
   while (!is_command_end(*p)) {
     // A backslash always takes the next character with it, so "\|" does not end the text but
     // "\\|" does: that is how the writer ends a text whose last character is a backslash.
@@ -240,7 +267,7 @@ void read_text(const char** pos, ParsedCommand* out) {
     p += pair;
   }
   out->text[n] = '\0';
-  *pos = p;
+  return p;
 }
 
 void append_field(int16_t value, int width, std::string* out) {
@@ -273,24 +300,37 @@ int parse_fields(int kind, const char* pos, ParsedCommand* out) {
     while (field.kind == FieldKind::repeat && !is_command_end(*pos)) {
       if (!read_number(&pos, field.width, out)) return parse_failed(out);
     }
-    if (field.kind == FieldKind::text) read_text(&pos, out);
+    if (field.kind == FieldKind::text) pos = read_text(pos, out);
   }
   out->kind = kind;
   out->next = pos;
   return kind;
 }
 
-// Reads the repeat group of width-character fields at pos to the end of the command.
-int parse_repeat(int kind, const char* pos, int width, ParsedCommand* out) {
-  while (!is_command_end(*pos)) {
-    int value = width == 2 ? pair_value(pos) : -1;
-    if (value < 0) {
-      if (!read_number(&pos, width, out)) return parse_failed(out);
+// Reads the text field at pos, the last field of a command of row kind.
+int parse_text(int kind, const char* pos, ParsedCommand* out) {
+  out->kind = kind;
+  out->next = read_text(pos, out);
+  return kind;
+}
+
+// Reads the repeat group of two-character fields at pos to the end of the command.
+int parse_pair_repeat(int kind, const char* pos, ParsedCommand* out) {
+  int count = out->count;
+  for (;;) {
+    int value = pair_value(pos);
+    if (value >= 0) {
+      if (count < max_command_values) out->values[count++] = int16_t(value);
+      pos += 2;
       continue;
     }
-    if (out->count < max_command_values) out->values[out->count++] = int16_t(value);
-    pos += 2;
+    if (is_command_end(*pos)) break;
+    // Not two plain digits: the general field reader decides.
+    out->count = count;
+    if (!read_number(&pos, 2, out)) return parse_failed(out);
+    count = out->count;
   }
+  out->count = count;
   out->kind = kind;
   out->next = pos;
   return kind;
@@ -357,27 +397,35 @@ int match_command(const char* text, const char** fields) { return find_row(text,
 int parse_command(const char* text, ParsedCommand* out) {
   out->has_text = 0;
   out->text[0] = '\0';
-  const char* fields = nullptr;
-  int kind = find_row(text, &fields);
-  if (kind < 0) {
+  if (text[0] != '|') {
     out->count = 0;
     return parse_failed(out);
   }
-  const RowPlan plan = k_row_plans.rows[kind];
-  if (!plan.pairs) return parse_fields(kind, fields, out);
+  // Most commands have one letter: its plan holds the row, so one look-up finds both.
+  RowPlan plan = k_row_plans.one_letter[static_cast<unsigned char>(text[1])];
+  const char* fields = text + 2;
+  if (plan.kind < 0) {
+    int kind = find_row(text, &fields);
+    if (kind < 0) {
+      out->count = 0;
+      return parse_failed(out);
+    }
+    plan = k_row_plans.rows[kind];
+  }
+  if (plan.path == path_fields) return parse_fields(plan.kind, fields, out);
   static_assert(max_template_fields <= max_command_values, "every fixed field has a slot");
   const char* pos = fields;
   for (int f = 0; f < plan.fixed_count; ++f, pos += 2) {
     int value = pair_value(pos);
-    if (value < 0) return parse_fields(kind, fields, out);
+    if (value < 0) return parse_fields(plan.kind, fields, out);
     out->values[f] = int16_t(value);
   }
   out->count = plan.fixed_count;
-  if (plan.tail == tail_repeat) return parse_repeat(kind, pos, plan.tail_width, out);
-  if (plan.tail == tail_text) read_text(&pos, out);
-  out->kind = kind;
+  if (plan.path == path_pairs_then_repeat) return parse_pair_repeat(plan.kind, pos, out);
+  if (plan.path == path_pairs_then_text) return parse_text(plan.kind, pos, out);
+  out->kind = plan.kind;
   out->next = pos;
-  return kind;
+  return plan.kind;
 }
 
 int write_command(const SceneObject* object, std::string* out) {
