@@ -176,14 +176,30 @@ constexpr RowPlans make_row_plans() {
 constexpr RowPlans k_row_plans = make_row_plans();
 static_assert(k_row_plans.all_fit, "every template is number fields and at most one tail");
 
+// Value of every two-character field of plain digits, indexed by its first character plus 256
+// times its second; -1 for any other pair.
+struct PairTable {
+  int16_t value[65536];
+};
+
+constexpr PairTable make_pair_table() {
+  PairTable table{};
+  for (int i = 0; i < 65536; ++i) {
+    int high = k_digits.value[i & 0xFF];
+    int low = k_digits.value[i >> 8];
+    table.value[i] = int16_t(high >= 0 && low >= 0 ? high * 36 + low : -1);
+  }
+  return table;
+}
+
+constexpr PairTable k_pairs = make_pair_table();
+
 // Value of the two-character field at p when both are digits, else -1. p[1] is looked at only
-// when p[0] is a digit, so the terminator is never passed.
+// when p[0] is not the terminator, so the string is never overrun.
 [[gnu::always_inline]] inline int pair_value(const char* p) {
-  int high = digit_of(p[0]);
-  if (high < 0) return -1;
-  int low = digit_of(p[1]);
-  if (low < 0) return -1;
-  return high * 36 + low;
+  unsigned first = static_cast<unsigned char>(p[0]);
+  if (first == 0) return -1;
+  return k_pairs.value[first | static_cast<unsigned>(static_cast<unsigned char>(p[1])) << 8];
 }
 
 // Reads one number field of up to width characters at *pos into out. 0 when malformed. The
