@@ -188,18 +188,20 @@ void* system_slab() {
 }
 
 // Slabs made ready ahead of need. The system clears every fresh page, which costs about as
-// much as reading the commands that fill it, so once a scene grows large a helper thread
-// allocates and touches the next few slabs and the reading thread only takes them.
-constexpr int k_ready_slabs = 4;
-constexpr size_t k_slabs_before_helper = 16;  // small scenes never start it
+// much as reading the commands that fill it, so once a scene grows large two helper threads
+// allocate and touch the next few slabs and the reading thread only takes them.
+constexpr int k_ready_slabs = 8;
+constexpr int k_reserve_helpers = 2;
+constexpr size_t k_slabs_before_helpers = 16;  // small scenes never start them
 
 struct SlabReserve {
   std::mutex lock;
   std::condition_variable taken;
   void* ready[k_ready_slabs];
   int count;
+  int coming;  // slabs the helpers are making
 };
-SlabReserve* g_reserve = nullptr;  // made with the helper, which runs until the program ends
+SlabReserve* g_reserve = nullptr;  // made with the helpers, which run until the program ends
 
 void fill_reserve() {
   constexpr size_t k_page = 4096;
@@ -207,13 +209,17 @@ void fill_reserve() {
   while (true) {
     {
       std::unique_lock<std::mutex> hold(reserve.lock);
-      reserve.taken.wait(hold, [&] { return reserve.count < k_ready_slabs; });
+      reserve.taken.wait(hold, [&] { return reserve.count + reserve.coming < k_ready_slabs; });
+      ++reserve.coming;
     }
     void* slab = system_slab();
-    if (!slab) return;  // the reading thread then makes its own, and reports the failure
-    auto* bytes = static_cast<volatile char*>(slab);
-    for (size_t offset = 0; offset < k_slab_size; offset += k_page) bytes[offset] = 0;
+    if (slab) {
+      auto* bytes = static_cast<volatile char*>(slab);
+      for (size_t offset = 0; offset < k_slab_size; offset += k_page) bytes[offset] = 0;
+    }
     std::lock_guard<std::mutex> hold(reserve.lock);
+    --reserve.coming;
+    if (!slab) return;  // the reading thread then makes its own, and reports the failure
     reserve.ready[reserve.count++] = slab;
   }
 }
@@ -222,16 +228,16 @@ void start_reserve() {
   g_reserve = new (std::nothrow) SlabReserve{};
   if (!g_reserve) return;
   try {
-    std::thread(fill_reserve).detach();
+    for (int i = 0; i < k_reserve_helpers; ++i) std::thread(fill_reserve).detach();
   } catch (const std::system_error&) {
-    // Without the helper every slab is made on demand, as for small scenes.
+    // With fewer helpers more slabs are made on demand, as for small scenes.
   }
 }
 
 // A slab from the reserve when one is ready, else a new one.
 void* take_slab() {
   if (!g_reserve) {
-    if (g_pool.slab_count < k_slabs_before_helper) return system_slab();
+    if (g_pool.slab_count < k_slabs_before_helpers) return system_slab();
     start_reserve();
     if (!g_reserve) return system_slab();
   }

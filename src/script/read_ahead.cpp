@@ -94,9 +94,10 @@ constexpr int k_batch_count = 4;
 // the " " of an empty field.
 constexpr size_t k_line_chars = reader_line_size;
 constexpr size_t k_most_commands = k_line_chars / 2;
+constexpr size_t k_short_values = 8;  // copied as a whole, so the last may overrun its record
 constexpr size_t k_largest_record =
     sizeof(LineRecord) + k_line_chars + 2 + k_most_commands * (sizeof(StagedCommand) + 2) +
-    2 * k_line_chars + (k_line_chars + k_most_commands) + alignof(LineRecord);
+    2 * k_line_chars + (k_line_chars + k_most_commands) + alignof(LineRecord) + 2 * k_short_values;
 static_assert(k_largest_record * 4 < k_batch_size);
 
 struct Batch {
@@ -145,12 +146,21 @@ size_t stage_commands(LineCutter& cutter, LineRecord& record, const char* text,
     }
     const ParsedCommand& c = cutter.command;
     if (kind == kind_mouse_area) *needs_text = true;
-    size_t text_length = std::strlen(c.text);
-    auto* staged = new (out)
+    size_t text_length = c.has_text ? std::strlen(c.text) : 0;
+    new (out)
         StagedCommand{int16_t(kind), int16_t(c.count), uint16_t(at - text), uint16_t(text_length)};
-    std::memcpy(const_cast<int16_t*>(staged_values(staged)), c.values, size_t(c.count) * 2);
-    std::memcpy(const_cast<char*>(staged_text(staged)), c.text, text_length + 1);
-    out = reinterpret_cast<unsigned char*>(const_cast<StagedCommand*>(next_staged(staged)));
+    unsigned char* values = out + sizeof(StagedCommand);
+    // Most commands have a few values: one fixed-size copy is cheaper than a sized one, and the
+    // batch has room behind every record for it.
+    if (size_t(c.count) <= k_short_values) {
+      std::memcpy(values, c.values, k_short_values * 2);
+    } else {
+      std::memcpy(values, c.values, size_t(c.count) * 2);
+    }
+    char* chars = reinterpret_cast<char*>(values + size_t(c.count) * 2);
+    chars[0] = '\0';
+    if (text_length > 0) std::memcpy(chars, c.text, text_length + 1);
+    out += staged_size(c.count, text_length);
     ++record.command_count;
     pos = c.next;
   }
@@ -322,20 +332,6 @@ int read_in_turn(const LineTaker& taker) {
 }
 
 }  // namespace
-
-const int16_t* staged_values(const StagedCommand* command) {
-  return reinterpret_cast<const int16_t*>(command + 1);
-}
-
-const char* staged_text(const StagedCommand* command) {
-  return reinterpret_cast<const char*>(staged_values(command) + command->count);
-}
-
-const StagedCommand* next_staged(const StagedCommand* command) {
-  size_t size = sizeof(StagedCommand) + size_t(command->count) * 2 + command->text_length + 1;
-  auto address = reinterpret_cast<const unsigned char*>(command);
-  return reinterpret_cast<const StagedCommand*>(address + round_up(size, alignof(StagedCommand)));
-}
 
 int reports_bad_command(const char* rest) {
   return rest[std::strspn(rest, " \t")] != '\0' && std::strcmp(rest, "|") != 0;

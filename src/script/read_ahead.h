@@ -5,6 +5,7 @@
 // bytes, so a helper thread does it while the reader, on its own thread, turns what was read
 // into objects in file order.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -37,10 +38,24 @@ struct StagedCommand {
   uint16_t text_length;  // of the unescaped text
 };
 
+// Bytes a staged command takes with its values and text, padded for the next one.
+inline size_t staged_size(int count, size_t text_length) {
+  size_t size = sizeof(StagedCommand) + size_t(count) * 2 + text_length + 1;
+  return (size + alignof(StagedCommand) - 1) / alignof(StagedCommand) * alignof(StagedCommand);
+}
+
 // Where the values and the text of a staged command are, and where the next one starts.
-const int16_t* staged_values(const StagedCommand* command);
-const char* staged_text(const StagedCommand* command);
-const StagedCommand* next_staged(const StagedCommand* command);
+inline const int16_t* staged_values(const StagedCommand* command) {
+  return reinterpret_cast<const int16_t*>(command + 1);
+}
+inline const char* staged_text(const StagedCommand* command) {
+  return reinterpret_cast<const char*>(staged_values(command) + command->count);
+}
+inline const StagedCommand* next_staged(const StagedCommand* command) {
+  auto address = reinterpret_cast<const unsigned char*>(command);
+  return reinterpret_cast<const StagedCommand*>(address +
+                                                staged_size(command->count, command->text_length));
+}
 
 // 1 when a command that failed to read at rest (up to the line's end) is worth reporting: not
 // only blanks, and not the lone "|" that ends lines whose last text would otherwise lose its
