@@ -346,6 +346,7 @@ inline void* pool_alloc(size_t size) {
   if (run.next == run.end) return alloc_after_run(size_class);
   void* block = run.next;
   run.next += k_class_sizes[size_class];
+  __builtin_prefetch(run.next + 512, 1);  // the run's memory was cleared long ago, elsewhere
   return block;
 }
 
