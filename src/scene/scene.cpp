@@ -188,10 +188,10 @@ void* system_slab() {
 }
 
 // Slabs made ready ahead of need. The system clears every fresh page, which costs about as
-// much as reading the commands that fill it, so once a scene grows large two helper threads
+// much as reading the commands that fill it, so once a scene grows large three helper threads
 // allocate and touch the next few slabs and the reading thread only takes them.
 constexpr int k_ready_slabs = 8;
-constexpr int k_reserve_helpers = 2;
+constexpr int k_reserve_helpers = 3;
 constexpr size_t k_slabs_before_helpers = 16;  // small scenes never start them
 
 struct SlabReserve {
@@ -438,7 +438,12 @@ int16_t* copy_values(const int16_t* values, int count) {
   size_t size = static_cast<size_t>(count) * sizeof(int16_t);
   int16_t* copy = static_cast<int16_t*>(allocate(size));
   if (!copy) return nullptr;
-  if (values) {
+  if (values && count <= 4) {
+    // Most objects have a few values; fixed-size copies cost less than the library call.
+    if (count >= 2) std::memcpy(copy, values, 4);
+    if (count == 4) std::memcpy(copy + 2, values + 2, 4);
+    if (count & 1) copy[count - 1] = values[count - 1];
+  } else if (values) {
     std::memcpy(copy, values, size);
   } else {
     std::memset(copy, 0, size);
