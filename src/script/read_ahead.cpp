@@ -94,10 +94,10 @@ constexpr int k_batch_count = 4;
 // the " " of an empty field.
 constexpr size_t k_line_chars = reader_line_size;
 constexpr size_t k_most_commands = k_line_chars / 2;
-constexpr size_t k_short_values = 8;  // copied as a whole, so the last may overrun its record
+constexpr size_t k_short_values = 8;  // copied one by one
 constexpr size_t k_largest_record =
     sizeof(LineRecord) + k_line_chars + 2 + k_most_commands * (sizeof(StagedCommand) + 2) +
-    2 * k_line_chars + (k_line_chars + k_most_commands) + alignof(LineRecord) + 2 * k_short_values;
+    2 * k_line_chars + (k_line_chars + k_most_commands) + alignof(LineRecord);
 static_assert(k_largest_record * 4 < k_batch_size);
 
 struct Batch {
@@ -127,6 +127,15 @@ struct LineCutter {
   char line[reader_line_size];
 };
 
+// Copies at most k_short_values values, each on its own so that the compiler makes no library
+// call of it.
+void copy_short_values(int16_t* to, const int16_t* from, int count) {
+#pragma GCC unroll 8
+  for (int i = 0; i < int(k_short_values); ++i) {
+    if (i < count) to[i] = from[i];
+  }
+}
+
 // Appends the commands of a command line read from text from commands on; returns their
 // size. Sets needs_text when a report may quote the line: a malformed command or a mouse
 // region, which is dropped when the region table is full.
@@ -149,15 +158,14 @@ size_t stage_commands(LineCutter& cutter, LineRecord& record, const char* text,
     size_t text_length = c.has_text ? std::strlen(c.text) : 0;
     new (out)
         StagedCommand{int16_t(kind), int16_t(c.count), uint16_t(at - text), uint16_t(text_length)};
-    unsigned char* values = out + sizeof(StagedCommand);
-    // Most commands have a few values: one fixed-size copy is cheaper than a sized one, and the
-    // batch has room behind every record for it.
+    auto* values = reinterpret_cast<int16_t*>(out + sizeof(StagedCommand));
+    // The values were stored one by one just now; a wider copy would wait for those stores.
     if (size_t(c.count) <= k_short_values) {
-      std::memcpy(values, c.values, k_short_values * 2);
+      copy_short_values(values, c.values, c.count);
     } else {
       std::memcpy(values, c.values, size_t(c.count) * 2);
     }
-    char* chars = reinterpret_cast<char*>(values + size_t(c.count) * 2);
+    char* chars = reinterpret_cast<char*>(values + c.count);
     chars[0] = '\0';
     if (text_length > 0) std::memcpy(chars, c.text, text_length + 1);
     out += staged_size(c.count, text_length);
