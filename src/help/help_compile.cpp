@@ -49,7 +49,7 @@ void drop_trailing_empty_lines(HelpSource& screen) {
 int count_links(std::string_view line, std::vector<int>& targets) {
   int links = 0;
   for (const HelpSpan& span : help_parse_line(line)) {
-    if (span.kind != HelpSpan::link) continue;
+    if (span.kind != HelpSpan::topic_link) continue;
     ++links;
     targets.push_back(span.target);
   }

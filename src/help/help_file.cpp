@@ -123,7 +123,7 @@ void append_text(std::vector<HelpSpan>& spans, char c) {
 
 // The part between two tildes: a decoration when it is one, otherwise a link.
 HelpSpan inner_span(std::string_view inner, int target) {
-  HelpSpan s{HelpSpan::link, std::string(inner), target, {}, true};
+  HelpSpan s{HelpSpan::topic_link, std::string(inner), target, {}, true};
   if (parse_six_integers(inner, s.values) && is_decoration(s.values)) {
     s.kind = HelpSpan::decoration;
     s.text.clear();

@@ -52,7 +52,7 @@ void help_close();
 
 // One piece of a help line: plain text, a link, or a decoration (a box or a line).
 struct HelpSpan {
-  enum Kind { plain, link, decoration } kind;
+  enum Kind { plain, topic_link, decoration } kind;
   std::string text;  // the characters drawn (text with "~~" made one tilde; the link text)
   int target;        // link: the topic it leads to, 0 closes the viewer
   int values[6];     // decoration: t s x1 y1 x2 y2

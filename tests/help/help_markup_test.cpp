@@ -16,7 +16,7 @@ std::string describe(const std::vector<HelpSpan>& spans) {
   for (const HelpSpan& s : spans) {
     if (!out.empty()) out += " | ";
     if (s.kind == HelpSpan::plain) out += "\"" + s.text + "\"";
-    if (s.kind == HelpSpan::link) out += "[" + s.text + "]->" + std::to_string(s.target);
+    if (s.kind == HelpSpan::topic_link) out += "[" + s.text + "]->" + std::to_string(s.target);
     if (s.kind == HelpSpan::decoration) {
       out += "{";
       for (int i = 0; i < 6; ++i) out += (i ? " " : "") + std::to_string(s.values[i]);

@@ -28,7 +28,7 @@ std::string plain_line(std::string_view line) {
   std::string out;
   for (const HelpSpan& span : help_parse_line(line)) {
     if (span.kind == HelpSpan::plain) out += span.text;
-    if (span.kind == HelpSpan::link) out += "[" + span.text + "]";
+    if (span.kind == HelpSpan::topic_link) out += "[" + span.text + "]";
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
