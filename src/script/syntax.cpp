@@ -151,11 +151,12 @@ constexpr RowPlan make_row_plan(int kind, const ParsedTemplate& templ, int* fits
   }
   RowPath path = pairs ? path_pairs : path_fields;
   if (fixed < templ.field_count) {
-    const TemplateField& last = templ.fields[fixed];
+    const TemplateField& tail = templ.fields[fixed];
     if (fixed + 1 != templ.field_count) *fits = 0;
-    if (last.kind == FieldKind::text && pairs) path = path_pairs_then_text;
-    if (last.kind == FieldKind::repeat)
-      path = pairs && last.width == 2 ? path_pairs_then_repeat : path_fields;
+    if (tail.kind == FieldKind::text && pairs) path = path_pairs_then_text;
+    if (tail.kind == FieldKind::repeat) {
+      path = pairs && tail.width == 2 ? path_pairs_then_repeat : path_fields;
+    }
   }
   return RowPlan{int8_t(kind), int8_t(path), int8_t(fixed)};
 }
@@ -200,6 +201,16 @@ constexpr PairTable k_pairs = make_pair_table();
   unsigned first = static_cast<unsigned char>(p[0]);
   if (first == 0) return -1;
   return k_pairs.value[first | static_cast<unsigned>(static_cast<unsigned char>(p[1])) << 8];
+}
+
+// The same value found a character at a time. The repeat loop reads its fields this way: there
+// it measured faster than the pair table.
+[[gnu::always_inline]] inline int pair_value_by_digits(const char* p) {
+  int high = digit_of(p[0]);
+  if (high < 0) return -1;
+  int low = digit_of(p[1]);
+  if (low < 0) return -1;
+  return high * 36 + low;
 }
 
 // Reads one number field of up to width characters at *pos into out. 0 when malformed. The
@@ -334,7 +345,7 @@ int parse_text(int kind, const char* pos, ParsedCommand* out) {
 int parse_pair_repeat(int kind, const char* pos, ParsedCommand* out) {
   int count = out->count;
   for (;;) {
-    int value = pair_value(pos);
+    int value = pair_value_by_digits(pos);
     if (value >= 0) {
       if (count < max_command_values) out->values[count++] = int16_t(value);
       pos += 2;

@@ -372,14 +372,16 @@ std::string random_command_line(std::mt19937& rng) {
 }
 
 // Reads every command of line with parse_command and with the obvious reader and expects the
-// same result from both; returns how many commands were read.
+// same result from both; returns how many commands were read. The line is read from a buffer
+// of exactly its size, so the address sanitizer sees any read past its terminator.
 int expect_same_as_obvious(const std::string& line) {
   static ParsedCommand parsed;
+  std::vector<char> exact(line.c_str(), line.c_str() + line.size() + 1);
   int read = 0;
   size_t start = 0;
   while (start < line.size()) {
     Reference want = reference_parse(line, start);
-    int kind = parse_command(line.c_str() + start, &parsed);
+    int kind = parse_command(exact.data() + start, &parsed);
     EXPECT_EQ(kind, want.kind);
     if (kind != want.kind) return read;
     if (kind < 0) {
@@ -391,7 +393,7 @@ int expect_same_as_obvious(const std::string& line) {
     EXPECT_EQ(std::vector<int16_t>(parsed.values, parsed.values + parsed.count), want.values);
     EXPECT_EQ(parsed.has_text, want.has_text);
     EXPECT_EQ(parsed.has_text ? std::string(parsed.text) : std::string(), want.text);
-    EXPECT_EQ(static_cast<size_t>(parsed.next - line.c_str()), want.next);
+    EXPECT_EQ(static_cast<size_t>(parsed.next - exact.data()), want.next);
     if (::testing::Test::HasFailure()) return read;
     start = want.next;
   }
@@ -415,14 +417,16 @@ TEST(ScriptSyntax, TableReaderAgreesWithTheObviousOne) {
 TEST(ScriptSyntax, EveryDamagedPositionReadsAsTheObviousReaderReadsIt) {
   // Sound lines of the commands a host sends most, each damaged at every position in turn:
   // cut there (a short field or letters), or one character replaced by a bar, a minus, a
-  // backslash, a space or an unknown letter.
+  // backslash, a space, an unknown letter, a character just outside a digit range, or a byte
+  // above 127.
   std::mt19937 rng(350);
   const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcxyz";
   const char* commands[] = {"L2#2#2#2#",       "R2#2#2#2#",   "c2#",     "S2#2#", "C2#2#2#",
                             "p2#2#2#2#2#2#2#", "@2#2#Hi\\|x", "=2#4#2#", "W1#",   "1N2#2#5#5#5#"};
-  const char replacements[] = {'|', '-', '\\', ' ', 'q', '!'};
+  const char replacements[] = {'|', '-', '\\', ' ', 'q', '!',    '/',
+                               ':', '@', '[',  '`', '{', '\x80', '\xff'};
   int read = 0;
-  for (int trial = 0; trial < 300; ++trial) {
+  for (int trial = 0; trial < 120; ++trial) {
     std::string line;
     for (int c = 0; c < 4; ++c) {
       std::string templ =
@@ -453,5 +457,5 @@ TEST(ScriptSyntax, EveryDamagedPositionReadsAsTheObviousReaderReadsIt) {
       if (::testing::Test::HasFailure()) return;
     }
   }
-  EXPECT_GT(read, 150000);  // most damage leaves the commands before it readable
+  EXPECT_GT(read, 100000);  // most damage leaves the commands before it readable
 }
