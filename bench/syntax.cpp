@@ -33,25 +33,35 @@ const std::vector<std::string>& workload() {
   return lines;
 }
 
-// Reports commands per second ("items_per_second") and seconds per command ("per_command").
-void parse_only(benchmark::State& state) {
+// The workload, or null after marking the benchmark as skipped.
+const std::vector<std::string>* workload_for(benchmark::State& state) {
   const std::vector<std::string>& lines = workload();
-  if (lines.empty()) {
-    state.SkipWithError("could not make the workload with bench/mix.py");
-    return;
-  }
+  if (!lines.empty()) return &lines;
+  state.SkipWithError("could not make the workload with bench/mix.py");
+  return nullptr;
+}
+
+// Reads every command of lines, adding each to the scene when store is 1; returns how many.
+int64_t read_commands(const std::vector<std::string>& lines, int store) {
   static ParsedCommand parsed;
   int64_t commands = 0;
-  for (auto _ : state) {
-    for (const std::string& line : lines) {
-      const char* pos = line.c_str() + 1;
-      while (*pos && parse_command(pos, &parsed) >= 0) {
-        benchmark::DoNotOptimize(parsed.values[0]);
-        pos = parsed.next;
-        ++commands;
-      }
+  for (const std::string& line : lines) {
+    const char* pos = line.c_str() + 1;
+    while (*pos && parse_command(pos, &parsed) >= 0) {
+      if (store) scene_add_values(parsed.kind, parsed.count, parsed.values);
+      pos = parsed.next;
+      ++commands;
     }
   }
+  return commands;
+}
+
+// Reports commands per second ("items_per_second") and seconds per command ("per_command").
+void parse_only(benchmark::State& state) {
+  const std::vector<std::string>* lines = workload_for(state);
+  if (!lines) return;
+  int64_t commands = 0;
+  for (auto _ : state) commands += read_commands(*lines, 0);
   state.SetItemsProcessed(commands);
   state.counters["per_command"] = benchmark::Counter(
       static_cast<double>(commands), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -59,22 +69,11 @@ void parse_only(benchmark::State& state) {
 BENCHMARK(parse_only)->Unit(benchmark::kMillisecond);
 
 void parse_and_store(benchmark::State& state) {
-  const std::vector<std::string>& lines = workload();
-  if (lines.empty()) {
-    state.SkipWithError("could not make the workload with bench/mix.py");
-    return;
-  }
-  static ParsedCommand parsed;
+  const std::vector<std::string>* lines = workload_for(state);
+  if (!lines) return;
   int64_t commands = 0;
   for (auto _ : state) {
-    for (const std::string& line : lines) {
-      const char* pos = line.c_str() + 1;
-      while (*pos && parse_command(pos, &parsed) >= 0) {
-        scene_add_values(parsed.kind, parsed.count, parsed.values);
-        pos = parsed.next;
-        ++commands;
-      }
-    }
+    commands += read_commands(*lines, 1);
     state.PauseTiming();
     scene_clear();
     state.ResumeTiming();
