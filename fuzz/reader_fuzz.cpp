@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a script, saves the scene, reads the saved file again and demands the
 // same objects: the reader must survive any input and the writer must write every object it
-// reads in a form that reads back unchanged.
+// reads in a form that reads back unchanged, apart from values their fields cannot hold (a
+// plain text line far right), which must read back as the nearest value the field holds.
 
 #include <unistd.h>
 
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "platform/message_hook.h"
+#include "scene/command_table.h"
 #include "scene/scene.h"
 #include "script/output_options.h"
 #include "script/reader.h"
+#include "script/syntax.h"
 #include "script/writer.h"
 
 namespace {
@@ -36,6 +39,33 @@ std::vector<Object> snapshot() {
     out.push_back(copy);
   }
   return out;
+}
+
+// A value as a field of width keeps it: itself when it fits, else the nearest value it holds.
+int16_t as_written(int16_t value, int width) {
+  char digits[8];
+  base36_write(value, width, digits);
+  return base36_read(digits, width);
+}
+
+// The objects as a saved file holds them: every value as its template field keeps it.
+std::vector<Object> as_saved(std::vector<Object> objects) {
+  for (Object& o : objects) {
+    ParsedTemplate templ;
+    if (!parse_template(CommandDefTable[o.kind].templ, &templ)) std::abort();
+    size_t next = 0;
+    for (int f = 0; f < templ.field_count; ++f) {
+      const TemplateField& field = templ.fields[f];
+      bool repeats = field.kind == FieldKind::repeat;
+      if (field.kind == FieldKind::text) continue;
+      do {
+        if (next == o.values.size()) break;
+        o.values[next] = as_written(o.values[next], field.width);
+        ++next;
+      } while (repeats);
+    }
+  }
+  return objects;
 }
 
 void quiet_box(int, const char*) {}
@@ -97,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scene_clear();
   setup = SetupRecord{};
   if (load_script_file(out.c_str()) != 1) fail("reading the saved file");
-  if (snapshot() != first) fail("the objects differ");
+  if (snapshot() != as_saved(first)) fail("the objects differ");
   if (setup.form_feed != read_options.form_feed ||
       setup.reset_windows != read_options.reset_windows ||
       kill_fields_on(setup) != kill_fields_on(read_options))

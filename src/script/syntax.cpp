@@ -1,5 +1,7 @@
 #include "script/syntax.h"
 
+#include <algorithm>
+
 #include "scene/command_table.h"
 
 namespace {
@@ -409,6 +411,11 @@ void base36_write(int16_t value, int width, char* out) {
     --digits;
     magnitude = static_cast<uint32_t>(-static_cast<int>(value));
   }
+  // A value the digits cannot hold is written as the nearest they can: its low digits would
+  // put an object far off the screen (a plain text line behind 200 blanks) somewhere on it.
+  uint32_t largest = 1;
+  for (int i = 0; i < digits; ++i) largest *= 36;
+  magnitude = std::min(magnitude, largest - 1);
   for (int i = digits - 1; i >= 0; --i) {
     uint32_t digit = magnitude % 36;
     magnitude /= 36;

@@ -23,7 +23,7 @@ int16_t base36_read(const char* text, int length);
 // width + 1). Widths 4 and 5 hold every 16-bit value as unsigned; narrower fields write
 // negative values as "-" and width - 1 digits, or as their unsigned 16-bit value when only that
 // fits (so every value read from a field writes back the same); a value the width cannot hold
-// keeps its low digits.
+// is written as the nearest value it can ("ZZ" for 1296 or more in two digits, "-Z" below -35).
 void base36_write(int16_t value, int width, char* out);
 
 // --- Templates -------------------------------------------------------------------------------

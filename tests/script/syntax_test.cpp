@@ -94,7 +94,13 @@ TEST(Base36Field, WritesFixedWidthWithLeadingZeros) {
       {-10, 3, "-0A"},
       {-18881, 3, "ZZZ"},  // 46655 as read from three digits
       {-1295, 3, "-ZZ"},
-      {1296, 2, "00"},  // too wide for two digits: the low digits remain
+      // Too wide for the field: the nearest value it holds.
+      {1296, 2, "ZZ"},
+      {6568, 2, "ZZ"},
+      {40, 1, "Z"},
+      {-100, 2, "-Z"},
+      {-5000, 3, "-ZZ"},
+      {-3, 1, "-"},  // reads as 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -181,6 +181,19 @@ TEST_F(Writer, SavedScenesReadBackIntoTheSameObjects) {
   }
 }
 
+// A plain text line behind many blanks reads as text far right of the screen; its field
+// cannot hold that position, and the saved file must keep it off the screen.
+TEST_F(Writer, AValueTooWideForItsFieldIsWrittenAsTheNearestItHolds) {
+  scene_clear();
+  setup = SetupRecord{};
+  set_auto_optimize(setup, false);
+  add(kind_text_at, {8 * 200, 16}, "far right");
+  add(kind_write_mode, {40});
+  add(kind_move, {-100, 5});
+  auto [before, after] = round_trip();
+  EXPECT_EQ(after, (Lines{"30 2 1295 16 [far right]", "21 1 35", "6 2 -35 5"}));
+}
+
 TEST_F(Writer, WrappingSplitsLinesWithBackslashes) {
   wrap_width = 32;
   scene_add_text(kind_text, std::string(67, 'a').c_str(), -1);  // "!|T" + 67 = 70
