@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a script, saves the scene, reads the saved file again and demands the
 // same objects: the reader must survive any input and the writer must write every object it
-// reads in a form that reads back unchanged, apart from values their fields cannot hold (a
-// plain text line far right), which must read back as the nearest value the field holds.
+// reads in a form that reads back unchanged, apart from what the format cannot hold: a value too
+// wide for its field (a plain text line far right) reads back as the nearest value the field
+// holds, and an empty text as " ".
 
 #include <unistd.h>
 
@@ -57,7 +58,15 @@ std::vector<Object> as_saved(std::vector<Object> objects) {
     for (int f = 0; f < templ.field_count; ++f) {
       const TemplateField& field = templ.fields[f];
       bool repeats = field.kind == FieldKind::repeat;
-      if (field.kind == FieldKind::text) continue;
+      if (field.kind == FieldKind::text) {
+        // An empty text field reads as " ": a text that ended in an escaping backslash, read
+        // as nothing, can only be written so.
+        if (o.text.empty()) {
+          o.text = " ";
+          o.has_text = true;
+        }
+        continue;
+      }
       do {
         if (next == o.values.size()) break;
         o.values[next] = as_written(o.values[next], field.width);
