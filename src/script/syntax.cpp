@@ -205,6 +205,30 @@ constexpr PairTable k_pairs = make_pair_table();
   return k_pairs.value[first | static_cast<unsigned>(static_cast<unsigned char>(p[1])) << 8];
 }
 
+// Reads count two-character fields at fields into values: where they end, or nullptr when one
+// is not two plain digits. A row with up to four reads four, its last field again into its own
+// slot when it has fewer, so how many fields a command has costs no branch; a field is read
+// again only after it was found sound, so nothing past the command is looked at.
+[[gnu::always_inline]] inline const char* read_fixed_pairs(const char* fields, int count,
+                                                           int16_t* values) {
+  int last = count - 1;
+  if (last >= 0 && last < 4) {
+    for (int f = 0; f < 4; ++f) {
+      int at = f < last ? f : last;
+      int value = pair_value(fields + 2 * at);
+      if (value < 0) return nullptr;
+      values[at] = int16_t(value);
+    }
+  } else {
+    for (int f = 0; f < count; ++f) {
+      int value = pair_value(fields + 2 * f);
+      if (value < 0) return nullptr;
+      values[f] = int16_t(value);
+    }
+  }
+  return fields + 2 * count;
+}
+
 // The same value found a character at a time. The repeat loop reads its fields this way: there
 // it measured faster than the pair table.
 [[gnu::always_inline]] inline int pair_value_by_digits(const char* p) {
@@ -448,12 +472,8 @@ int parse_command(const char* text, ParsedCommand* out) {
   }
   if (plan.path == path_fields) return parse_fields(plan.kind, fields, out);
   static_assert(max_template_fields <= max_command_values, "every fixed field has a slot");
-  const char* pos = fields;
-  for (int f = 0; f < plan.fixed_count; ++f, pos += 2) {
-    int value = pair_value(pos);
-    if (value < 0) return parse_fields(plan.kind, fields, out);
-    out->values[f] = int16_t(value);
-  }
+  const char* pos = read_fixed_pairs(fields, plan.fixed_count, out->values);
+  if (!pos) return parse_fields(plan.kind, fields, out);
   out->count = plan.fixed_count;
   if (plan.path == path_pairs_then_repeat) return parse_pair_repeat(plan.kind, pos, out);
   if (plan.path == path_pairs_then_text) return parse_text(plan.kind, pos, out);
