@@ -58,7 +58,6 @@ struct ReadDrop {
 
 // The reader's state, reset for every file.
 struct ScriptReader {
-  char line[reader_line_size];  // the logical line being read
   ParsedCommand command;        // values and text of the command being read
   const char* resume;           // where the next command of the line starts; "" ends it
   uint32_t physical_lines;      // lines read from the file
