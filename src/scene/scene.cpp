@@ -346,7 +346,8 @@ inline void* pool_alloc(size_t size) {
   if (run.next == run.end) return alloc_after_run(size_class);
   void* block = run.next;
   run.next += k_class_sizes[size_class];
-  __builtin_prefetch(run.next + 512, 1);  // the run's memory was cleared long ago, elsewhere
+  // The run's memory was cleared long ago, elsewhere; a prefetch never faults, even past the slab.
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(run.next) + 512), 1);
   return block;
 }
 
