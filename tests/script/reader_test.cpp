@@ -210,8 +210,9 @@ TEST_F(Reader, AFileOfManyBatchesIsReadInOrder) {
   g_drop_texts.clear();
   constexpr int k_lines = 60000;  // about 2.5 MB
   auto digits = [](int value) {
-    const char* base36 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    return std::string{base36[value / 36 % 36], base36[value % 36]};
+    char field[3];
+    base36_write(int16_t(value), 2, field);
+    return std::string(field);
   };
   std::string file;
   for (int i = 0; i < k_lines; ++i) {
