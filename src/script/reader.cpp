@@ -37,12 +37,11 @@ enum : int16_t {
 enum class Creates : int8_t { values, command, text, region, nothing };
 
 // What reading a command of each row does besides creating its object: the tool it selects
-// and the fill toggle it sets (-1: left alone), and whether it sets drawing attributes.
+// and the fill toggle it sets (-1: left alone). The attributes it sets are follow_attributes'.
 struct RowReading {
   Creates creates;
   int16_t tool;
   int8_t fill_toggle;
-  bool sets_attributes;
 };
 
 struct ReadingTable {
@@ -51,7 +50,7 @@ struct ReadingTable {
 
 constexpr ReadingTable make_reading_table() {
   ReadingTable table{};
-  for (RowReading& row : table.rows) row = RowReading{Creates::values, -1, -1, false};
+  for (RowReading& row : table.rows) row = RowReading{Creates::values, -1, -1};
   for (int kind : {kind_text_at, kind_icon, kind_save_icon, kind_text_block_line, kind_button,
                    kind_define_variable, kind_query_variable, kind_local_scene, kind_file_query,
                    kind_block_transfer}) {
@@ -84,10 +83,6 @@ constexpr ReadingTable make_reading_table() {
   for (const ToolChoice& choice : k_choices) {
     table.rows[choice.kind].tool = choice.tool;
     table.rows[choice.kind].fill_toggle = choice.fill_toggle;
-  }
-  for (int kind : {kind_color, kind_font_style, kind_write_mode, kind_fill_style, kind_custom_fill,
-                   kind_line_style, kind_palette}) {
-    table.rows[kind].sets_attributes = true;
   }
   return table;
 }
@@ -153,7 +148,7 @@ void follow_command(int kind, const int16_t* v) {
     f.fill_toggle = row.fill_toggle;
     f.set |= follow_fill_toggle;
   }
-  if (row.sets_attributes) follow_attributes(kind, v);
+  follow_attributes(kind, v);
 }
 
 // One command read, from a line read here or read ahead.
