@@ -73,46 +73,65 @@ void skip_rest_of_line(LineSource& from) {
   }
 }
 
-// --- Batches of staged lines -----------------------------------------------------------------
+// --- Slots: lines as cut, then with their commands read ---------------------------------------
 
-// How a staged line is kept in a batch: this header, the commands, then the text and its
-// terminator when the reader may need it, the whole padded to the header's alignment.
+// A logical line as cut from the file: this header, then its text and terminator, padded to
+// the header's alignment.
+struct CutLine {
+  uint32_t line_start;
+  uint32_t size;        // of the whole record
+  StagedLineKind kind;  // plain (which may turn out a command line) or too_long
+};
+
+// A logical line as the reader is given it: this header, then its commands.
 struct LineRecord {
+  char* text;  // the cut line's text when the reader may need it, else null
   uint32_t line_start;
   uint32_t command_count;
   int32_t bad_command;
-  uint32_t text_at;  // offset of the text from the record, 0 when it is not kept
-  uint32_t size;     // of the whole record
+  uint32_t size;  // of the whole record
   StagedLineKind kind;
 };
 
-constexpr size_t k_batch_size = 256 * 1024;
-constexpr int k_batch_count = 4;
+constexpr size_t k_longest_line = reader_line_size - 1;
 
-// The largest record a logical line can make: each command takes at least two characters of
-// the line ("|" and a letter), each value at least one, and a text at most its characters or
-// the " " of an empty field.
-constexpr size_t k_line_chars = reader_line_size;
-constexpr size_t k_most_commands = k_line_chars / 2;
-constexpr size_t k_short_values = 8;  // copied one by one
-constexpr size_t k_largest_record =
-    sizeof(LineRecord) + k_line_chars + 2 + k_most_commands * (sizeof(StagedCommand) + 2) +
-    2 * k_line_chars + (k_line_chars + k_most_commands) + alignof(LineRecord);
-static_assert(k_largest_record * 4 < k_batch_size);
-
-struct Batch {
-  size_t used;
-  uint32_t physical_lines;  // read from the file when the batch was closed
-  bool has_first_line;      // first_line holds the start of the file's first physical line
-  char first_line[3];
-  bool last;    // the file ended with this batch
-  bool failed;  // ... because a read failed
-  alignas(LineRecord) unsigned char bytes[k_batch_size];
-};
-
-size_t round_up(size_t size, size_t alignment) {
+constexpr size_t round_up(size_t size, size_t alignment) {
   return (size + alignment - 1) / alignment * alignment;
 }
+
+// The room a cut line of length characters takes.
+constexpr size_t cut_size(size_t length) {
+  return round_up(sizeof(CutLine) + length + 1, alignof(CutLine));
+}
+
+// The most room the commands of a line of length characters can take: each command takes at
+// least two characters of the line ("|" and a letter), each value at least one, and a text at
+// most its characters or the " " of an empty field.
+constexpr size_t staged_bound(size_t length) {
+  size_t commands = length / 2 + 1;
+  return sizeof(LineRecord) + commands * (sizeof(StagedCommand) + 2) + 2 * length +
+         (length + commands) + alignof(LineRecord);
+}
+
+constexpr size_t k_cut_size = 128 * 1024;
+constexpr size_t k_staged_size = 1024 * 1024;
+static_assert(cut_size(k_longest_line) * 8 < k_cut_size);
+static_assert(staged_bound(k_longest_line) * 8 < k_staged_size);
+
+// A stretch of the file on its way to the reader: the cutter cuts its logical lines, then a
+// parser reads their commands.
+struct Slot {
+  size_t cut_used;
+  size_t bound;             // the staged_bound of the lines cut
+  uint32_t physical_lines;  // read from the file when the slot was closed
+  bool has_first_line;      // first_line holds the start of the file's first physical line
+  char first_line[3];
+  bool last;    // the file ended with this slot
+  bool failed;  // ... because a read failed
+  size_t staged_used;
+  alignas(CutLine) unsigned char cut[k_cut_size];
+  alignas(LineRecord) unsigned char staged[k_staged_size];
+};
 
 // --- Cutting logical lines -------------------------------------------------------------------
 
@@ -123,9 +142,80 @@ struct LineCutter {
   size_t kept;          // its characters gathered from earlier physical lines
   bool done;
   bool failed;
-  ParsedCommand command;
-  char line[reader_line_size];
 };
+
+// Where the line being cut into slot gathers its text.
+char* line_in(Slot& slot) {
+  return reinterpret_cast<char*>(slot.cut + slot.cut_used + sizeof(CutLine));
+}
+
+void close_line(const LineCutter& cutter, Slot& slot, StagedLineKind kind, size_t length) {
+  auto* line = new (slot.cut + slot.cut_used)
+      CutLine{cutter.line_start, uint32_t(cut_size(length)), kind};
+  slot.cut_used += line->size;
+  slot.bound += staged_bound(length);
+}
+
+void note_first_line(Slot& slot, const char* chunk) {
+  slot.has_first_line = true;
+  std::memcpy(slot.first_line, chunk, 2);  // the chunk holds at least one character
+  slot.first_line[2] = '\0';
+}
+
+void finish(LineCutter& cutter, Slot& slot) {
+  if (std::ferror(cutter.source.file)) {
+    cutter.failed = true;
+  } else if (cutter.kept > 0) {
+    close_line(cutter, slot, StagedLineKind::plain, cutter.kept);  // ended inside a continuation
+  }
+  cutter.done = true;
+}
+
+// Reads one physical line and closes the logical line it completes, if any.
+void cut_line(LineCutter& cutter, Slot& slot) {
+  if (cutter.kept == 0) cutter.line_start = cutter.physical_lines + 1;
+  char* chunk = line_in(slot) + cutter.kept;
+  if (!read_physical_line(cutter.source, chunk, reader_line_size - cutter.kept)) {
+    finish(cutter, slot);
+    return;
+  }
+  if (++cutter.physical_lines == 1) note_first_line(slot, chunk);
+  size_t n = std::strlen(chunk);
+  bool line_ended = (n > 0 && chunk[n - 1] == '\n') || source_ended(cutter.source);
+  if (cutter.kept > 0 && !line_ended) {
+    skip_rest_of_line(cutter.source);
+    close_line(cutter, slot, StagedLineKind::too_long, cutter.kept + n);
+    cutter.kept = 0;
+    return;
+  }
+  n = strip_line_end_of(chunk, n);
+  if (n > 0 && chunk[n - 1] == '\\') {
+    chunk[n - 1] = '\0';
+    cutter.kept += n - 1;
+    return;
+  }
+  close_line(cutter, slot, StagedLineKind::plain, cutter.kept + n);
+  cutter.kept = 0;
+}
+
+// Cuts lines into slot until it has no room for the longest line, or the file ends. A
+// logical line never spans two slots.
+void fill_slot(LineCutter& cutter, Slot& slot) {
+  slot.cut_used = 0;
+  slot.bound = 0;
+  slot.has_first_line = false;
+  while (!cutter.done && slot.cut_used + cut_size(k_longest_line) <= k_cut_size &&
+         slot.bound + staged_bound(k_longest_line) <= k_staged_size) {
+    cut_line(cutter, slot);
+  }
+  slot.physical_lines = cutter.physical_lines;
+  slot.last = cutter.done;
+  slot.failed = cutter.failed;
+}
+
+// --- Reading the commands of cut lines -------------------------------------------------------
+
+constexpr size_t k_short_values = 8;  // copied one by one
 
 // Copies at most k_short_values values, each on its own so that the compiler makes no library
 // call of it.
@@ -139,13 +229,13 @@ void copy_short_values(int16_t* to, const int16_t* from, int count) {
 // Appends the commands of a command line read from text from commands on; returns their
 // size. Sets needs_text when a report may quote the line: a malformed command or a mouse
 // region, which is dropped when the region table is full.
-size_t stage_commands(LineCutter& cutter, LineRecord& record, const char* text,
+size_t stage_commands(ParsedCommand& c, LineRecord& record, const char* text,
                       const char* commands, unsigned char* out, bool* needs_text) {
   unsigned char* start = out;
   const char* pos = commands;
   while (*pos) {
     const char* at = pos;
-    int kind = parse_command(at, &cutter.command);
+    int kind = parse_command(at, &c);
     if (kind < 0) {
       if (reports_bad_command(at)) {
         record.bad_command = int32_t(at - text);
@@ -153,7 +243,6 @@ size_t stage_commands(LineCutter& cutter, LineRecord& record, const char* text,
       }
       break;
     }
-    const ParsedCommand& c = cutter.command;
     if (kind == kind_mouse_area) *needs_text = true;
     size_t text_length = c.has_text ? std::strlen(c.text) : 0;
     new (out)
@@ -180,146 +269,135 @@ bool is_command_line(const char* text) {
   return part[0] == '!' || part[0] == 1 || part[0] == 2;
 }
 
-// Stages a logical line; kind is too_long or plain (which may turn out a command line).
-void stage_line(LineCutter& cutter, Batch& batch, StagedLineKind kind, const char* text) {
-  unsigned char* start = batch.bytes + batch.used;
-  auto* record = new (start) LineRecord{cutter.line_start, 0, -1, 0, 0, kind};
+// Stages one cut line, reading its commands when it is a command line.
+void stage_line(Slot& slot, const CutLine& line, char* text, ParsedCommand& command) {
+  unsigned char* start = slot.staged + slot.staged_used;
+  auto* record = new (start) LineRecord{nullptr, line.line_start, 0, -1, 0, line.kind};
   size_t size = sizeof(LineRecord);
   bool needs_text = true;
-  if (kind == StagedLineKind::plain && is_command_line(text)) {
+  if (line.kind == StagedLineKind::plain && is_command_line(text)) {
     record->kind = StagedLineKind::commands;
     needs_text = false;
     const char* commands = text + (text[0] == '\f' ? 2 : 1);
-    size += stage_commands(cutter, *record, text, commands, start + size, &needs_text);
+    size += stage_commands(command, *record, text, commands, start + size, &needs_text);
   }
-  if (needs_text) {
-    size_t length = std::strlen(text);
-    record->text_at = uint32_t(size);
-    std::memcpy(start + size, text, length + 1);
-    size += length + 1;
-  }
+  if (needs_text) record->text = text;
   record->size = uint32_t(round_up(size, alignof(LineRecord)));
-  batch.used += record->size;
+  slot.staged_used += record->size;
 }
 
-void note_first_line(Batch& batch, const char* chunk) {
-  batch.has_first_line = true;
-  std::memcpy(batch.first_line, chunk, 2);  // the chunk holds at least one character
-  batch.first_line[2] = '\0';
-}
-
-void finish(LineCutter& cutter, Batch& batch) {
-  if (std::ferror(cutter.source.file)) {
-    cutter.failed = true;
-  } else if (cutter.kept > 0) {
-    stage_line(cutter, batch, StagedLineKind::plain, cutter.line);  // ended inside a continuation
+void stage_slot(Slot& slot, ParsedCommand& command) {
+  slot.staged_used = 0;
+  for (size_t at = 0; at < slot.cut_used;) {
+    auto* line = reinterpret_cast<CutLine*>(slot.cut + at);
+    stage_line(slot, *line, reinterpret_cast<char*>(line + 1), command);
+    at += line->size;
   }
-  cutter.done = true;
 }
 
-// Reads one physical line and stages the logical line it completes, if any.
-void cut_line(LineCutter& cutter, Batch& batch) {
-  if (cutter.kept == 0) cutter.line_start = cutter.physical_lines + 1;
-  char* chunk = cutter.line + cutter.kept;
-  if (!read_physical_line(cutter.source, chunk, reader_line_size - cutter.kept)) {
-    finish(cutter, batch);
-    return;
-  }
-  if (++cutter.physical_lines == 1) note_first_line(batch, chunk);
-  size_t n = std::strlen(chunk);
-  bool line_ended = (n > 0 && chunk[n - 1] == '\n') || source_ended(cutter.source);
-  if (cutter.kept > 0 && !line_ended) {
-    skip_rest_of_line(cutter.source);
-    stage_line(cutter, batch, StagedLineKind::too_long, cutter.line);
-    cutter.kept = 0;
-    return;
-  }
-  n = strip_line_end_of(chunk, n);
-  if (n > 0 && chunk[n - 1] == '\\') {
-    chunk[n - 1] = '\0';
-    cutter.kept += n - 1;
-    return;
-  }
-  cutter.kept = 0;
-  stage_line(cutter, batch, StagedLineKind::plain, cutter.line);
-}
-
-void fill_batch(LineCutter& cutter, Batch& batch) {
-  batch.used = 0;
-  batch.has_first_line = false;
-  while (!cutter.done && batch.used + k_largest_record <= k_batch_size) cut_line(cutter, batch);
-  batch.physical_lines = cutter.physical_lines;
-  batch.last = cutter.done;
-  batch.failed = cutter.failed;
-}
-
-void hand_over(Batch& batch, const LineTaker& taker) {
-  if (batch.has_first_line) taker.first_line(batch.first_line);
-  for (size_t at = 0; at < batch.used;) {
-    unsigned char* start = batch.bytes + at;
-    auto* record = reinterpret_cast<LineRecord*>(start);
-    char* text = record->text_at ? reinterpret_cast<char*>(start + record->text_at) : nullptr;
+void hand_over(Slot& slot, const LineTaker& taker) {
+  if (slot.has_first_line) taker.first_line(slot.first_line);
+  for (size_t at = 0; at < slot.staged_used;) {
+    auto* record = reinterpret_cast<LineRecord*>(slot.staged + at);
     StagedLine line{record->line_start,
                     record->command_count,
                     record->bad_command,
                     record->kind,
-                    text,
+                    record->text,
                     reinterpret_cast<const StagedCommand*>(record + 1)};
     taker.line(line);
     at += record->size;
   }
-  taker.physical_lines(batch.physical_lines);
+  taker.physical_lines(slot.physical_lines);
 }
 
-// --- Two threads -----------------------------------------------------------------------------
+// --- Threads ---------------------------------------------------------------------------------
 
-// The batches go round: the helper fills the next empty one while the reader empties the
-// oldest filled one.
+// The slots go round: the cutter fills the next empty one, parsers read the commands of the
+// oldest cut ones, the reader empties them in file order. Reading commands costs several
+// times what cutting costs, so two parsers share it.
+constexpr int k_slot_count = 6;
+constexpr int k_parsers = 2;
+
 struct ReadAhead {
   std::mutex lock;
   std::condition_variable changed;
-  uint64_t filled;   // batches handed to the reader so far
-  uint64_t emptied;  // batches the reader gave back
+  uint64_t cut;      // slots cut so far
+  uint64_t taken;    // slots whose commands are read or being read
+  uint64_t emptied;  // slots the reader gave back
+  bool all_cut;
+  bool staged[k_slot_count];
   LineCutter cutter;
-  Batch batches[k_batch_count];
+  ParsedCommand own_command;  // for the slots the reader's thread reads itself
+  Slot slots[k_slot_count];
 };
 
 // One per program: reading is not reentrant, and static storage costs no memory until used.
 ReadAhead ahead;
 
-Batch& batch_at(uint64_t index) { return ahead.batches[index % k_batch_count]; }
+Slot& slot_at(uint64_t index) { return ahead.slots[index % k_slot_count]; }
 
-// The helper's loop, from the batch after the one the reader filled itself.
-void fill_batches() {
+// The cutter's loop, from the slot after the one the reader cut itself.
+void cut_slots() {
   for (uint64_t index = 1;; ++index) {
     {
       std::unique_lock<std::mutex> hold(ahead.lock);
-      ahead.changed.wait(hold, [index] { return index - ahead.emptied < k_batch_count; });
+      ahead.changed.wait(hold, [index] { return index - ahead.emptied < k_slot_count; });
     }
-    Batch& batch = batch_at(index);
-    fill_batch(ahead.cutter, batch);
-    bool last = batch.last;
+    Slot& slot = slot_at(index);
+    fill_slot(ahead.cutter, slot);
+    bool last = slot.last;
     {
       std::lock_guard<std::mutex> hold(ahead.lock);
-      ++ahead.filled;
+      ++ahead.cut;
+      ahead.all_cut = last;
     }
     ahead.changed.notify_all();
     if (last) return;
   }
 }
 
-int empty_batches(const LineTaker& taker) {
+// Reads the commands of the oldest slot cut and not yet taken, with the lock let go meanwhile.
+void stage_next(std::unique_lock<std::mutex>& hold, ParsedCommand& command) {
+  uint64_t index = ahead.taken++;
+  hold.unlock();
+  stage_slot(slot_at(index), command);
+  hold.lock();
+  ahead.staged[index % k_slot_count] = true;
+  ahead.changed.notify_all();
+}
+
+void parse_slots() {
+  ParsedCommand command;
+  std::unique_lock<std::mutex> hold(ahead.lock);
+  while (true) {
+    ahead.changed.wait(hold, [] { return ahead.taken < ahead.cut || ahead.all_cut; });
+    if (ahead.taken == ahead.cut) return;  // every slot is cut and taken
+    stage_next(hold, command);
+  }
+}
+
+int empty_slots(const LineTaker& taker) {
   for (uint64_t index = 0;; ++index) {
+    Slot& slot = slot_at(index);
+    bool& staged = ahead.staged[index % k_slot_count];
     {
       std::unique_lock<std::mutex> hold(ahead.lock);
-      ahead.changed.wait(hold, [index] { return index < ahead.filled; });
+      while (!staged) {
+        // Rather than wait, read the commands of a slot no parser has taken yet.
+        if (ahead.taken < ahead.cut) {
+          stage_next(hold, ahead.own_command);
+        } else {
+          ahead.changed.wait(hold);
+        }
+      }
     }
-    Batch& batch = batch_at(index);
-    hand_over(batch, taker);
-    bool last = batch.last;
-    bool failed = batch.failed;
+    hand_over(slot, taker);
+    bool last = slot.last;
+    bool failed = slot.failed;
     {
       std::lock_guard<std::mutex> hold(ahead.lock);
+      staged = false;
       ++ahead.emptied;
     }
     ahead.changed.notify_all();
@@ -327,16 +405,16 @@ int empty_batches(const LineTaker& taker) {
   }
 }
 
-// Hands over the filled first batch, then fills and empties it in turn to the end: for files
-// that fit one batch, and when no helper thread can be started.
+// Reads the first slot's commands and hands it over, then cuts, reads and hands over again
+// to the end: for files that fit one slot, and when no cutter thread can be started.
 int read_in_turn(const LineTaker& taker) {
-  Batch& batch = ahead.batches[0];
-  hand_over(batch, taker);
-  while (!batch.last) {
-    fill_batch(ahead.cutter, batch);
-    hand_over(batch, taker);
+  Slot& slot = ahead.slots[0];
+  while (true) {
+    stage_slot(slot, ahead.own_command);
+    hand_over(slot, taker);
+    if (slot.last) return slot.failed ? 0 : 1;
+    fill_slot(ahead.cutter, slot);
   }
-  return batch.failed ? 0 : 1;
 }
 
 }  // namespace
@@ -351,18 +429,30 @@ int read_ahead(FILE* file, const LineTaker& taker) {
   ahead.cutter.physical_lines = 0;
   ahead.cutter.kept = 0;
   ahead.cutter.done = ahead.cutter.failed = false;
-  fill_batch(ahead.cutter, ahead.batches[0]);
-  if (ahead.batches[0].last) return read_in_turn(taker);
-  // More is to come: a helper fills the next batches while this thread empties the first.
-  ahead.filled = 1;
+  fill_slot(ahead.cutter, ahead.slots[0]);
+  if (ahead.slots[0].last) return read_in_turn(taker);
+  // More is to come: a cutter and parsers work ahead while this thread empties the slots.
+  ahead.cut = 1;
+  ahead.taken = 0;
   ahead.emptied = 0;
-  std::thread helper;
+  ahead.all_cut = false;
+  for (bool& staged : ahead.staged) staged = false;
+  std::thread cutter;
   try {
-    helper = std::thread(fill_batches);
+    cutter = std::thread(cut_slots);
   } catch (const std::system_error&) {
     return read_in_turn(taker);
   }
-  int ok = empty_batches(taker);
-  helper.join();
+  std::thread parsers[k_parsers];
+  try {
+    for (std::thread& parser : parsers) parser = std::thread(parse_slots);
+  } catch (const std::system_error&) {
+    // The reader reads the commands the parsers that started leave.
+  }
+  int ok = empty_slots(taker);
+  cutter.join();
+  for (std::thread& parser : parsers) {
+    if (parser.joinable()) parser.join();
+  }
   return ok;
 }

@@ -2,8 +2,8 @@
 // Reading a script ahead of the reader: cutting the file into logical lines (physical lines
 // read into the room left, continuations joined, lines that outgrow the buffer dropped) and
 // reading the commands of command lines. That part of reading depends only on the file's
-// bytes, so a helper thread does it while the reader, on its own thread, turns what was read
-// into objects in file order.
+// bytes, so helper threads do it (one cuts lines, two read commands) while the reader, on its
+// own thread, turns what was read into objects in file order.
 
 #include <cstddef>
 #include <cstdint>
