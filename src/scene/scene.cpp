@@ -392,13 +392,15 @@ void* system_alloc(size_t size) { return std::malloc(size); }
 void system_free(void* block) { std::free(block); }
 #endif
 
+// Counts one allocation toward an armed failure; true when it is the one to fail.
+inline bool fails_as_armed() {
+  if (g_allocations_until_failure < 0) return false;
+  return g_allocations_until_failure-- == 0;  // at 0 it fails and disarms
+}
+
 // store_alloc, kept inline for the store's own many small blocks.
 inline void* allocate(size_t size) {
-  if (g_allocations_until_failure == 0) {
-    g_allocations_until_failure = -1;
-    return nullptr;
-  }
-  if (g_allocations_until_failure > 0) --g_allocations_until_failure;
+  if (fails_as_armed()) return nullptr;
   return system_alloc(size == 0 ? 1 : size);
 }
 
@@ -435,10 +437,25 @@ char* copy_text(const char* text) {
   return copy;
 }
 
-int16_t* copy_values(const int16_t* values, int count) {
+// Where a record made by new_record keeps its values.
+int16_t* values_of_record(SceneObject* object) { return reinterpret_cast<int16_t*>(object + 1); }
+
+// A zeroed record with room for count values after it: one block instead of two for each
+// object. Null when out of memory.
+SceneObject* new_record(int count) {
+  size_t values = count > 0 ? size_t(count) * sizeof(int16_t) : 0;
+  auto* object = static_cast<SceneObject*>(allocate(sizeof(SceneObject) + values));
+  if (object) *object = SceneObject{};
+  return object;
+}
+
+// Copies count values (zeros when values is null) into the record's own room for them. The
+// room was allocated with the record, but the values still count as an allocation of their
+// own, so a failure armed for them is reported as theirs.
+int16_t* copy_values(SceneObject* object, const int16_t* values, int count) {
+  if (fails_as_armed()) return nullptr;
+  int16_t* copy = values_of_record(object);
   size_t size = static_cast<size_t>(count) * sizeof(int16_t);
-  int16_t* copy = static_cast<int16_t*>(allocate(size));
-  if (!copy) return nullptr;
   if (values && count <= 4) {
     // Most objects have a few values; fixed-size copies cost less than the library call.
     if (count >= 2) std::memcpy(copy, values, 4);
@@ -452,6 +469,17 @@ int16_t* copy_values(const int16_t* values, int count) {
   return copy;
 }
 
+// A new record with room for count values, appended to the Scene; null when out of memory.
+SceneObject* append_record(int count) {
+  SceneObject* object = new_record(count);
+  if (!object) return nullptr;
+  if (!list_append(&Scene, object)) {
+    store_free(object);
+    return nullptr;
+  }
+  return object;
+}
+
 // Takes the just-appended tail object out of the Scene again after a failed add.
 void drop_tail_object() {
   ListNode* tail = Scene.tail;
@@ -463,7 +491,7 @@ void drop_tail_object() {
 // count > 0) and a copy of text (when not null). On failure the Scene is left as it was.
 int add_object(int kind, int count_field, int count, const int16_t* values, const char* text,
                const AddRules& rules) {
-  SceneObject* object = scene_new_object();
+  SceneObject* object = append_record(count);
   if (!object) {
     fail_add(rules, 0, rules.object_word);
     return 0;
@@ -477,7 +505,7 @@ int add_object(int kind, int count_field, int count, const int16_t* values, cons
     }
   }
   if (count > 0) {
-    object->values = copy_values(values, count);
+    object->values = copy_values(object, values, count);
     if (!object->values) {
       drop_tail_object();
       fail_add(rules, static_cast<long>(count) * 2, "Graphics Values");
@@ -621,16 +649,7 @@ ListNode* list_nth(ListNode* first, uint32_t index) {
   return node;
 }
 
-SceneObject* scene_new_object() {
-  SceneObject* object = static_cast<SceneObject*>(allocate(sizeof(SceneObject)));
-  if (!object) return nullptr;
-  *object = SceneObject{};
-  if (!list_append(&Scene, object)) {
-    store_free(object);
-    return nullptr;
-  }
-  return object;
-}
+SceneObject* scene_new_object() { return append_record(0); }
 
 int scene_add(int kind, int count, const int16_t* values) {
   return add_object(kind, count, count, values, nullptr, k_drawn);
@@ -653,7 +672,7 @@ int scene_add_bare(int kind) { return add_object(kind, 0, 0, nullptr, nullptr, k
 
 int object_free(SceneObject* object) {
   if (!object) return 0;
-  store_free(object->values);
+  if (object->values != values_of_record(object)) store_free(object->values);
   store_free(object->text);
   store_free(object);
   return 1;
@@ -710,16 +729,17 @@ int object_equal(const ListNode* a, const ListNode* b) {
 int object_duplicate(LinkedList* target, const ListNode* node) {
   const SceneObject* source = object_of(node);
   if (!target || !source) return 0;
-  SceneObject* copy = static_cast<SceneObject*>(allocate(sizeof(SceneObject)));
+  SceneObject* copy = new_record(source->values ? source->count : 0);
   if (!copy) return 0;
-  *copy = SceneObject{source->kind, source->count, nullptr, nullptr};
+  copy->kind = source->kind;
+  copy->count = source->count;
   int ok = 1;
   if (source->text) {
     copy->text = copy_text(source->text);
     ok = copy->text != nullptr;
   }
   if (ok && source->values && source->count > 0) {
-    copy->values = copy_values(source->values, source->count);
+    copy->values = copy_values(copy, source->values, source->count);
     ok = copy->values != nullptr;
   }
   if (ok && link_new_node(target, copy, node_in(target, node))) return 1;

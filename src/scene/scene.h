@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-// One command of the script. The object owns its values and its text.
+// One command of the script. The object owns its values and its text; the values of an object
+// the store made live in the record's own block, and object_free knows them there.
 struct SceneObject {
   int16_t kind;     // row of CommandDefTable, 0-59
   int16_t count;    // number of values; -1 for a "T" text object
