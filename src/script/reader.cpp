@@ -36,12 +36,57 @@ enum : int16_t {
 // How the command of each row becomes an object.
 enum class Creates : int8_t { values, command, text, region, nothing };
 
-// What reading a command of each row does besides creating its object: the tool it selects
-// and the fill toggle it sets (-1: left alone). The attributes it sets are follow_attributes'.
+// The drawing attributes the commands that set them set, from their values.
+using AttributeFollower = void (*)(FollowedState& f, const int16_t* v);
+
+void follow_color_of(FollowedState& f, const int16_t* v) {
+  f.color = v[0];
+  f.set |= follow_color;
+}
+
+void follow_font_of(FollowedState& f, const int16_t* v) {
+  f.font = v[0];
+  f.char_size = v[2];
+  f.set |= follow_font;
+}
+
+void follow_write_mode_of(FollowedState& f, const int16_t* v) {
+  f.write_mode = v[0];
+  f.set |= follow_write_mode;
+}
+
+void follow_fill_of(FollowedState& f, const int16_t* v) {
+  f.fill_style = v[0];
+  f.fill_color = v[1];
+  f.set |= follow_fill;
+}
+
+void follow_custom_fill_of(FollowedState& f, const int16_t* v) {
+  f.fill_style = 12;
+  f.fill_color = v[8];
+  for (int i = 0; i < 8; ++i) f.user_pattern[i] = uint8_t(v[i]);
+  f.set |= follow_fill | follow_user_pattern;
+}
+
+void follow_line_style_of(FollowedState& f, const int16_t* v) {
+  f.line_style = v[0];
+  f.line_pattern = v[1];
+  f.thickness = v[2];
+  f.set |= follow_line_style;
+}
+
+void follow_palette_of(FollowedState& f, const int16_t* v) {
+  for (int i = 0; i < 16; ++i) f.palette[i] = uint8_t(v[i]);
+  f.set |= follow_palette;
+}
+
+// What reading a command of each row does besides creating its object: the tool it selects,
+// the fill toggle it sets (-1: left alone) and the attributes it sets (null: none).
 struct RowReading {
   Creates creates;
   int16_t tool;
   int8_t fill_toggle;
+  AttributeFollower follow;
 };
 
 struct ReadingTable {
@@ -50,7 +95,7 @@ struct ReadingTable {
 
 constexpr ReadingTable make_reading_table() {
   ReadingTable table{};
-  for (RowReading& row : table.rows) row = RowReading{Creates::values, -1, -1};
+  for (RowReading& row : table.rows) row = RowReading{Creates::values, -1, -1, nullptr};
   for (int kind : {kind_text_at, kind_icon, kind_save_icon, kind_text_block_line, kind_button,
                    kind_define_variable, kind_query_variable, kind_local_scene, kind_file_query,
                    kind_block_transfer}) {
@@ -84,6 +129,21 @@ constexpr ReadingTable make_reading_table() {
     table.rows[choice.kind].tool = choice.tool;
     table.rows[choice.kind].fill_toggle = choice.fill_toggle;
   }
+
+  struct AttributeChoice {
+    int kind;
+    AttributeFollower follow;
+  };
+  constexpr AttributeChoice k_attributes[] = {
+      {kind_color, follow_color_of},
+      {kind_font_style, follow_font_of},
+      {kind_write_mode, follow_write_mode_of},
+      {kind_fill_style, follow_fill_of},
+      {kind_custom_fill, follow_custom_fill_of},
+      {kind_line_style, follow_line_style_of},
+      {kind_palette, follow_palette_of},
+  };
+  for (const AttributeChoice& choice : k_attributes) table.rows[choice.kind].follow = choice.follow;
   return table;
 }
 
@@ -93,62 +153,17 @@ void report_drop(ReadDropKind kind, const char* text) {
   if (reader.on_drop) reader.on_drop(ReadDrop{kind, reader.line_start, text});
 }
 
-// The drawing attributes a command sets.
-void follow_attributes(int kind, const int16_t* v) {
-  FollowedState& f = reader.follow;
-  switch (kind) {
-    case kind_color:
-      f.color = v[0];
-      f.set |= follow_color;
-      break;
-    case kind_font_style:
-      f.font = v[0];
-      f.char_size = v[2];
-      f.set |= follow_font;
-      break;
-    case kind_write_mode:
-      f.write_mode = v[0];
-      f.set |= follow_write_mode;
-      break;
-    case kind_fill_style:
-      f.fill_style = v[0];
-      f.fill_color = v[1];
-      f.set |= follow_fill;
-      break;
-    case kind_custom_fill:
-      f.fill_style = 12;
-      f.fill_color = v[8];
-      for (int i = 0; i < 8; ++i) f.user_pattern[i] = uint8_t(v[i]);
-      f.set |= follow_fill | follow_user_pattern;
-      break;
-    case kind_line_style:
-      f.line_style = v[0];
-      f.line_pattern = v[1];
-      f.thickness = v[2];
-      f.set |= follow_line_style;
-      break;
-    case kind_palette:
-      for (int i = 0; i < 16; ++i) f.palette[i] = uint8_t(v[i]);
-      f.set |= follow_palette;
-      break;
-    default:
-      break;
-  }
-}
-
-// Keeps the followed drawing state and tool in step with one command read.
+// Keeps the followed drawing state and tool in step with one command read. Commands of every
+// kind come mixed, so the tool and the toggle are chosen without branching on the row.
 void follow_command(int kind, const int16_t* v) {
   const RowReading& row = k_reading.rows[kind];
   FollowedState& f = reader.follow;
-  if (row.tool >= 0) {
-    f.tool = row.tool;
-    f.set |= follow_tool;
-  }
-  if (row.fill_toggle >= 0) {
-    f.fill_toggle = row.fill_toggle;
-    f.set |= follow_fill_toggle;
-  }
-  follow_attributes(kind, v);
+  bool selects_tool = row.tool >= 0;
+  bool sets_toggle = row.fill_toggle >= 0;
+  f.tool = selects_tool ? row.tool : f.tool;
+  f.fill_toggle = sets_toggle ? row.fill_toggle : f.fill_toggle;
+  f.set |= (selects_tool ? follow_tool : 0u) | (sets_toggle ? follow_fill_toggle : 0u);
+  if (row.follow) row.follow(f, v);
 }
 
 // One command read, from a line read here or read ahead.
