@@ -203,17 +203,19 @@ TEST_F(Reader, AtMost128MouseRegionsAreKept) {
   EXPECT_EQ(reader.follow.tool, 11);
 }
 
-// Large files are read ahead in batches; order, line numbers and reports must not notice.
+// A two-character number field holding value.
+std::string digits(int value) {
+  char field[3];
+  base36_write(int16_t(value), 2, field);
+  return std::string(field);
+}
+
+// Large files are read ahead in parts; order, line numbers and reports must not notice.
 TEST_F(Reader, AFileOfManyBatchesIsReadInOrder) {
   reader.on_drop = record_drop;
   g_drops.clear();
   g_drop_texts.clear();
   constexpr int k_lines = 60000;  // about 2.5 MB
-  auto digits = [](int value) {
-    char field[3];
-    base36_write(int16_t(value), 2, field);
-    return std::string(field);
-  };
   std::string file;
   for (int i = 0; i < k_lines; ++i) {
     file += "!|L" + digits(i % 1296) + digits(i / 1296) + "0000|R00000000|c" + digits(i % 16);
@@ -239,6 +241,39 @@ TEST_F(Reader, AFileOfManyBatchesIsReadInOrder) {
   EXPECT_EQ(g_drops[1].kind, drop_long_line);
   EXPECT_EQ(g_drops[1].line, uint32_t(k_lines) + 1);
   EXPECT_EQ(scene_lines().back(), "30 2 0 0 [A plain line]");
+}
+
+// Every logical line of a large file is continued over three physical lines, and every
+// thousandth group is followed by one that outgrows the buffer, so some of both fall where
+// one part of the file read ahead ends and the next begins.
+TEST_F(Reader, ContinuedAndDroppedLinesOfALargeFileKeepTheirPlaceAndNumbers) {
+  reader.on_drop = record_drop;
+  g_drops.clear();
+  g_drop_texts.clear();
+  constexpr int k_groups = 30000;  // about 1.5 MB
+  std::string file;
+  for (int i = 0; i < k_groups; ++i) {
+    file += "!|L" + digits(i % 1296) + digits(i / 1296) + "\\\r\n0000\\\r\n|c01\r\n";
+    if (i % 1000 == 999) {
+      file += "!" + std::string(3000, ' ') + "|c01\\\r\n" + std::string(2000, ' ') + "|c02\r\n";
+    }
+  }
+  ASSERT_EQ(read_bytes(file), 1);
+  ASSERT_EQ(Scene.count, 2u * k_groups);
+  int i = 0;
+  for (ListNode* node = Scene.head; node; node = node->next->next, ++i) {
+    auto* line = static_cast<SceneObject*>(node->payload);
+    ASSERT_EQ(line->kind, kind_line) << i;
+    ASSERT_EQ(line->values[0] + 1296 * line->values[1], i) << i;
+    ASSERT_EQ(static_cast<SceneObject*>(node->next->payload)->kind, kind_color) << i;
+  }
+  constexpr int k_dropped = k_groups / 1000;
+  EXPECT_EQ(reader.physical_lines, uint32_t(3 * k_groups + 2 * k_dropped));
+  ASSERT_EQ(g_drops.size(), size_t(k_dropped));
+  for (int d = 0; d < k_dropped; ++d) {
+    EXPECT_EQ(g_drops[d].kind, drop_long_line) << d;
+    EXPECT_EQ(g_drops[d].line, uint32_t(1 + 3 * 1000 * (d + 1) + 2 * d)) << d;
+  }
 }
 
 TEST_F(Reader, TheFollowedStateIsWhatTheFileLeaves) {
