@@ -452,19 +452,21 @@ SceneObject* new_record(int count) {
 // Copies count values (zeros when values is null) into the record's own room for them. The
 // room was allocated with the record, but the values still count as an allocation of their
 // own, so a failure armed for them is reported as theirs.
-int16_t* copy_values(SceneObject* object, const int16_t* values, int count) {
+inline int16_t* copy_values(SceneObject* object, const int16_t* values, int count) {
   if (fails_as_armed()) return nullptr;
   int16_t* copy = values_of_record(object);
   size_t size = static_cast<size_t>(count) * sizeof(int16_t);
-  if (values && count <= 4) {
-    // Most objects have a few values; fixed-size copies cost less than the library call.
-    if (count >= 2) std::memcpy(copy, values, 4);
-    if (count == 4) std::memcpy(copy + 2, values + 2, 4);
-    if (count & 1) copy[count - 1] = values[count - 1];
-  } else if (values) {
-    std::memcpy(copy, values, size);
-  } else {
+  if (!values) {
     std::memset(copy, 0, size);
+  } else if (count == 1) {
+    copy[0] = values[0];
+  } else if (count <= 4) {
+    // Most objects have a few values: two fixed-size copies, overlapping for three, cost less
+    // than the library call.
+    std::memcpy(copy, values, 4);
+    std::memcpy(copy + count - 2, values + count - 2, 4);
+  } else {
+    std::memcpy(copy, values, size);
   }
   return copy;
 }
