@@ -86,6 +86,7 @@ struct RowReading {
   Creates creates;
   int16_t tool;
   int8_t fill_toggle;
+  uint32_t sets;  // follow_tool and follow_fill_toggle as tool and fill_toggle say
   AttributeFollower follow;
 };
 
@@ -95,7 +96,7 @@ struct ReadingTable {
 
 constexpr ReadingTable make_reading_table() {
   ReadingTable table{};
-  for (RowReading& row : table.rows) row = RowReading{Creates::values, -1, -1, nullptr};
+  for (RowReading& row : table.rows) row = RowReading{Creates::values, -1, -1, 0, nullptr};
   for (int kind : {kind_text_at, kind_icon, kind_save_icon, kind_text_block_line, kind_button,
                    kind_define_variable, kind_query_variable, kind_local_scene, kind_file_query,
                    kind_block_transfer}) {
@@ -126,8 +127,10 @@ constexpr ReadingTable make_reading_table() {
       {kind_mouse_area, tool_mouse_field, -1},
   };
   for (const ToolChoice& choice : k_choices) {
-    table.rows[choice.kind].tool = choice.tool;
-    table.rows[choice.kind].fill_toggle = choice.fill_toggle;
+    RowReading& row = table.rows[choice.kind];
+    row.tool = choice.tool;
+    row.fill_toggle = choice.fill_toggle;
+    row.sets = follow_tool | (choice.fill_toggle >= 0 ? follow_fill_toggle : 0u);
   }
 
   struct AttributeChoice {
@@ -158,11 +161,9 @@ void report_drop(ReadDropKind kind, const char* text) {
 void follow_command(int kind, const int16_t* v) {
   const RowReading& row = k_reading.rows[kind];
   FollowedState& f = reader.follow;
-  bool selects_tool = row.tool >= 0;
-  bool sets_toggle = row.fill_toggle >= 0;
-  f.tool = selects_tool ? row.tool : f.tool;
-  f.fill_toggle = sets_toggle ? row.fill_toggle : f.fill_toggle;
-  f.set |= (selects_tool ? follow_tool : 0u) | (sets_toggle ? follow_fill_toggle : 0u);
+  f.tool = row.tool >= 0 ? row.tool : f.tool;
+  f.fill_toggle = row.fill_toggle >= 0 ? row.fill_toggle : f.fill_toggle;
+  f.set |= row.sets;
   if (row.follow) row.follow(f, v);
 }
 
