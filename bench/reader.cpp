@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,7 +76,20 @@ size_t heap_in_use() {
   return info.uordblks + info.hblkhd;
 }
 
-// Heap in use by a scene of exactly one million objects read from the workload.
+// Resident memory of the process, from the system's own count.
+size_t resident_bytes() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Heap in use by a scene of exactly one million objects read from the workload, and the
+// resident memory it added. The heap count includes all of each large aligned block the store
+// takes from the system, untouched parts too, so it can exceed what the scene occupies.
 void million_object_scene_memory(benchmark::State& state) {
   const std::string& path = script_12mb();
   if (path.empty()) {
@@ -83,20 +97,24 @@ void million_object_scene_memory(benchmark::State& state) {
     return;
   }
   double held_mb = 0;
+  double resident_mb = 0;
   for (auto _ : state) {
     scene_clear();
     malloc_trim(0);
     size_t before = heap_in_use();
+    size_t resident_before = resident_bytes();
     load_script_file(path.c_str());
     while (Scene.count > 1000000) {
       object_free(static_cast<SceneObject*>(Scene.tail->payload));
       list_remove(&Scene, Scene.tail, 0);
     }
     held_mb = double(heap_in_use() - before) / (1024.0 * 1024.0);
+    resident_mb = double(resident_bytes() - resident_before) / (1024.0 * 1024.0);
     state.counters["objects"] = Scene.count;
     scene_clear();
   }
   state.counters["held_MiB"] = held_mb;
+  state.counters["resident_MiB"] = resident_mb;
 }
 BENCHMARK(million_object_scene_memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
