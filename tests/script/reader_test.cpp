@@ -24,6 +24,13 @@ void record_drop(const ReadDrop& drop) {
   g_drop_texts.emplace_back(drop.text);
 }
 
+// Keeps the drops of the next read, and only those.
+void record_drops() {
+  reader.on_drop = record_drop;
+  g_drops.clear();
+  g_drop_texts.clear();
+}
+
 TEST_F(Reader, CommandLinesBecomeObjects) {
   struct Case {
     const char* name;
@@ -162,8 +169,7 @@ TEST_F(Reader, APhysicalLineLongerThanTheBufferIsReadInTwo) {
 }
 
 TEST_F(Reader, ALogicalLineThatOutgrowsTheBufferIsDropped) {
-  reader.on_drop = record_drop;
-  g_drops.clear();
+  record_drops();
   std::string first = "!" + std::string(3000, ' ') + "|c01\\\r\n";
   std::string second = std::string(2000, ' ') + "|c02\r\n";
   ASSERT_EQ(read_bytes("!|c03\r\n" + first + second + "!|c04\r\n"), 1);
@@ -174,9 +180,7 @@ TEST_F(Reader, ALogicalLineThatOutgrowsTheBufferIsDropped) {
 }
 
 TEST_F(Reader, DropsAreReportedWithTheirLine) {
-  reader.on_drop = record_drop;
-  g_drops.clear();
-  g_drop_texts.clear();
+  record_drops();
   ASSERT_EQ(read_bytes("!|c01\n!|c02\\\n|W00|c03 \n!|c04 \n!|Q\n!|c05|\n"), 1);
   EXPECT_EQ(scene_lines(), (Lines{"4 1 1", "4 1 2", "21 1 0", "4 1 4", "4 1 5"}));
   ASSERT_EQ(g_drops.size(), 2u);  // trailing blanks and a final lone bar are not drops
@@ -188,9 +192,7 @@ TEST_F(Reader, DropsAreReportedWithTheirLine) {
 }
 
 TEST_F(Reader, AtMost128MouseRegionsAreKept) {
-  reader.on_drop = record_drop;
-  g_drops.clear();
-  g_drop_texts.clear();
+  record_drops();
   std::string file;
   for (int i = 0; i < 130; ++i) file += "!|1M000000HR9P0000001Go\r\n";
   ASSERT_EQ(read_bytes(file), 1);
@@ -212,9 +214,7 @@ std::string digits(int value) {
 
 // Large files are read ahead in parts; order, line numbers and reports must not notice.
 TEST_F(Reader, AFileOfManyBatchesIsReadInOrder) {
-  reader.on_drop = record_drop;
-  g_drops.clear();
-  g_drop_texts.clear();
+  record_drops();
   constexpr int k_lines = 60000;  // about 2.5 MB
   std::string file;
   for (int i = 0; i < k_lines; ++i) {
@@ -247,9 +247,7 @@ TEST_F(Reader, AFileOfManyBatchesIsReadInOrder) {
 // thousandth group is followed by one that outgrows the buffer, so some of both fall where
 // one part of the file read ahead ends and the next begins.
 TEST_F(Reader, ContinuedAndDroppedLinesOfALargeFileKeepTheirPlaceAndNumbers) {
-  reader.on_drop = record_drop;
-  g_drops.clear();
-  g_drop_texts.clear();
+  record_drops();
   constexpr int k_groups = 30000;  // about 1.5 MB
   std::string file;
   for (int i = 0; i < k_groups; ++i) {
