@@ -326,6 +326,8 @@ struct ReadAhead {
   uint64_t taken;    // slots whose commands are read or being read
   uint64_t emptied;  // slots the reader gave back
   bool all_cut;
+  // Whether the slot in each place has its commands read. A place's flag is enough: only the
+  // reader waits on it, and it empties the slots in order before the cutter may refill them.
   bool staged[k_slot_count];
   LineCutter cutter;
   ParsedCommand own_command;  // for the slots the reader's thread reads itself
