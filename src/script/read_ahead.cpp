@@ -269,8 +269,33 @@ bool is_command_line(const char* text) {
   return part[0] == '!' || part[0] == 1 || part[0] == 2;
 }
 
+// The record of the command lines staged last that no report can quote, and where its
+// commands end.
+struct CommandRun {
+  LineRecord* record;
+  unsigned char* end;
+};
+
+// Adds a command line that no report can quote, staged as record, to the run before it, or
+// starts a run with it. The reader then takes the commands of many lines in one loop, whose
+// end it cannot predict, instead of one loop a line.
+void join_run(Slot& slot, LineRecord* record, size_t commands_size, CommandRun& run) {
+  if (!run.record) {
+    run = CommandRun{record, reinterpret_cast<unsigned char*>(record + 1) + commands_size};
+    slot.staged_used += record->size;
+    return;
+  }
+  run.record->command_count += record->command_count;  // before the move overwrites record
+  std::memmove(run.end, record + 1, commands_size);
+  run.end += commands_size;
+  auto* run_start = reinterpret_cast<unsigned char*>(run.record);
+  run.record->size = uint32_t(round_up(size_t(run.end - run_start), alignof(LineRecord)));
+  slot.staged_used = size_t(run_start - slot.staged) + run.record->size;
+}
+
 // Stages one cut line, reading its commands when it is a command line.
-void stage_line(Slot& slot, const CutLine& line, char* text, ParsedCommand& command) {
+void stage_line(Slot& slot, const CutLine& line, char* text, ParsedCommand& command,
+                CommandRun& run) {
   unsigned char* start = slot.staged + slot.staged_used;
   auto* record = new (start) LineRecord{nullptr, line.line_start, 0, -1, 0, line.kind};
   size_t size = sizeof(LineRecord);
@@ -281,16 +306,22 @@ void stage_line(Slot& slot, const CutLine& line, char* text, ParsedCommand& comm
     const char* commands = text + (text[0] == '\f' ? 2 : 1);
     size += stage_commands(command, *record, text, commands, start + size, &needs_text);
   }
-  if (needs_text) record->text = text;
   record->size = uint32_t(round_up(size, alignof(LineRecord)));
+  if (!needs_text) {
+    join_run(slot, record, size - sizeof(LineRecord), run);
+    return;
+  }
+  record->text = text;
+  run = CommandRun{};
   slot.staged_used += record->size;
 }
 
 void stage_slot(Slot& slot, ParsedCommand& command) {
   slot.staged_used = 0;
+  CommandRun run{};
   for (size_t at = 0; at < slot.cut_used;) {
     auto* line = reinterpret_cast<CutLine*>(slot.cut + at);
-    stage_line(slot, *line, reinterpret_cast<char*>(line + 1), command);
+    stage_line(slot, *line, reinterpret_cast<char*>(line + 1), command, run);
     at += line->size;
   }
 }

@@ -17,9 +17,10 @@ enum class StagedLineKind : uint8_t {
 
 struct StagedCommand;
 
-// One logical line read ahead, as the reader is given it.
+// One logical line read ahead, as the reader is given it; consecutive command lines that no
+// report can quote come as one, with the commands of all.
 struct StagedLine {
-  uint32_t line_start;     // physical line where it began, from 1
+  uint32_t line_start;     // physical line where it (the first of them) began, from 1
   uint32_t command_count;  // commands read from it
   int32_t bad_command;     // offset in text of a malformed command to report, or -1
   StagedLineKind kind;
