@@ -243,6 +243,50 @@ TEST_F(Reader, AFileOfManyBatchesIsReadInOrder) {
   EXPECT_EQ(scene_lines().back(), "30 2 0 0 [A plain line]");
 }
 
+// Command lines that no report can quote are read ahead as runs; lines a report may quote (a
+// mouse region, which is dropped once the table is full, or a malformed command) and command
+// lines without commands break them anywhere in a large file.
+TEST_F(Reader, RunsOfCommandLinesKeepTheirOrderAroundLinesThatMayBeQuoted) {
+  record_drops();
+  constexpr int k_lines = 40000;  // about 1 MB
+  auto has_commands = [](int i) { return i % 13 != 8; };
+  std::string file;
+  std::vector<std::pair<ReadDropKind, uint32_t>> expected_drops;
+  int regions = 0;
+  for (int i = 0; i < k_lines; ++i) {
+    file += "!";
+    if (has_commands(i)) {
+      file += "|L" + digits(i % 1296) + digits(i / 1296) + "0000";
+      if (i % 7 == 3) {
+        file += "|1M000000HR9P0000001Go";
+        if (++regions > max_mouse_regions) expected_drops.emplace_back(drop_extra_region, i + 1);
+      }
+      if (i % 11 == 5) {
+        file += "|Q";
+        expected_drops.emplace_back(drop_bad_command, i + 1);
+      }
+    }
+    file += "\r\n";
+  }
+  ASSERT_EQ(read_bytes(file), 1);
+  EXPECT_EQ(reader.regions, max_mouse_regions);
+  int i = 0;
+  for (ListNode* node = Scene.head; node; node = node->next) {
+    auto* object = static_cast<SceneObject*>(node->payload);
+    if (object->kind == kind_mouse_area) continue;
+    while (!has_commands(i)) ++i;
+    ASSERT_EQ(object->kind, kind_line) << i;
+    ASSERT_EQ(object->values[0] + 1296 * object->values[1], i) << i;
+    ++i;
+  }
+  EXPECT_EQ(i, k_lines);
+  ASSERT_EQ(g_drops.size(), expected_drops.size());
+  for (size_t d = 0; d < g_drops.size(); ++d) {
+    EXPECT_EQ(g_drops[d].kind, expected_drops[d].first) << d;
+    EXPECT_EQ(g_drops[d].line, expected_drops[d].second) << d;
+  }
+}
+
 // Every logical line of a large file is continued over three physical lines, and every
 // thousandth group is followed by one that outgrows the buffer, so some of both fall where
 // one part of the file read ahead ends and the next begins.
