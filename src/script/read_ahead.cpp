@@ -350,9 +350,13 @@ void hand_over(Slot& slot, const LineTaker& taker) {
 constexpr int k_slot_count = 6;
 constexpr int k_parsers = 2;
 
+// Each kind of thread waits on its own condition, so that a change wakes only those it concerns:
+// with every thread woken by every change, a busy machine spent the reading in switches.
 struct ReadAhead {
   std::mutex lock;
-  std::condition_variable changed;
+  std::condition_variable emptied_one;  // the cutter waits for a slot to fill
+  std::condition_variable cut_one;      // the parsers wait for a slot to read
+  std::condition_variable staged_one;   // the reader waits for its slot, or one to read itself
   uint64_t cut;      // slots cut so far
   uint64_t taken;    // slots whose commands are read or being read
   uint64_t emptied;  // slots the reader gave back
@@ -375,7 +379,7 @@ void cut_slots() {
   for (uint64_t index = 1;; ++index) {
     {
       std::unique_lock<std::mutex> hold(ahead.lock);
-      ahead.changed.wait(hold, [index] { return index - ahead.emptied < k_slot_count; });
+      ahead.emptied_one.wait(hold, [index] { return index - ahead.emptied < k_slot_count; });
     }
     Slot& slot = slot_at(index);
     fill_slot(ahead.cutter, slot);
@@ -385,7 +389,12 @@ void cut_slots() {
       ++ahead.cut;
       ahead.all_cut = last;
     }
-    ahead.changed.notify_all();
+    if (last) {
+      ahead.cut_one.notify_all();  // every parser may stop
+    } else {
+      ahead.cut_one.notify_one();
+    }
+    ahead.staged_one.notify_one();
     if (last) return;
   }
 }
@@ -397,14 +406,14 @@ void stage_next(std::unique_lock<std::mutex>& hold, ParsedCommand& command) {
   stage_slot(slot_at(index), command);
   hold.lock();
   ahead.staged[index % k_slot_count] = true;
-  ahead.changed.notify_all();
+  ahead.staged_one.notify_one();
 }
 
 void parse_slots() {
   ParsedCommand command;
   std::unique_lock<std::mutex> hold(ahead.lock);
   while (true) {
-    ahead.changed.wait(hold, [] { return ahead.taken < ahead.cut || ahead.all_cut; });
+    ahead.cut_one.wait(hold, [] { return ahead.taken < ahead.cut || ahead.all_cut; });
     if (ahead.taken == ahead.cut) return;  // every slot is cut and taken
     stage_next(hold, command);
   }
@@ -421,7 +430,7 @@ int empty_slots(const LineTaker& taker) {
         if (ahead.taken < ahead.cut) {
           stage_next(hold, ahead.own_command);
         } else {
-          ahead.changed.wait(hold);
+          ahead.staged_one.wait(hold);
         }
       }
     }
@@ -433,7 +442,7 @@ int empty_slots(const LineTaker& taker) {
       staged = false;
       ++ahead.emptied;
     }
-    ahead.changed.notify_all();
+    ahead.emptied_one.notify_one();
     if (last) return failed ? 0 : 1;
   }
 }
