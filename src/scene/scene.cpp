@@ -22,6 +22,9 @@ int scene_modified = 0;
 namespace {
 
 int g_allocations_until_failure = -1;  // -1: no failure armed
+// Lanes open for helper threads. Only the Scene's thread opens and closes them, before their
+// threads start and after they end, so it reads the count without a lock.
+int g_open_lanes = 0;
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CANVORA_PLAIN_STORE 1
@@ -81,8 +84,14 @@ struct Run {
   Chunk* chunk;
 };
 
-struct Pool {
+// A thread's own runs. The Scene's thread has one; each helper that builds objects apart from
+// the Scene has its own, so the common allocation takes no lock.
+struct Lane {
   Run runs[k_class_count];
+};
+
+struct Pool {
+  Lane own;                       // the Scene's thread's
   Chunk* partial[k_class_count];  // chunks of each class that have a free block
   Chunk* free_chunks;             // chunks serving no class
   SlabSlot* slabs;                // a plain array, so it outlives every static destructor that
@@ -91,6 +100,28 @@ struct Pool {
   size_t slab_capacity;           // a power of two
 };
 Pool g_pool{};
+
+// While helper lanes are open their threads share the pool's lists and slab set: every use of
+// those then holds the lock.
+std::mutex g_pool_lock;
+
+// Holds the pool lock for a scope while helper lanes are open.
+class SharedPool {
+ public:
+  SharedPool() : held_(g_open_lanes > 0) {
+    if (held_) g_pool_lock.lock();
+  }
+  ~SharedPool() {
+    if (held_) g_pool_lock.unlock();
+  }
+  SharedPool(const SharedPool&) = delete;
+  SharedPool& operator=(const SharedPool&) = delete;
+
+ private:
+  bool held_;
+};
+
+Lane& own_lane() { return g_pool.own; }
 
 // The smallest class holding each size, in steps of 8 bytes.
 struct ClassTable {
@@ -327,8 +358,9 @@ void* take_block(Chunk* chunk) {
 }
 
 // The class's run is used up: freed blocks are reused first, else a new chunk starts a run.
-[[gnu::noinline]] void* alloc_after_run(int size_class) {
-  Run& run = g_pool.runs[size_class];
+[[gnu::noinline]] void* alloc_after_run(Lane& lane, int size_class) {
+  SharedPool hold;
+  Run& run = lane.runs[size_class];
   end_run(run);
   if (Chunk* chunk = g_pool.partial[size_class]) return take_block(chunk);
   Chunk* chunk = new_chunk(size_class);
@@ -340,10 +372,10 @@ void* take_block(Chunk* chunk) {
 }
 
 // Every block handed out passes here, so the common case stays a few instructions.
-inline void* pool_alloc(size_t size) {
+inline void* pool_alloc(Lane& lane, size_t size) {
   int size_class = class_of(size);
-  Run& run = g_pool.runs[size_class];
-  if (run.next == run.end) return alloc_after_run(size_class);
+  Run& run = lane.runs[size_class];
+  if (run.next == run.end) return alloc_after_run(lane, size_class);
   void* block = run.next;
   run.next += k_class_sizes[size_class];
   // The run's memory was cleared long ago, elsewhere; a prefetch never faults, even past the slab.
@@ -351,9 +383,10 @@ inline void* pool_alloc(size_t size) {
   return block;
 }
 
+// Only the Scene's thread frees, and never a block of a lane still open.
 void pool_free(SlabSlot* slot, Chunk* chunk, void* block) {
   int size_class = chunk->size_class;
-  Run& run = g_pool.runs[size_class];
+  Run& run = own_lane().runs[size_class];
   bool in_run = run.chunk == chunk;
   if (in_run) {
     catch_up(run);
@@ -373,11 +406,12 @@ void pool_free(SlabSlot* slot, Chunk* chunk, void* block) {
   if (++slot->free_chunks == k_chunks_per_slab) release_slab(slot);
 }
 
-inline void* system_alloc(size_t size) {
-  return size <= k_largest_class ? pool_alloc(size) : std::malloc(size);
+inline void* system_alloc(Lane& lane, size_t size) {
+  return size <= k_largest_class ? pool_alloc(lane, size) : std::malloc(size);
 }
 
 void system_free(void* block) {
+  SharedPool hold;
   SlabSlot* slot = find_slab(slab_of(block));
   if (!slot) {
     std::free(block);
@@ -386,10 +420,23 @@ void system_free(void* block) {
   auto address = reinterpret_cast<uintptr_t>(block);
   pool_free(slot, reinterpret_cast<Chunk*>(address & ~(uintptr_t(k_chunk_size) - 1)), block);
 }
+
+// Hands the blocks a lane's runs have left to the pool.
+void close_lane(Lane& lane) {
+  SharedPool hold;
+  for (Run& run : lane.runs) end_run(run);
+}
 #else
-void* system_alloc(size_t size) { return std::malloc(size); }
+struct Lane {};
+Lane g_plain_lane;
+
+Lane& own_lane() { return g_plain_lane; }
+
+void* system_alloc(Lane&, size_t size) { return std::malloc(size); }
 
 void system_free(void* block) { std::free(block); }
+
+void close_lane(Lane&) {}
 #endif
 
 // Counts one allocation toward an armed failure; true when it is the one to fail.
@@ -398,10 +445,13 @@ inline bool fails_as_armed() {
   return g_allocations_until_failure-- == 0;  // at 0 it fails and disarms
 }
 
+// A block of a lane; an armed failure does not count it.
+inline void* allocate_in(Lane& lane, size_t size) { return system_alloc(lane, size == 0 ? 1 : size); }
+
 // store_alloc, kept inline for the store's own many small blocks.
 inline void* allocate(size_t size) {
   if (fails_as_armed()) return nullptr;
-  return system_alloc(size == 0 ? 1 : size);
+  return allocate_in(own_lane(), size);
 }
 
 // How a failed add tells the user, besides the message.
@@ -430,30 +480,35 @@ void fail_add(const AddRules& rules, long size, const char* what) {
   report_no_memory(size, what);
 }
 
+char* place_text(void* block, const char* text, size_t size) {
+  if (block) std::memcpy(block, text, size);
+  return static_cast<char*>(block);
+}
+
 char* copy_text(const char* text) {
   size_t size = std::strlen(text) + 1;
-  char* copy = static_cast<char*>(allocate(size));
-  if (copy) std::memcpy(copy, text, size);
-  return copy;
+  return place_text(allocate(size), text, size);
 }
 
 // Where a record made by new_record keeps its values.
 int16_t* values_of_record(SceneObject* object) { return reinterpret_cast<int16_t*>(object + 1); }
 
-// A zeroed record with room for count values after it: one block instead of two for each
-// object. Null when out of memory.
-SceneObject* new_record(int count) {
-  size_t values = count > 0 ? size_t(count) * sizeof(int16_t) : 0;
-  auto* object = static_cast<SceneObject*>(allocate(sizeof(SceneObject) + values));
+// A record with room for count values after it: one block instead of two for each object.
+size_t record_size(int count) {
+  return sizeof(SceneObject) + (count > 0 ? size_t(count) * sizeof(int16_t) : 0);
+}
+
+SceneObject* zeroed_record(void* block) {
+  auto* object = static_cast<SceneObject*>(block);
   if (object) *object = SceneObject{};
   return object;
 }
 
-// Copies count values (zeros when values is null) into the record's own room for them. The
-// room was allocated with the record, but the values still count as an allocation of their
-// own, so a failure armed for them is reported as theirs.
-inline int16_t* copy_values(SceneObject* object, const int16_t* values, int count) {
-  if (fails_as_armed()) return nullptr;
+// A zeroed record with room for count values; null when out of memory.
+SceneObject* new_record(int count) { return zeroed_record(allocate(record_size(count))); }
+
+// Copies count values (zeros when values is null) into the record's own room for them.
+inline int16_t* place_values(SceneObject* object, const int16_t* values, int count) {
   int16_t* copy = values_of_record(object);
   size_t size = static_cast<size_t>(count) * sizeof(int16_t);
   if (!values) {
@@ -469,6 +524,13 @@ inline int16_t* copy_values(SceneObject* object, const int16_t* values, int coun
     std::memcpy(copy, values, size);
   }
   return copy;
+}
+
+// As place_values. The room was allocated with the record, but the values still count as an
+// allocation of their own, so a failure armed for them is reported as theirs.
+inline int16_t* copy_values(SceneObject* object, const int16_t* values, int count) {
+  if (fails_as_armed()) return nullptr;
+  return place_values(object, values, count);
 }
 
 // A new record with room for count values, appended to the Scene; null when out of memory.
@@ -539,10 +601,8 @@ uint16_t mask_of(const ListNode* node) {
   return def ? def->attribute_mask : 0;
 }
 
-// Links a new node carrying payload before `before`, or after the tail when it is null.
-ListNode* link_new_node(LinkedList* list, void* payload, ListNode* before) {
-  ListNode* node = static_cast<ListNode*>(allocate(sizeof(ListNode)));
-  if (!node) return nullptr;
+// Links node, carrying payload, before `before`, or after the tail when it is null.
+void link_node(LinkedList* list, ListNode* node, void* payload, ListNode* before) {
   ListNode* after = before ? before->prev : list->tail;
   *node = ListNode{before, after, payload};
   if (after) {
@@ -556,6 +616,11 @@ ListNode* link_new_node(LinkedList* list, void* payload, ListNode* before) {
     list->tail = node;
   }
   ++list->count;
+}
+
+ListNode* link_new_node(LinkedList* list, void* payload, ListNode* before) {
+  ListNode* node = static_cast<ListNode*>(allocate(sizeof(ListNode)));
+  if (node) link_node(list, node, payload, before);
   return node;
 }
 
@@ -651,6 +716,19 @@ ListNode* list_nth(ListNode* first, uint32_t index) {
   return node;
 }
 
+void list_splice(LinkedList* to, LinkedList* from) {
+  if (!from->head) return;
+  from->head->prev = to->tail;
+  if (to->tail) {
+    to->tail->next = from->head;
+  } else {
+    to->head = from->head;
+  }
+  to->tail = from->tail;
+  to->count += from->count;
+  *from = LinkedList{};
+}
+
 SceneObject* scene_new_object() { return append_record(0); }
 
 int scene_add(int kind, int count, const int16_t* values) {
@@ -680,12 +758,50 @@ int object_free(SceneObject* object) {
   return 1;
 }
 
-void scene_clear() {
-  for (ListNode* node = Scene.head; node; node = node->next) {
+void objects_free(LinkedList* list) {
+  for (ListNode* node = list->head; node; node = node->next) {
     object_free(static_cast<SceneObject*>(node->payload));
     node->payload = nullptr;
   }
-  list_clear(&Scene, 0);
+  list_clear(list, 0);
+}
+
+void scene_clear() { objects_free(&Scene); }
+
+struct StoreLane {
+  Lane lane;
+};
+
+StoreLane* store_lane_open() {
+  if (g_allocations_until_failure >= 0) return nullptr;
+  auto* lane = new (std::nothrow) StoreLane{};
+  if (lane) ++g_open_lanes;
+  return lane;
+}
+
+void store_lane_close(StoreLane* lane) {
+  if (!lane) return;
+  close_lane(lane->lane);
+  --g_open_lanes;
+  delete lane;
+}
+
+int lane_add_object(StoreLane* lane, LinkedList* batch, int kind, int count_field, int count,
+                    const int16_t* values, const char* text) {
+  // Each block is linked in as soon as it exists, so that a failure leaves nothing unreachable.
+  auto* node = static_cast<ListNode*>(allocate_in(lane->lane, sizeof(ListNode)));
+  if (!node) return 0;
+  link_node(batch, node, nullptr, nullptr);
+  SceneObject* object = zeroed_record(allocate_in(lane->lane, record_size(count)));
+  if (!object) return 0;
+  node->payload = object;
+  object->kind = static_cast<int16_t>(kind);
+  object->count = static_cast<int16_t>(count_field);
+  if (count > 0) object->values = place_values(object, values, count);
+  if (!text) return 1;
+  size_t size = std::strlen(text) + 1;
+  object->text = place_text(allocate_in(lane->lane, size), text, size);
+  return object->text != nullptr;
 }
 
 ListNode* find_kind(ListNode* start, int kind, SearchDirection direction) {

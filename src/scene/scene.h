@@ -63,6 +63,8 @@ uint32_t list_clear(LinkedList* list, int free_payload);
 uint32_t list_count(const LinkedList* list);
 // The node index steps after first, or null when the list ends first.
 ListNode* list_nth(ListNode* first, uint32_t index);
+// Moves every node of from after the tail of to, in order, and zeroes from.
+void list_splice(LinkedList* to, LinkedList* from);
 
 // --- Scene store -----------------------------------------------------------------------------
 
@@ -81,8 +83,29 @@ int scene_add_command(int kind, int count, const int16_t* values, const char* te
 int scene_add_bare(int kind);
 // Frees the values, the text and the record. 0 for null.
 int object_free(SceneObject* object);
+// Frees every object of list (a null payload is skipped), every node, and zeroes it.
+void objects_free(LinkedList* list);
 // Frees every object of the Scene and zeroes it. Leaves scene_modified alone.
 void scene_clear();
+
+// --- Building apart from the Scene -----------------------------------------------------------
+
+// A helper thread's own way into the store, for building objects that join the Scene later
+// while the Scene's thread goes on. Open and close lanes on the Scene's thread, before their
+// helpers start and after they ended; meanwhile no object built on a lane may be freed.
+struct StoreLane;
+
+// Null when none can be had, and while an allocation failure is armed (which counts the
+// allocations of the Scene's thread alone).
+StoreLane* store_lane_open();
+// Null is ignored.
+void store_lane_close(StoreLane* lane);
+// Appends to batch an object built as the add routines build it: kind, the count field, a copy
+// of count values (when count > 0) and a copy of text (when not null). 0 when out of memory:
+// nothing is reported, and what was built stays in batch (a node may carry no object), for
+// objects_free once the lane is closed.
+int lane_add_object(StoreLane* lane, LinkedList* batch, int kind, int count_field, int count,
+                    const int16_t* values, const char* text);
 
 // --- Searches and comparisons ----------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/message_hook.h"
@@ -606,6 +607,69 @@ TEST(StoreBlocks, BlocksOfEverySizeStayApartThroughFreesAndReuse) {
     store_free(b.data);
   }
   store_free(nullptr);
+}
+
+// Helper threads build objects on lanes while the Scene's thread goes on adding its own; the
+// batches then join the Scene in the order chosen, each object whole.
+TEST_F(SceneStore, ObjectsBuiltOnLanesJoinTheSceneWhole) {
+  store_fail_allocation(5);
+  EXPECT_EQ(store_lane_open(), nullptr);  // an armed failure counts the Scene's thread alone
+  store_fail_allocation(-1);
+
+  constexpr int k_objects = 30000;
+  const int16_t values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  auto build = [&values](StoreLane* lane, LinkedList* batch, int first) {
+    for (int i = first; i < first + k_objects; ++i) {
+      int16_t own[] = {int16_t(i), int16_t(i >> 8), 3, 4};
+      bool ok = i % 3 == 0   ? lane_add_object(lane, batch, kind_line, 4, 4, own, nullptr)
+                : i % 3 == 1 ? lane_add_object(lane, batch, kind_palette, 16, 16, values, nullptr)
+                             : lane_add_object(lane, batch, kind_text, -1, 0, nullptr, "Hi");
+      if (!ok) return;
+    }
+  };
+  StoreLane* lanes[] = {store_lane_open(), store_lane_open()};
+  ASSERT_NE(lanes[0], nullptr);
+  ASSERT_NE(lanes[1], nullptr);
+  LinkedList batches[2] = {};
+  std::thread first(build, lanes[0], &batches[0], 0);
+  std::thread second(build, lanes[1], &batches[1], k_objects);
+  for (int i = 0; i < k_objects; ++i) ASSERT_EQ(scene_add_values(kind_color, 1, values), 1);
+  first.join();
+  second.join();
+  store_lane_close(lanes[0]);
+  store_lane_close(lanes[1]);
+  ASSERT_EQ(batches[0].count, uint32_t(k_objects));
+  ASSERT_EQ(batches[1].count, uint32_t(k_objects));
+
+  list_splice(&Scene, &batches[1]);
+  list_splice(&Scene, &batches[0]);
+  EXPECT_EQ(batches[0].head, nullptr);
+  ASSERT_EQ(Scene.count, uint32_t(3 * k_objects));
+  EXPECT_EQ(list_count(&Scene), uint32_t(3 * k_objects));
+  ListNode* node = list_nth(Scene.head, k_objects);
+  for (int n = 0; n < 2 * k_objects; ++n, node = node->next) {
+    int i = n < k_objects ? n + k_objects : n - k_objects;
+    const SceneObject* o = static_cast<const SceneObject*>(node->payload);
+    if (i % 3 == 0) {
+      ASSERT_EQ(o->kind, kind_line) << i;
+      ASSERT_EQ(o->count, 4);
+      ASSERT_EQ(o->values[0], int16_t(i));
+      ASSERT_EQ(o->values[1], int16_t(i >> 8));
+      ASSERT_EQ(o->text, nullptr);
+    } else if (i % 3 == 1) {
+      ASSERT_EQ(o->kind, kind_palette) << i;
+      ASSERT_EQ(std::memcmp(o->values, values, sizeof values), 0) << i;
+    } else {
+      ASSERT_EQ(o->kind, kind_text) << i;
+      ASSERT_EQ(o->count, -1);
+      ASSERT_EQ(o->values, nullptr);
+      ASSERT_STREQ(o->text, "Hi");
+    }
+  }
+  EXPECT_EQ(node, nullptr);
+  EXPECT_EQ(Scene.tail->prev->next, Scene.tail);
+  scene_clear();
+  EXPECT_EQ(Scene.head, nullptr);
 }
 
 // The sanitizer builds hand every block to the general allocator, which may hold freed blocks
