@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "scene/command_table.h"
+#include "scene/scene.h"
 #include "script/reader.h"
 #include "script/syntax.h"
 #include "ui/utility.h"
@@ -85,7 +86,8 @@ struct CutLine {
 
 // A logical line as the reader is given it: this header, then its commands.
 struct LineRecord {
-  char* text;  // the cut line's text when the reader may need it, else null
+  char* text;       // the cut line's text when the reader may need it, else null
+  BuiltRun* built;  // the objects of a run of command lines, when built ahead
   uint32_t line_start;
   uint32_t command_count;
   int32_t bad_command;
@@ -117,9 +119,11 @@ constexpr size_t k_cut_size = 128 * 1024;
 constexpr size_t k_staged_size = 1024 * 1024;
 static_assert(cut_size(k_longest_line) * 8 < k_cut_size);
 static_assert(staged_bound(k_longest_line) * 8 < k_staged_size);
+// Runs of command lines are parted by other lines, so a slot holds at most this many.
+constexpr size_t k_most_runs = k_cut_size / cut_size(0) / 2 + 1;
 
 // A stretch of the file on its way to the reader: the cutter cuts its logical lines, then a
-// parser reads their commands.
+// parser reads their commands and builds the objects of their runs.
 struct Slot {
   size_t cut_used;
   size_t bound;             // the staged_bound of the lines cut
@@ -129,8 +133,10 @@ struct Slot {
   bool last;    // the file ended with this slot
   bool failed;  // ... because a read failed
   size_t staged_used;
+  size_t built_used;
   alignas(CutLine) unsigned char cut[k_cut_size];
   alignas(LineRecord) unsigned char staged[k_staged_size];
+  BuiltRun built[k_most_runs];
 };
 
 // --- Cutting logical lines -------------------------------------------------------------------
@@ -215,6 +221,13 @@ void fill_slot(LineCutter& cutter, Slot& slot) {
 
 // --- Reading the commands of cut lines -------------------------------------------------------
 
+// A thread reading the commands of slots. Each has a cache line of its own.
+struct alignas(64) Parser {
+  ParsedCommand command;
+  StoreLane* lane;  // where it builds the objects of runs; null: it only reads commands
+  int (*build)(StoreLane* lane, const StagedCommand* first, uint32_t count, BuiltRun& run);
+};
+
 constexpr size_t k_short_values = 8;  // copied one by one
 
 // Copies at most k_short_values values, each on its own so that the compiler makes no library
@@ -276,39 +289,66 @@ struct CommandRun {
   unsigned char* end;
 };
 
+// Starts a run with record; its objects are built ahead when the parser can build.
+void start_run(Slot& slot, LineRecord* record, size_t commands_size, const Parser& parser,
+               CommandRun& run) {
+  run = CommandRun{record, reinterpret_cast<unsigned char*>(record + 1) + commands_size};
+  slot.staged_used += record->size;
+  if (!parser.lane) return;
+  record->built = &slot.built[slot.built_used++];
+  *record->built = BuiltRun{};
+  record->built->complete = true;
+}
+
 // Adds a command line that no report can quote, staged as record, to the run before it, or
-// starts a run with it. The reader then takes the commands of many lines in one loop, whose
-// end it cannot predict, instead of one loop a line.
-void join_run(Slot& slot, LineRecord* record, size_t commands_size, CommandRun& run) {
+// starts a run with it. The reader then takes the commands of many lines at once instead of
+// one line at a time. Returns where the line's commands are now.
+const unsigned char* join_run(Slot& slot, LineRecord* record, size_t commands_size,
+                              const Parser& parser, CommandRun& run) {
   if (!run.record) {
-    run = CommandRun{record, reinterpret_cast<unsigned char*>(record + 1) + commands_size};
-    slot.staged_used += record->size;
-    return;
+    start_run(slot, record, commands_size, parser, run);
+    return reinterpret_cast<const unsigned char*>(record + 1);
   }
   run.record->command_count += record->command_count;  // before the move overwrites record
-  std::memmove(run.end, record + 1, commands_size);
+  unsigned char* commands = run.end;
+  std::memmove(commands, record + 1, commands_size);
   run.end += commands_size;
   auto* run_start = reinterpret_cast<unsigned char*>(run.record);
   run.record->size = uint32_t(round_up(size_t(run.end - run_start), alignof(LineRecord)));
   slot.staged_used = size_t(run_start - slot.staged) + run.record->size;
+  return commands;
+}
+
+// Builds the objects of count commands just joined to run, while they are in the cache. Out
+// of memory, the parser stops building: the reader makes the objects of that run and of the
+// runs after it from their commands.
+void build_joined(Parser& parser, const CommandRun& run, const unsigned char* commands,
+                  uint32_t count) {
+  BuiltRun* built = run.record->built;
+  if (!built || !built->complete) return;
+  built->complete = parser.build(parser.lane, reinterpret_cast<const StagedCommand*>(commands),
+                                 count, *built) != 0;
+  if (!built->complete) parser.lane = nullptr;
 }
 
 // Stages one cut line, reading its commands when it is a command line.
-void stage_line(Slot& slot, const CutLine& line, char* text, ParsedCommand& command,
-                CommandRun& run) {
+void stage_line(Slot& slot, const CutLine& line, char* text, Parser& parser, CommandRun& run) {
   unsigned char* start = slot.staged + slot.staged_used;
-  auto* record = new (start) LineRecord{nullptr, line.line_start, 0, -1, 0, line.kind};
+  auto* record = new (start) LineRecord{nullptr, nullptr, line.line_start, 0, -1, 0, line.kind};
   size_t size = sizeof(LineRecord);
   bool needs_text = true;
   if (line.kind == StagedLineKind::plain && is_command_line(text)) {
     record->kind = StagedLineKind::commands;
     needs_text = false;
     const char* commands = text + (text[0] == '\f' ? 2 : 1);
-    size += stage_commands(command, *record, text, commands, start + size, &needs_text);
+    size += stage_commands(parser.command, *record, text, commands, start + size, &needs_text);
   }
   record->size = uint32_t(round_up(size, alignof(LineRecord)));
   if (!needs_text) {
-    join_run(slot, record, size - sizeof(LineRecord), run);
+    uint32_t count = record->command_count;  // before the join may move over record
+    const unsigned char* commands =
+        join_run(slot, record, size - sizeof(LineRecord), parser, run);
+    build_joined(parser, run, commands, count);
     return;
   }
   record->text = text;
@@ -316,12 +356,13 @@ void stage_line(Slot& slot, const CutLine& line, char* text, ParsedCommand& comm
   slot.staged_used += record->size;
 }
 
-void stage_slot(Slot& slot, ParsedCommand& command) {
+void stage_slot(Slot& slot, Parser& parser) {
   slot.staged_used = 0;
+  slot.built_used = 0;
   CommandRun run{};
   for (size_t at = 0; at < slot.cut_used;) {
     auto* line = reinterpret_cast<CutLine*>(slot.cut + at);
-    stage_line(slot, *line, reinterpret_cast<char*>(line + 1), command, run);
+    stage_line(slot, *line, reinterpret_cast<char*>(line + 1), parser, run);
     at += line->size;
   }
 }
@@ -335,7 +376,8 @@ void hand_over(Slot& slot, const LineTaker& taker) {
                     record->bad_command,
                     record->kind,
                     record->text,
-                    reinterpret_cast<const StagedCommand*>(record + 1)};
+                    reinterpret_cast<const StagedCommand*>(record + 1),
+                    record->built};
     taker.line(line);
     at += record->size;
   }
@@ -345,10 +387,10 @@ void hand_over(Slot& slot, const LineTaker& taker) {
 // --- Threads ---------------------------------------------------------------------------------
 
 // The slots go round: the cutter fills the next empty one, parsers read the commands of the
-// oldest cut ones, the reader empties them in file order. Reading commands costs several
-// times what cutting costs, so two parsers share it.
-constexpr int k_slot_count = 6;
-constexpr int k_parsers = 2;
+// oldest cut ones and build their objects, the reader empties them in file order. Reading
+// commands and building costs several times what cutting costs, so several parsers share it.
+constexpr int k_slot_count = 8;
+constexpr int k_parsers = 4;
 
 // Each kind of thread waits on its own condition, so that a change wakes only those it concerns:
 // with every thread woken by every change, a busy machine spent the reading in switches.
@@ -361,11 +403,13 @@ struct ReadAhead {
   uint64_t taken;    // slots whose commands are read or being read
   uint64_t emptied;  // slots the reader gave back
   bool all_cut;
+  int parsers_started;
   // Whether the slot in each place has its commands read. A place's flag is enough: only the
   // reader waits on it, and it empties the slots in order before the cutter may refill them.
   bool staged[k_slot_count];
   LineCutter cutter;
-  ParsedCommand own_command;  // for the slots the reader's thread reads itself
+  Parser parsers[k_parsers];
+  Parser own;  // for the slots the reader's thread reads itself; it builds nothing
   Slot slots[k_slot_count];
 };
 
@@ -400,22 +444,21 @@ void cut_slots() {
 }
 
 // Reads the commands of the oldest slot cut and not yet taken, with the lock let go meanwhile.
-void stage_next(std::unique_lock<std::mutex>& hold, ParsedCommand& command) {
+void stage_next(std::unique_lock<std::mutex>& hold, Parser& parser) {
   uint64_t index = ahead.taken++;
   hold.unlock();
-  stage_slot(slot_at(index), command);
+  stage_slot(slot_at(index), parser);
   hold.lock();
   ahead.staged[index % k_slot_count] = true;
   ahead.staged_one.notify_one();
 }
 
-void parse_slots() {
-  ParsedCommand command;
+void parse_slots(Parser* parser) {
   std::unique_lock<std::mutex> hold(ahead.lock);
   while (true) {
     ahead.cut_one.wait(hold, [] { return ahead.taken < ahead.cut || ahead.all_cut; });
     if (ahead.taken == ahead.cut) return;  // every slot is cut and taken
-    stage_next(hold, command);
+    stage_next(hold, *parser);
   }
 }
 
@@ -426,9 +469,9 @@ int empty_slots(const LineTaker& taker) {
     {
       std::unique_lock<std::mutex> hold(ahead.lock);
       while (!staged) {
-        // Rather than wait, read the commands of a slot no parser has taken yet.
-        if (ahead.taken < ahead.cut) {
-          stage_next(hold, ahead.own_command);
+        // Without parsers the reader reads the commands itself.
+        if (ahead.parsers_started == 0 && ahead.taken < ahead.cut) {
+          stage_next(hold, ahead.own);
         } else {
           ahead.staged_one.wait(hold);
         }
@@ -452,11 +495,40 @@ int empty_slots(const LineTaker& taker) {
 int read_in_turn(const LineTaker& taker) {
   Slot& slot = ahead.slots[0];
   while (true) {
-    stage_slot(slot, ahead.own_command);
+    stage_slot(slot, ahead.own);
     hand_over(slot, taker);
     if (slot.last) return slot.failed ? 0 : 1;
     fill_slot(ahead.cutter, slot);
   }
+}
+
+
+// Starts the parsers, each with a lane of the store to build on when the taker builds, and
+// reads to the end; the lanes are closed once their parsers ended.
+int read_with_parsers(const LineTaker& taker) {
+  StoreLane* lanes[k_parsers] = {};
+  std::thread threads[k_parsers];
+  for (int i = 0; i < k_parsers; ++i) {
+    if (taker.build) lanes[i] = store_lane_open();
+    ahead.parsers[i].lane = lanes[i];
+    ahead.parsers[i].build = taker.build;
+  }
+  ahead.parsers_started = 0;
+  try {
+    for (int i = 0; i < k_parsers; ++i) {
+      threads[i] = std::thread(parse_slots, &ahead.parsers[i]);
+      std::lock_guard<std::mutex> hold(ahead.lock);
+      ++ahead.parsers_started;
+    }
+  } catch (const std::system_error&) {
+    // The parsers that started read the commands; with none, the reader does.
+  }
+  int ok = empty_slots(taker);
+  for (std::thread& thread : threads) {
+    if (thread.joinable()) thread.join();
+  }
+  for (StoreLane* lane : lanes) store_lane_close(lane);
+  return ok;
 }
 
 }  // namespace
@@ -466,6 +538,7 @@ int reports_bad_command(const char* rest) {
 }
 
 int read_ahead(FILE* file, const LineTaker& taker) {
+  ahead.own.lane = nullptr;
   ahead.cutter.source = LineSource{};
   ahead.cutter.source.file = file;
   ahead.cutter.physical_lines = 0;
@@ -485,16 +558,7 @@ int read_ahead(FILE* file, const LineTaker& taker) {
   } catch (const std::system_error&) {
     return read_in_turn(taker);
   }
-  std::thread parsers[k_parsers];
-  try {
-    for (std::thread& parser : parsers) parser = std::thread(parse_slots);
-  } catch (const std::system_error&) {
-    // The reader reads the commands the parsers that started leave.
-  }
-  int ok = empty_slots(taker);
+  int ok = read_with_parsers(taker);
   cutter.join();
-  for (std::thread& parser : parsers) {
-    if (parser.joinable()) parser.join();
-  }
   return ok;
 }

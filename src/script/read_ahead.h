@@ -1,9 +1,10 @@
 #pragma once
 // Reading a script ahead of the reader: cutting the file into logical lines (physical lines
-// read into the room left, continuations joined, lines that outgrow the buffer dropped) and
-// reading the commands of command lines. That part of reading depends only on the file's
-// bytes, so helper threads do it (one cuts lines, two read commands) while the reader, on its
-// own thread, turns what was read into objects in file order.
+// read into the room left, continuations joined, lines that outgrow the buffer dropped),
+// reading the commands of command lines and building the objects of the runs of command lines
+// that no report can quote. That part of reading depends only on the file's bytes, so helper
+// threads do it (one cuts lines, others read commands and build) while the reader, on its own
+// thread, takes what was read in file order.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,8 @@ enum class StagedLineKind : uint8_t {
 };
 
 struct StagedCommand;
+struct BuiltRun;
+struct StoreLane;
 
 // One logical line read ahead, as the reader is given it; consecutive command lines that no
 // report can quote come as one, with the commands of all.
@@ -28,6 +31,9 @@ struct StagedLine {
   // that no report can quote (no malformed command, no mouse region).
   char* text;
   const StagedCommand* commands;  // the first of command_count
+  // For a command line that no report can quote: its objects, built ahead when a helper could.
+  // Null when the reader makes them from the commands.
+  BuiltRun* built;
 };
 
 // One command read ahead. In memory it is followed by its count values and its text with a
@@ -69,6 +75,9 @@ struct LineTaker {
   void (*first_line)(const char* line);
   void (*line)(const StagedLine& line);
   void (*physical_lines)(uint32_t count);  // lines read so far, after each batch of lines
+  // On a helper's thread: builds on lane the objects of count commands, which continue run.
+  // 0 when out of memory.
+  int (*build)(StoreLane* lane, const StagedCommand* first, uint32_t count, BuiltRun& run);
 };
 
 // Reads file to its end, handing every logical line to taker on the calling thread in file

@@ -156,11 +156,10 @@ void report_drop(ReadDropKind kind, const char* text) {
   if (reader.on_drop) reader.on_drop(ReadDrop{kind, reader.line_start, text});
 }
 
-// Keeps the followed drawing state and tool in step with one command read. Commands of every
+// Keeps followed drawing state and tool in step with one command read. Commands of every
 // kind come mixed, so the tool and the toggle are chosen without branching on the row.
-void follow_command(int kind, const int16_t* v) {
+void follow_command(FollowedState& f, int kind, const int16_t* v) {
   const RowReading& row = k_reading.rows[kind];
-  FollowedState& f = reader.follow;
   f.tool = row.tool >= 0 ? row.tool : f.tool;
   f.fill_toggle = row.fill_toggle >= 0 ? row.fill_toggle : f.fill_toggle;
   f.set |= row.sets;
@@ -175,6 +174,10 @@ struct CommandRead {
   const char* text;  // "" when the command has none
   const char* at;    // the command in its line, for reports
 };
+
+// The two kinds that set an output option instead of making an object as one of the file's
+// first two commands.
+bool sets_head_option(int kind) { return kind == kind_kill_fields || kind == kind_reset_windows; }
 
 // Creates what one command read stands for.
 void create_object(const CommandRead& c) {
@@ -212,7 +215,7 @@ void create_object(const CommandRead& c) {
 void take_command(const CommandRead& c) {
   ++reader.command_count;
   create_object(c);
-  follow_command(c.kind, c.values);
+  follow_command(reader.follow, c.kind, c.values);
 }
 
 // Reads the commands of a command line, from the character after its introducer.
@@ -292,10 +295,86 @@ void note_head_options(const char* first_line) {
   if (first_line[1] == '\r' || first_line[1] == '\n') setup.leading_line_end = 1;
 }
 
-// A logical line read ahead: command lines come with their commands read, the rest is read
-// here.
+// Builds on lane, as create_object would make it, what one command stands for.
+int build_object(StoreLane* lane, LinkedList& batch, const StagedCommand* c) {
+  const int16_t* values = staged_values(c);
+  const char* text = staged_text(c);
+  switch (k_reading.rows[c->kind].creates) {
+    case Creates::nothing:
+      return 1;
+    case Creates::text:
+      return lane_add_object(lane, &batch, c->kind, -1, 0, nullptr, text);
+    case Creates::command:
+      return lane_add_object(lane, &batch, c->kind, c->count, c->count, values,
+                             text[0] ? text : nullptr);
+    case Creates::values:
+      return lane_add_object(lane, &batch, c->kind, c->count, c->count, values, nullptr);
+    case Creates::region:
+      break;  // runs hold no regions: a report may quote them
+  }
+  return 0;
+}
+
+// On a helper's thread: the objects of commands of a run, and what they leave behind.
+int build_commands(StoreLane* lane, const StagedCommand* first, uint32_t count, BuiltRun& run) {
+  const StagedCommand* c = first;
+  for (uint32_t i = 0; i < count; ++i, c = next_staged(c)) {
+    if (!build_object(lane, run.objects, c)) return 0;
+    follow_command(run.follow, c->kind, staged_values(c));
+    run.sets_head_option |= sets_head_option(c->kind);
+  }
+  return 1;
+}
+
+// Copies into `into` every field that `from` says its commands set.
+void merge_followed(FollowedState& into, const FollowedState& from) {
+  uint32_t set = from.set;
+  if (set & follow_color) into.color = from.color;
+  if (set & follow_font) {
+    into.font = from.font;
+    into.char_size = from.char_size;
+  }
+  if (set & follow_write_mode) into.write_mode = from.write_mode;
+  if (set & follow_fill) {
+    into.fill_style = from.fill_style;
+    into.fill_color = from.fill_color;
+  }
+  if (set & follow_user_pattern) std::memcpy(into.user_pattern, from.user_pattern, 8);
+  if (set & follow_line_style) {
+    into.line_style = from.line_style;
+    into.line_pattern = from.line_pattern;
+    into.thickness = from.thickness;
+  }
+  if (set & follow_palette) std::memcpy(into.palette, from.palette, 16);
+  if (set & follow_fill_toggle) into.fill_toggle = from.fill_toggle;
+  if (set & follow_tool) into.tool = from.tool;
+  into.set |= set;
+}
+
+// Objects built ahead that the reader made again from their commands; freed once reading is
+// over, when no helper builds any more.
+LinkedList discarded{};
+
+// Joins the objects of a run built ahead to the Scene. False when the reader must make them from
+// the commands itself: building ran out of memory, or one of the first two commands of the file
+// may set an option instead.
+bool take_built(const StagedLine& line) {
+  BuiltRun& run = *line.built;
+  if (!run.complete || (run.sets_head_option && reader.command_count < 2)) {
+    list_splice(&discarded, &run.objects);
+    return false;
+  }
+  list_splice(&Scene, &run.objects);
+  merge_followed(reader.follow, run.follow);
+  reader.command_count += line.command_count;
+  return true;
+}
+
+// A logical line read ahead: command lines come with their commands read (and runs of them
+// perhaps with their objects built), the rest is read here.
 void take_line(const StagedLine& line) {
   reader.line_start = line.line_start;
+  if (line.built && take_built(line)) return;
   if (line.kind == StagedLineKind::too_long) {
     report_drop(drop_long_line, line.text);
     return;
@@ -342,7 +421,9 @@ int read_script(FILE* file, const char* file_name) {
   reader.physical_lines = 0;
   reader.text_y = 0;
   reader.regions = 0;
-  int ok = read_ahead(file, LineTaker{note_head_options, take_line, take_physical_lines});
+  int ok = read_ahead(file,
+                      LineTaker{note_head_options, take_line, take_physical_lines, build_commands});
+  objects_free(&discarded);
   if (!ok) platform::report_sys_error("Error reading file \"%s\"!", file_name);
   std::fclose(file);
   scene_modified = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "scene/scene.h"
 #include "script/syntax.h"
 
 inline constexpr int reader_line_size = 4096;  // one logical line and its terminator
@@ -41,6 +42,15 @@ struct FollowedState {
   uint8_t palette[16];
   int16_t fill_toggle;  // 0 off, 1 on
   int16_t tool;         // ToolId
+};
+
+// The objects of a run of command lines, built ahead on a helper's thread, and what their
+// commands leave behind; the reader joins them to the Scene in file order.
+struct BuiltRun {
+  LinkedList objects;
+  FollowedState follow;   // set holds the bits of the fields the run's commands set
+  bool complete;          // false: building ran out of memory, the reader reads the commands
+  bool sets_head_option;  // a command of the run sets an output option at the file's head
 };
 
 // Something reading leaves out, for vgx check. The editor reads without listening.
