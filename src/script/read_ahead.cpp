@@ -25,6 +25,7 @@ struct LineSource {
   size_t pos;  // block[pos, length) is unread
   size_t length;
   bool file_ended;  // the stream said end of file or error
+  bool has_nul;     // the block holds a NUL byte, which ends the line it is in early
   char block[65536];
 };
 
@@ -34,6 +35,7 @@ int refill(LineSource& from) {
   from.pos = 0;
   from.length = std::fread(from.block, 1, sizeof from.block, from.file);
   if (from.length < sizeof from.block) from.file_ended = true;
+  from.has_nul = std::memchr(from.block, '\0', from.length) != nullptr;
   return from.length > 0;
 }
 
@@ -41,12 +43,14 @@ int refill(LineSource& from) {
 bool source_ended(LineSource& from) { return from.pos == from.length && !refill(from); }
 
 // Reads like fgets: at most size - 1 characters, up to and including a line end, then a
-// terminator. Null when nothing was read.
-char* read_physical_line(LineSource& from, char* out, size_t size) {
+// terminator. Returns the length strlen would give the result, or -1 when nothing was read.
+ptrdiff_t read_physical_line(LineSource& from, char* out, size_t size) {
   size_t room = size - 1;
   size_t n = 0;
+  bool has_nul = false;
   while (n < room) {
     if (from.pos == from.length && !refill(from)) break;
+    has_nul |= from.has_nul;
     size_t span = std::min(from.length - from.pos, room - n);
     const char* start = from.block + from.pos;
     const void* end = std::memchr(start, '\n', span);
@@ -56,9 +60,9 @@ char* read_physical_line(LineSource& from, char* out, size_t size) {
     from.pos += span;
     if (end) break;
   }
-  if (n == 0) return nullptr;
+  if (n == 0) return -1;
   out[n] = '\0';
-  return out;
+  return ptrdiff_t(has_nul ? std::strlen(out) : n);
 }
 
 // Skips the rest of a physical line that did not fit the buffer.
@@ -181,12 +185,13 @@ void finish(LineCutter& cutter, Slot& slot) {
 void cut_line(LineCutter& cutter, Slot& slot) {
   if (cutter.kept == 0) cutter.line_start = cutter.physical_lines + 1;
   char* chunk = line_in(slot) + cutter.kept;
-  if (!read_physical_line(cutter.source, chunk, reader_line_size - cutter.kept)) {
+  ptrdiff_t length = read_physical_line(cutter.source, chunk, reader_line_size - cutter.kept);
+  if (length < 0) {
     finish(cutter, slot);
     return;
   }
   if (++cutter.physical_lines == 1) note_first_line(slot, chunk);
-  size_t n = std::strlen(chunk);
+  size_t n = size_t(length);
   bool line_ended = (n > 0 && chunk[n - 1] == '\n') || source_ended(cutter.source);
   if (cutter.kept > 0 && !line_ended) {
     skip_rest_of_line(cutter.source);

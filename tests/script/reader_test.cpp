@@ -49,6 +49,8 @@ TEST_F(Reader, CommandLinesBecomeObjects) {
       {"control-character introducer", "\x01|c02\n\x02|c03\n", {"4 1 2", "4 1 3"}},
       {"marker creates nothing", "!|#|c04\n", {"4 1 4"}},
       {"ctrl-z ends the file", "!|c05\r\n\x1a!|c06\r\n", {"4 1 5"}},
+      {"a NUL byte ends its line early", std::string("!|c01\0\\\r\n|c02\r\n", 15),
+       {"4 1 1", "9 5 0 0 1 0 0", "4 1 15", "30 2 0 0 [|c02]"}},
       {"leading form feed", "\f!|c07\n", {"4 1 7"}},
       {"escape as second letter",
        "!|1\x1b"
