@@ -446,7 +446,9 @@ inline bool fails_as_armed() {
 }
 
 // A block of a lane; an armed failure does not count it.
-inline void* allocate_in(Lane& lane, size_t size) { return system_alloc(lane, size == 0 ? 1 : size); }
+inline void* allocate_in(Lane& lane, size_t size) {
+  return system_alloc(lane, size == 0 ? 1 : size);
+}
 
 // store_alloc, kept inline for the store's own many small blocks.
 inline void* allocate(size_t size) {
@@ -727,6 +729,21 @@ void list_splice(LinkedList* to, LinkedList* from) {
   to->tail = from->tail;
   to->count += from->count;
   *from = LinkedList{};
+}
+
+void list_move_after(LinkedList* from, ListNode* last_kept, LinkedList* to) {
+  LinkedList moved{0, last_kept ? last_kept->next : from->head, from->tail};
+  if (!moved.head) return;
+  for (ListNode* node = moved.head; node; node = node->next) ++moved.count;
+  moved.head->prev = nullptr;
+  if (last_kept) {
+    last_kept->next = nullptr;
+  } else {
+    from->head = nullptr;
+  }
+  from->tail = last_kept;
+  from->count -= moved.count;
+  list_splice(to, &moved);
 }
 
 SceneObject* scene_new_object() { return append_record(0); }

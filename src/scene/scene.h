@@ -65,6 +65,8 @@ uint32_t list_count(const LinkedList* list);
 ListNode* list_nth(ListNode* first, uint32_t index);
 // Moves every node of from after the tail of to, in order, and zeroes from.
 void list_splice(LinkedList* to, LinkedList* from);
+// Moves the nodes of from after last_kept (all of them when it is null) to the tail of to.
+void list_move_after(LinkedList* from, ListNode* last_kept, LinkedList* to);
 
 // --- Scene store -----------------------------------------------------------------------------
 

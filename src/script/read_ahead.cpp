@@ -97,6 +97,8 @@ struct LineRecord {
   int32_t bad_command;
   uint32_t size;  // of the whole record
   StagedLineKind kind;
+  uint32_t first_cut;  // of a built run: where its first cut line is in the slot
+  uint32_t cut_lines;  // ... and how many lines it has
 };
 
 constexpr size_t k_longest_line = reader_line_size - 1;
@@ -123,8 +125,9 @@ constexpr size_t k_cut_size = 128 * 1024;
 constexpr size_t k_staged_size = 1024 * 1024;
 static_assert(cut_size(k_longest_line) * 8 < k_cut_size);
 static_assert(staged_bound(k_longest_line) * 8 < k_staged_size);
-// Runs of command lines are parted by other lines, so a slot holds at most this many.
-constexpr size_t k_most_runs = k_cut_size / cut_size(0) / 2 + 1;
+// Runs of command lines are parted by other lines (but for the one a failure to build ends),
+// so a slot holds at most this many.
+constexpr size_t k_most_runs = k_cut_size / cut_size(0) / 2 + 2;
 
 // A stretch of the file on its way to the reader: the cutter cuts its logical lines, then a
 // parser reads their commands and builds the objects of their runs.
@@ -230,7 +233,8 @@ void fill_slot(LineCutter& cutter, Slot& slot) {
 struct alignas(64) Parser {
   ParsedCommand command;
   StoreLane* lane;  // where it builds the objects of runs; null: it only reads commands
-  int (*build)(StoreLane* lane, const StagedCommand* first, uint32_t count, BuiltRun& run);
+  int (*build)(StoreLane* lane, int kind, const ParsedCommand& command, BuiltRun& run);
+  LinkedList discarded;  // objects built for lines a report may quote, which are staged instead
 };
 
 constexpr size_t k_short_values = 8;  // copied one by one
@@ -294,55 +298,113 @@ struct CommandRun {
   unsigned char* end;
 };
 
-// Starts a run with record; its objects are built ahead when the parser can build.
-void start_run(Slot& slot, LineRecord* record, size_t commands_size, const Parser& parser,
-               CommandRun& run) {
-  run = CommandRun{record, reinterpret_cast<unsigned char*>(record + 1) + commands_size};
-  slot.staged_used += record->size;
-  if (!parser.lane) return;
-  record->built = &slot.built[slot.built_used++];
-  *record->built = BuiltRun{};
-  record->built->complete = true;
-}
-
 // Adds a command line that no report can quote, staged as record, to the run before it, or
-// starts a run with it. The reader then takes the commands of many lines at once instead of
-// one line at a time. Returns where the line's commands are now.
-const unsigned char* join_run(Slot& slot, LineRecord* record, size_t commands_size,
-                              const Parser& parser, CommandRun& run) {
+// starts a run with it. The reader then takes the commands of many lines in one loop instead
+// of one loop a line.
+void join_run(Slot& slot, LineRecord* record, size_t commands_size, CommandRun& run) {
   if (!run.record) {
-    start_run(slot, record, commands_size, parser, run);
-    return reinterpret_cast<const unsigned char*>(record + 1);
+    run = CommandRun{record, reinterpret_cast<unsigned char*>(record + 1) + commands_size};
+    slot.staged_used += record->size;
+    return;
   }
   run.record->command_count += record->command_count;  // before the move overwrites record
-  unsigned char* commands = run.end;
-  std::memmove(commands, record + 1, commands_size);
+  std::memmove(run.end, record + 1, commands_size);
   run.end += commands_size;
   auto* run_start = reinterpret_cast<unsigned char*>(run.record);
   run.record->size = uint32_t(round_up(size_t(run.end - run_start), alignof(LineRecord)));
   slot.staged_used = size_t(run_start - slot.staged) + run.record->size;
-  return commands;
 }
 
-// Builds the objects of count commands just joined to run, while they are in the cache. Out
-// of memory, the parser stops building: the reader makes the objects of that run and of the
-// runs after it from their commands.
-void build_joined(Parser& parser, const CommandRun& run, const unsigned char* commands,
-                  uint32_t count) {
-  BuiltRun* built = run.record->built;
-  if (!built || !built->complete) return;
-  built->complete = parser.build(parser.lane, reinterpret_cast<const StagedCommand*>(commands),
-                                 count, *built) != 0;
-  if (!built->complete) parser.lane = nullptr;
+// --- Building the objects of command lines ---------------------------------------------------
+
+// A run whose objects are built: its record holds no commands, only where its lines are.
+LineRecord* start_built_run(Slot& slot, const CutLine& line, uint32_t offset) {
+  auto* record = new (slot.staged + slot.staged_used) LineRecord{};
+  record->built = &slot.built[slot.built_used++];
+  record->line_start = line.line_start;
+  record->bad_command = -1;
+  record->size = uint32_t(round_up(sizeof(LineRecord), alignof(LineRecord)));
+  record->kind = StagedLineKind::commands;
+  record->first_cut = offset;
+  *record->built = BuiltRun{};
+  record->built->complete = true;
+  slot.staged_used += record->size;
+  return record;
 }
 
-// Stages one cut line, reading its commands when it is a command line.
-void stage_line(Slot& slot, const CutLine& line, char* text, Parser& parser, CommandRun& run) {
+// What a built run was before a line, for taking the line back out of it.
+struct RunBefore {
+  ListNode* tail;
+  FollowedState follow;
+  bool sets_head_option;
+};
+
+// Takes the objects built for a line back out of its run, onto the parser's discarded ones.
+void take_back(Parser& parser, BuiltRun& run, const RunBefore& before) {
+  list_move_after(&run.objects, before.tail, &parser.discarded);
+  run.follow = before.follow;
+  run.sets_head_option = before.sets_head_option;
+}
+
+// Reads the commands of a command line and builds their objects into the run, which it starts
+// when there is none. False, with the line taken back out of the run, when a report may quote
+// the line, which is then staged. Out of memory, the run is ended unfinished (the reader then
+// reads its lines itself) and the parser builds no more.
+bool build_line(Slot& slot, const CutLine& line, const char* text, uint32_t offset, Parser& parser,
+                CommandRun& run) {
+  bool starts = !run.record;
+  if (starts) run = CommandRun{start_built_run(slot, line, offset), nullptr};
+  LineRecord& record = *run.record;
+  BuiltRun& built = *record.built;
+  RunBefore before{built.objects.tail, built.follow, built.sets_head_option};
+  ParsedCommand& c = parser.command;
+  uint32_t count = 0;
+  bool quotable = false;
+  for (const char* pos = text + (text[0] == '\f' ? 2 : 1); *pos; pos = c.next) {
+    int kind = parse_command(pos, &c);
+    if (kind < 0) {
+      quotable = reports_bad_command(pos);
+      break;
+    }
+    if (kind == kind_mouse_area) {
+      quotable = true;
+      break;
+    }
+    ++count;
+    if (!parser.build(parser.lane, kind, c, built)) {
+      built.complete = false;
+      parser.lane = nullptr;
+      ++record.cut_lines;
+      run = CommandRun{};
+      return true;
+    }
+  }
+  if (quotable) {
+    take_back(parser, built, before);
+    if (starts) {
+      slot.staged_used -= record.size;
+      --slot.built_used;
+    }
+    run = CommandRun{};
+    return false;
+  }
+  record.command_count += count;
+  ++record.cut_lines;
+  return true;
+}
+
+// Stages one cut line, at offset in the slot: a command line's objects are built when the
+// parser builds, else its commands are read.
+void stage_line(Slot& slot, const CutLine& line, char* text, uint32_t offset, Parser& parser,
+                CommandRun& run) {
+  bool command_line = line.kind == StagedLineKind::plain && is_command_line(text);
+  if (command_line && parser.lane && build_line(slot, line, text, offset, parser, run)) return;
   unsigned char* start = slot.staged + slot.staged_used;
-  auto* record = new (start) LineRecord{nullptr, nullptr, line.line_start, 0, -1, 0, line.kind};
+  auto* record =
+      new (start) LineRecord{nullptr, nullptr, line.line_start, 0, -1, 0, line.kind, 0, 0};
   size_t size = sizeof(LineRecord);
   bool needs_text = true;
-  if (line.kind == StagedLineKind::plain && is_command_line(text)) {
+  if (command_line) {
     record->kind = StagedLineKind::commands;
     needs_text = false;
     const char* commands = text + (text[0] == '\f' ? 2 : 1);
@@ -350,10 +412,7 @@ void stage_line(Slot& slot, const CutLine& line, char* text, Parser& parser, Com
   }
   record->size = uint32_t(round_up(size, alignof(LineRecord)));
   if (!needs_text) {
-    uint32_t count = record->command_count;  // before the join may move over record
-    const unsigned char* commands =
-        join_run(slot, record, size - sizeof(LineRecord), parser, run);
-    build_joined(parser, run, commands, count);
+    join_run(slot, record, size - sizeof(LineRecord), run);
     return;
   }
   record->text = text;
@@ -367,7 +426,18 @@ void stage_slot(Slot& slot, Parser& parser) {
   CommandRun run{};
   for (size_t at = 0; at < slot.cut_used;) {
     auto* line = reinterpret_cast<CutLine*>(slot.cut + at);
-    stage_line(slot, *line, reinterpret_cast<char*>(line + 1), parser, run);
+    stage_line(slot, *line, reinterpret_cast<char*>(line + 1), uint32_t(at), parser, run);
+    at += line->size;
+  }
+}
+
+// Hands the lines of a built run over one by one, as cut, for the reader to read.
+void hand_over_cut_lines(Slot& slot, const LineRecord& record, const LineTaker& taker) {
+  size_t at = record.first_cut;
+  for (uint32_t i = 0; i < record.cut_lines; ++i) {
+    auto* line = reinterpret_cast<CutLine*>(slot.cut + at);
+    taker.line(StagedLine{line->line_start, 0, -1, StagedLineKind::plain,
+                          reinterpret_cast<char*>(line + 1), nullptr, nullptr});
     at += line->size;
   }
 }
@@ -376,14 +446,15 @@ void hand_over(Slot& slot, const LineTaker& taker) {
   if (slot.has_first_line) taker.first_line(slot.first_line);
   for (size_t at = 0; at < slot.staged_used;) {
     auto* record = reinterpret_cast<LineRecord*>(slot.staged + at);
-    StagedLine line{record->line_start,
-                    record->command_count,
-                    record->bad_command,
-                    record->kind,
-                    record->text,
-                    reinterpret_cast<const StagedCommand*>(record + 1),
+    StagedLine line{record->line_start,  record->command_count,
+                    record->bad_command, record->kind,
+                    record->text,        reinterpret_cast<const StagedCommand*>(record + 1),
                     record->built};
-    taker.line(line);
+    if (!record->built) {
+      taker.line(line);
+    } else if (!taker.built_run(line)) {
+      hand_over_cut_lines(slot, *record, taker);
+    }
     at += record->size;
   }
   taker.physical_lines(slot.physical_lines);
@@ -507,7 +578,6 @@ int read_in_turn(const LineTaker& taker) {
   }
 }
 
-
 // Starts the parsers, each with a lane of the store to build on when the taker builds, and
 // reads to the end; the lanes are closed once their parsers ended.
 int read_with_parsers(const LineTaker& taker) {
@@ -533,6 +603,7 @@ int read_with_parsers(const LineTaker& taker) {
     if (thread.joinable()) thread.join();
   }
   for (StoreLane* lane : lanes) store_lane_close(lane);
+  for (Parser& parser : ahead.parsers) objects_free(&parser.discarded);
   return ok;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "script/syntax.h"
+
 enum class StagedLineKind : uint8_t {
   commands,  // "!" (or Ctrl-A, Ctrl-B) after an optional form feed; commands were read
   plain,     // anything else: the reader reads it itself
@@ -31,8 +33,8 @@ struct StagedLine {
   // that no report can quote (no malformed command, no mouse region).
   char* text;
   const StagedCommand* commands;  // the first of command_count
-  // For a command line that no report can quote: its objects, built ahead when a helper could.
-  // Null when the reader makes them from the commands.
+  // For a run of command lines that no report can quote: their objects, built ahead when a
+  // helper could (the run then comes without commands). Null when the reader makes them.
   BuiltRun* built;
 };
 
@@ -75,9 +77,12 @@ struct LineTaker {
   void (*first_line)(const char* line);
   void (*line)(const StagedLine& line);
   void (*physical_lines)(uint32_t count);  // lines read so far, after each batch of lines
-  // On a helper's thread: builds on lane the objects of count commands, which continue run.
-  // 0 when out of memory.
-  int (*build)(StoreLane* lane, const StagedCommand* first, uint32_t count, BuiltRun& run);
+  // Takes a run built ahead; 0 when the reader would rather read its lines, which then come
+  // one by one as plain lines.
+  int (*built_run)(const StagedLine& line);
+  // On a helper's thread: builds on lane the object of one command, which continues run. 0 when
+  // out of memory.
+  int (*build)(StoreLane* lane, int kind, const ParsedCommand& command, BuiltRun& run);
 };
 
 // Reads file to its end, handing every logical line to taker on the calling thread in file

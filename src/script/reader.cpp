@@ -296,33 +296,29 @@ void note_head_options(const char* first_line) {
 }
 
 // Builds on lane, as create_object would make it, what one command stands for.
-int build_object(StoreLane* lane, LinkedList& batch, const StagedCommand* c) {
-  const int16_t* values = staged_values(c);
-  const char* text = staged_text(c);
-  switch (k_reading.rows[c->kind].creates) {
+int build_object(StoreLane* lane, LinkedList& batch, int kind, const ParsedCommand& c) {
+  const char* text = c.has_text ? c.text : "";
+  switch (k_reading.rows[kind].creates) {
     case Creates::nothing:
       return 1;
     case Creates::text:
-      return lane_add_object(lane, &batch, c->kind, -1, 0, nullptr, text);
+      return lane_add_object(lane, &batch, kind, -1, 0, nullptr, text);
     case Creates::command:
-      return lane_add_object(lane, &batch, c->kind, c->count, c->count, values,
+      return lane_add_object(lane, &batch, kind, c.count, c.count, c.values,
                              text[0] ? text : nullptr);
     case Creates::values:
-      return lane_add_object(lane, &batch, c->kind, c->count, c->count, values, nullptr);
+      return lane_add_object(lane, &batch, kind, c.count, c.count, c.values, nullptr);
     case Creates::region:
       break;  // runs hold no regions: a report may quote them
   }
   return 0;
 }
 
-// On a helper's thread: the objects of commands of a run, and what they leave behind.
-int build_commands(StoreLane* lane, const StagedCommand* first, uint32_t count, BuiltRun& run) {
-  const StagedCommand* c = first;
-  for (uint32_t i = 0; i < count; ++i, c = next_staged(c)) {
-    if (!build_object(lane, run.objects, c)) return 0;
-    follow_command(run.follow, c->kind, staged_values(c));
-    run.sets_head_option |= sets_head_option(c->kind);
-  }
+// On a helper's thread: the object of one command of a run, and what it leaves behind.
+int build_command(StoreLane* lane, int kind, const ParsedCommand& c, BuiltRun& run) {
+  if (!build_object(lane, run.objects, kind, c)) return 0;
+  follow_command(run.follow, kind, c.values);
+  run.sets_head_option |= sets_head_option(kind);
   return 1;
 }
 
@@ -355,26 +351,25 @@ void merge_followed(FollowedState& into, const FollowedState& from) {
 // over, when no helper builds any more.
 LinkedList discarded{};
 
-// Joins the objects of a run built ahead to the Scene. False when the reader must make them from
-// the commands itself: building ran out of memory, or one of the first two commands of the file
-// may set an option instead.
-bool take_built(const StagedLine& line) {
+// Joins the objects of a run built ahead to the Scene. 0 when the reader must read the run's
+// lines itself: building ran out of memory, or one of the first two commands of the file may
+// set an option instead.
+int take_built(const StagedLine& line) {
   BuiltRun& run = *line.built;
   if (!run.complete || (run.sets_head_option && reader.command_count < 2)) {
     list_splice(&discarded, &run.objects);
-    return false;
+    return 0;
   }
   list_splice(&Scene, &run.objects);
   merge_followed(reader.follow, run.follow);
   reader.command_count += line.command_count;
-  return true;
+  return 1;
 }
 
-// A logical line read ahead: command lines come with their commands read (and runs of them
-// perhaps with their objects built), the rest is read here.
+// A logical line read ahead: command lines come with their commands read, the rest is read
+// here.
 void take_line(const StagedLine& line) {
   reader.line_start = line.line_start;
-  if (line.built && take_built(line)) return;
   if (line.kind == StagedLineKind::too_long) {
     report_drop(drop_long_line, line.text);
     return;
@@ -421,8 +416,8 @@ int read_script(FILE* file, const char* file_name) {
   reader.physical_lines = 0;
   reader.text_y = 0;
   reader.regions = 0;
-  int ok = read_ahead(file,
-                      LineTaker{note_head_options, take_line, take_physical_lines, build_commands});
+  int ok = read_ahead(file, LineTaker{note_head_options, take_line, take_physical_lines, take_built,
+                                      build_command});
   objects_free(&discarded);
   if (!ok) platform::report_sys_error("Error reading file \"%s\"!", file_name);
   std::fclose(file);

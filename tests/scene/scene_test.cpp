@@ -102,6 +102,39 @@ TEST(LinkedListOps, AppendAndRemoveKeepHeadTailAndCount) {
   EXPECT_EQ(list.head, nullptr);
 }
 
+// The payloads of list, in order, walked both ways; "" when the two walks disagree.
+std::string payloads(const LinkedList& list) {
+  std::string forward, backward;
+  for (ListNode* n = list.head; n; n = n->next) forward += *static_cast<char*>(n->payload);
+  for (ListNode* n = list.tail; n; n = n->prev)
+    backward.insert(0, 1, *static_cast<char*>(n->payload));
+  if (forward != backward || forward.size() != list.count) return "";
+  return forward.empty() ? "-" : forward;
+}
+
+TEST(LinkedListOps, SpliceAndMoveAfterKeepBothListsWhole) {
+  char letters[] = "abcde";
+  LinkedList first{}, second{};
+  for (int i = 0; i < 3; ++i) list_append(&first, &letters[i]);
+  for (int i = 3; i < 5; ++i) list_append(&second, &letters[i]);
+  list_splice(&first, &second);
+  EXPECT_EQ(payloads(first), "abcde");
+  EXPECT_EQ(payloads(second), "-");
+  list_splice(&first, &second);  // an empty list changes nothing
+  EXPECT_EQ(payloads(first), "abcde");
+
+  list_move_after(&first, list_nth(first.head, 1), &second);
+  EXPECT_EQ(payloads(first), "ab");
+  EXPECT_EQ(payloads(second), "cde");
+  list_move_after(&first, first.tail, &second);  // nothing after the tail
+  EXPECT_EQ(payloads(first), "ab");
+  list_move_after(&first, nullptr, &second);
+  EXPECT_EQ(payloads(first), "-");
+  EXPECT_EQ(first.tail, nullptr);
+  EXPECT_EQ(payloads(second), "cdeab");
+  list_clear(&second, 0);
+}
+
 TEST(LinkedListOps, NullAndEmptyListsAreRefused) {
   LinkedList empty{};
   ListNode stray{};

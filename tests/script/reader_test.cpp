@@ -49,7 +49,8 @@ TEST_F(Reader, CommandLinesBecomeObjects) {
       {"control-character introducer", "\x01|c02\n\x02|c03\n", {"4 1 2", "4 1 3"}},
       {"marker creates nothing", "!|#|c04\n", {"4 1 4"}},
       {"ctrl-z ends the file", "!|c05\r\n\x1a!|c06\r\n", {"4 1 5"}},
-      {"a NUL byte ends its line early", std::string("!|c01\0\\\r\n|c02\r\n", 15),
+      {"a NUL byte ends its line early",
+       std::string("!|c01\0\\\r\n|c02\r\n", 15),
        {"4 1 1", "9 5 0 0 1 0 0", "4 1 15", "30 2 0 0 [|c02]"}},
       {"leading form feed", "\f!|c07\n", {"4 1 7"}},
       {"escape as second letter",
@@ -351,6 +352,7 @@ TEST_F(Reader, ALargeFileMakesWhatItsLinesReadInSmallPartsMake) {
       {"#", "P030A0B0C0D0E0F"},
       {"Q" + std::string(32, '2'), "Q" + std::string(32, '3')},
       {"B01020304", "R01020304"},
+      {"L0A0B", "L0A0B"},  // malformed: a report may quote the line
       {"1K", "*"},
   };
   constexpr int k_lines = 30000;  // about 1 MB
