@@ -291,6 +291,9 @@ bool is_command_line(const char* text) {
   return part[0] == '!' || part[0] == 1 || part[0] == 2;
 }
 
+// Where the commands of a command line start, after its introducer.
+const char* commands_of(const char* text) { return text + (text[0] == '\f' ? 2 : 1); }
+
 // The record of the command lines staged last that no report can quote, and where its
 // commands end.
 struct CommandRun {
@@ -360,7 +363,7 @@ bool build_line(Slot& slot, const CutLine& line, const char* text, uint32_t offs
   ParsedCommand& c = parser.command;
   uint32_t count = 0;
   bool quotable = false;
-  for (const char* pos = text + (text[0] == '\f' ? 2 : 1); *pos; pos = c.next) {
+  for (const char* pos = commands_of(text); *pos; pos = c.next) {
     int kind = parse_command(pos, &c);
     if (kind < 0) {
       quotable = reports_bad_command(pos);
@@ -407,8 +410,8 @@ void stage_line(Slot& slot, const CutLine& line, char* text, uint32_t offset, Pa
   if (command_line) {
     record->kind = StagedLineKind::commands;
     needs_text = false;
-    const char* commands = text + (text[0] == '\f' ? 2 : 1);
-    size += stage_commands(parser.command, *record, text, commands, start + size, &needs_text);
+    size += stage_commands(parser.command, *record, text, commands_of(text), start + size,
+                           &needs_text);
   }
   record->size = uint32_t(round_up(size, alignof(LineRecord)));
   if (!needs_text) {
@@ -465,7 +468,9 @@ void hand_over(Slot& slot, const LineTaker& taker) {
 // The slots go round: the cutter fills the next empty one, parsers read the commands of the
 // oldest cut ones and build their objects, the reader empties them in file order. Reading
 // commands and building costs several times what cutting costs, so several parsers share it.
-constexpr int k_slot_count = 8;
+// The reader must wait for the oldest slot, so on a busy machine one slow parser would soon
+// hold every slot up: many slots let the others go on meanwhile.
+constexpr int k_slot_count = 32;
 constexpr int k_parsers = 4;
 
 // Each kind of thread waits on its own condition, so that a change wakes only those it concerns:
@@ -474,7 +479,7 @@ struct ReadAhead {
   std::mutex lock;
   std::condition_variable emptied_one;  // the cutter waits for a slot to fill
   std::condition_variable cut_one;      // the parsers wait for a slot to read
-  std::condition_variable staged_one;   // the reader waits for its slot, or one to read itself
+  std::condition_variable staged_one;   // the reader waits for its slot
   uint64_t cut;      // slots cut so far
   uint64_t taken;    // slots whose commands are read or being read
   uint64_t emptied;  // slots the reader gave back

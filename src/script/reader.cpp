@@ -156,7 +156,7 @@ void report_drop(ReadDropKind kind, const char* text) {
   if (reader.on_drop) reader.on_drop(ReadDrop{kind, reader.line_start, text});
 }
 
-// Keeps followed drawing state and tool in step with one command read. Commands of every
+// Keeps a followed state and tool in step with one command read. Commands of every
 // kind come mixed, so the tool and the toggle are chosen without branching on the row.
 void follow_command(FollowedState& f, int kind, const int16_t* v) {
   const RowReading& row = k_reading.rows[kind];

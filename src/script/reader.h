@@ -49,7 +49,7 @@ struct FollowedState {
 struct BuiltRun {
   LinkedList objects;
   FollowedState follow;   // set holds the bits of the fields the run's commands set
-  bool complete;          // false: building ran out of memory, the reader reads the commands
+  bool complete;          // false: building ran out of memory, the reader reads the lines
   bool sets_head_option;  // a command of the run sets an output option at the file's head
 };
 
