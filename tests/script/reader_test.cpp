@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -470,6 +472,40 @@ TEST_F(Reader, AReadErrorIsReportedAndStopsReading) {
   EXPECT_EQ(script_test::messages()[0], "Error reading file \"FOLDER.VGX\"!");
   EXPECT_EQ(load_script_file(path("missing.vgx").c_str()), 0);
   EXPECT_EQ(load_script_file(path("folder.vgx").c_str()), -1);
+}
+
+// A stream that gives the bytes of a text, then fails.
+struct FailingStream {
+  std::string bytes;
+  size_t pos;
+};
+
+ssize_t read_then_fail(void* cookie, char* buf, size_t size) {
+  auto& stream = *static_cast<FailingStream*>(cookie);
+  if (stream.pos == stream.bytes.size()) return -1;
+  size_t n = std::min(size, stream.bytes.size() - stream.pos);
+  std::memcpy(buf, stream.bytes.data() + stream.pos, n);
+  stream.pos += n;
+  return ssize_t(n);
+}
+
+// A read that fails in the middle of a large file, which is read ahead, keeps what came before.
+TEST_F(Reader, AReadErrorInALargeFileKeepsTheLinesBeforeIt) {
+  constexpr int k_lines = 100000;  // about 1.6 MB
+  FailingStream stream{};
+  for (int i = 0; i < k_lines; ++i) stream.bytes += "!|L" + digits(i % 1296) + digits(i / 1296) + "0000\n";
+  cookie_io_functions_t io{read_then_fail, nullptr, nullptr, nullptr};
+  FILE* f = fopencookie(&stream, "r", io);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(read_script(f, "BIG.VGX"), 0);
+  ASSERT_EQ(script_test::messages().size(), 1u);
+  EXPECT_EQ(script_test::messages()[0], "Error reading file \"BIG.VGX\"!");
+  ASSERT_EQ(Scene.count, uint32_t(k_lines));
+  int i = 0;
+  for (ListNode* node = Scene.head; node; node = node->next, ++i) {
+    auto* line = static_cast<SceneObject*>(node->payload);
+    ASSERT_EQ(line->values[0] + 1296 * line->values[1], i) << i;
+  }
 }
 
 TEST_F(Reader, EveryCorpusScreenReads) {
