@@ -70,10 +70,11 @@ void read_100mb_script(benchmark::State& state) {
 // thread's CPU time would leave out.
 BENCHMARK(read_100mb_script)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// Bytes allocated, from the heap proper and as separate mappings (large aligned blocks).
+// Bytes allocated: from the heap proper, as the general allocator's separate mappings, and as
+// the store's own slabs.
 size_t heap_in_use() {
   struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+  return info.uordblks + info.hblkhd + store_slab_bytes();
 }
 
 // Resident memory of the process, from the system's own count.
@@ -88,8 +89,9 @@ size_t resident_bytes() {
 }
 
 // Heap in use by a scene of exactly one million objects read from the workload, and the
-// resident memory it added. The heap count includes all of each large aligned block the store
-// takes from the system, untouched parts too, so it can exceed what the scene occupies.
+// resident memory it added. The heap count includes all of each slab the store takes from the
+// system, untouched parts and the cleared slabs kept ready for more too, so it can exceed what
+// the scene occupies.
 void million_object_scene_memory(benchmark::State& state) {
   const std::string& path = script_12mb();
   if (path.empty()) {

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -209,13 +210,26 @@ Chunk* chunk_at(uintptr_t slab, size_t index) {
   return reinterpret_cast<Chunk*>(slab + index * k_chunk_size);
 }
 
+// Bytes of the slabs the store has from the system; helper threads make slabs too.
+std::atomic<size_t> g_slab_bytes{0};
+
+// A slab straight from the system: twice its size is mapped and the unaligned ends given back,
+// so that it takes no more address space than its own size.
 void* system_slab() {
-  void* slab = std::aligned_alloc(k_slab_size, k_slab_size);
+  void* mapped =
+      mmap(nullptr, 2 * k_slab_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  auto start = reinterpret_cast<uintptr_t>(mapped);
+  uintptr_t slab = (start + k_slab_size - 1) & ~(uintptr_t(k_slab_size) - 1);
+  if (slab > start) munmap(mapped, slab - start);
+  size_t tail = start + 2 * k_slab_size - (slab + k_slab_size);
+  if (tail > 0) munmap(reinterpret_cast<void*>(slab + k_slab_size), tail);
 #ifdef MADV_HUGEPAGE
   // A large scene fills its slabs one after another: one fault per slab instead of per page.
-  if (slab) madvise(slab, k_slab_size, MADV_HUGEPAGE);
+  madvise(reinterpret_cast<void*>(slab), k_slab_size, MADV_HUGEPAGE);
 #endif
-  return slab;
+  g_slab_bytes += k_slab_size;
+  return reinterpret_cast<void*>(slab);
 }
 
 // Slabs made ready ahead of need. The system clears every fresh page, which costs about as
@@ -301,7 +315,8 @@ void release_slab(SlabSlot* slot) {
   for (size_t i = 0; i < k_chunks_per_slab; ++i) {
     unlink_chunk(&g_pool.free_chunks, chunk_at(slot->slab, i));
   }
-  std::free(reinterpret_cast<void*>(slot->slab));
+  munmap(reinterpret_cast<void*>(slot->slab), k_slab_size);
+  g_slab_bytes -= k_slab_size;
   *slot = SlabSlot{k_released, 0};
   --g_pool.slab_count;
 }
@@ -649,6 +664,12 @@ void store_free(void* block) {
 }
 
 void store_fail_allocation(int n) { g_allocations_until_failure = n < 0 ? -1 : n; }
+
+#ifndef CANVORA_PLAIN_STORE
+size_t store_slab_bytes() { return g_slab_bytes; }
+#else
+size_t store_slab_bytes() { return 0; }
+#endif
 
 void report_no_memory(long size, const char* what) {
   if (size != 0) {

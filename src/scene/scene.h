@@ -43,6 +43,9 @@ void* store_alloc(size_t size);
 void store_free(void* block);
 // Makes the allocation `n` allocations from now fail (0: the next one); -1 disarms. For tests.
 void store_fail_allocation(int n);
+// Bytes the store holds in slabs of its own from the system, cleared slabs kept ready for the
+// next included; the rest of its memory comes from the general allocator.
+size_t store_slab_bytes();
 
 // Reports a failed allocation of `size` bytes (0: the record itself) for `what`: topic 322 "Not
 // enough Memory for %s.  Wanted %ld (%ld left)", or topic 321 "... %s.  %ld bytes free".

@@ -730,7 +730,7 @@ TEST(StoreBlocks, AClearedSceneIsRefilledFromTheSameMemoryAndGivesItBack) {
   };
   auto in_use = [] {
     struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + store_slab_bytes();
   };
   scene_clear();
   size_t empty = in_use();
