@@ -233,7 +233,7 @@ void fill_slot(LineCutter& cutter, Slot& slot) {
 struct alignas(64) Parser {
   ParsedCommand command;
   StoreLane* lane;  // where it builds the objects of runs; null: it only reads commands
-  int (*build)(StoreLane* lane, int kind, const ParsedCommand& command, BuiltRun& run);
+  CommandBuilder build;
   LinkedList discarded;  // objects built for lines a report may quote, which are staged instead
 };
 

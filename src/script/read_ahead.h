@@ -71,6 +71,11 @@ inline const StagedCommand* next_staged(const StagedCommand* command) {
 // final character.
 int reports_bad_command(const char* rest);
 
+// On a helper's thread: builds on lane the object of one command, which continues run. 0 when
+// out of memory.
+using CommandBuilder = int (*)(StoreLane* lane, int kind, const ParsedCommand& command,
+                               BuiltRun& run);
+
 // What the reader does with each logical line and, once, with the file's first physical line
 // (which decides the head options).
 struct LineTaker {
@@ -80,9 +85,7 @@ struct LineTaker {
   // Takes a run built ahead; 0 when the reader would rather read its lines, which then come
   // one by one as plain lines.
   int (*built_run)(const StagedLine& line);
-  // On a helper's thread: builds on lane the object of one command, which continues run. 0 when
-  // out of memory.
-  int (*build)(StoreLane* lane, int kind, const ParsedCommand& command, BuiltRun& run);
+  CommandBuilder build;
 };
 
 // Reads file to its end, handing every logical line to taker on the calling thread in file
