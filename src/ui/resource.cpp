@@ -1,14 +1,14 @@
 #include "ui/resource.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "platform/data_dir.h"
 #include "platform/dos_files.h"
+#include "platform/graphics.h"
 #include "platform/message_hook.h"
-#include "shell/directories.h"
+#include "scene/scene.h"
 
 namespace ui {
 
@@ -16,13 +16,7 @@ ResourceImages resource_images{};
 
 namespace {
 
-constexpr int k_exit_no_file = 75;
-constexpr int k_exit_bad_resource = 80;
-constexpr size_t k_path_size = 256;
-
-void exit_process(int code) { std::exit(code); }
-
-ResourceExitHook g_exit_hook = exit_process;
+constexpr char k_file_name[] = "CANVORA.RES";
 
 // Every image is stored with a size, so a zero-sized entry cannot be asked for.
 constexpr bool all_sizes_positive() {
@@ -32,11 +26,24 @@ constexpr bool all_sizes_positive() {
 }
 static_assert(all_sizes_positive());
 
-// After the failure was reported. The hook should not return; when it does (tests), the loader
-// gives up and keeps no partial set.
-void end_program(int code) { g_exit_hook(code); }
-
 int word_at(const uint8_t* p) { return p[0] | p[1] << 8; }
+
+// The header words are what putimage trusts: they must describe exactly the entry's bytes.
+int header_fits_entry(const uint8_t* image, const char* path, const ResourceEntry& entry) {
+  int w = resource_width(image), h = resource_height(image);
+  if (gfx::imagesize(0, 0, w - 1, h - 1) == entry.size) return 1;
+  platform::report_error("%s is damaged: image \"%s\" is %u bytes, but its header gives %d x %d "
+                         "pixels\n",
+                         path, entry.name, unsigned(entry.size), w, h);
+  return 0;
+}
+
+// Copies text into path (size bytes), cut to fit.
+void keep_path(const char* text, char* path, size_t size) {
+  if (size == 0) return;
+  std::strncpy(path, text, size - 1);
+  path[size - 1] = '\0';
+}
 
 }  // namespace
 
@@ -49,50 +56,44 @@ int resource_find(std::string_view name) {
 int resource_width(const uint8_t* image) { return word_at(image) + 1; }
 int resource_height(const uint8_t* image) { return word_at(image + 2) + 1; }
 
-ResourceExitHook set_resource_exit_hook(ResourceExitHook hook) {
-  ResourceExitHook old = g_exit_hook;
-  g_exit_hook = hook ? hook : exit_process;
-  return old;
-}
-
-uint8_t* resource_load(FILE* file, const char* name, uint8_t** out) {
+uint8_t* resource_load(FILE* file, const char* path, const char* name, uint8_t** out) {
   int index = resource_find(name);
   if (index < 0) {
     platform::report_error("Resource \"%s\" not found\n", name);
-    end_program(k_exit_bad_resource);
     return nullptr;
   }
   const ResourceEntry& entry = ResourceDirectory[index];
   auto* block = new (std::nothrow) uint8_t[entry.size];
   if (!block) {
     platform::report_error("Insufficient Memory for resource \"%s\"!\n", name);
-    end_program(k_exit_bad_resource);
     return nullptr;
   }
   if (std::fseek(file, long(entry.offset), SEEK_SET) != 0) {
     platform::report_sys_error("Could not seek to resource \"%s\"!\n", name);
     delete[] block;
-    end_program(k_exit_bad_resource);
     return nullptr;
   }
   if (std::fread(block, entry.size, 1, file) != 1) {
     platform::report_sys_error("Could not read resource \"%s\"!\n", name);
     delete[] block;
-    end_program(k_exit_bad_resource);
+    return nullptr;
+  }
+  if (!header_fits_entry(block, path, entry)) {
+    delete[] block;
     return nullptr;
   }
   if (out) *out = block;
   return block;
 }
 
-void resource_load_all_from(FILE* file) {
+int resource_load_all_from(FILE* file, const char* path) {
   for (res::Id id : resource_startup_order) {
     uint8_t*& slot = resource_images.image[id];
     delete[] slot;  // a second load replaces the first
     slot = nullptr;
-    if (!resource_load(file, ResourceDirectory[id].name, &slot)) {
+    if (!resource_load(file, path, ResourceDirectory[id].name, &slot)) {
       resource_free_all();
-      return;
+      return exit_bad_resource;
     }
   }
   for (int i = 0; i < 42; ++i) resource_images.toolbox[i] = resource_images.image[toolbox_faces[i]];
@@ -100,30 +101,30 @@ void resource_load_all_from(FILE* file) {
     resource_images.color_cell[i] = resource_images.image[res::COL01 + i];
   for (int i = 0; i < 12; ++i)
     resource_images.pattern_cell[i] = resource_images.image[res::PAT01 + i];
+  return 0;
 }
 
-FILE* resource_open_file() {
-  const LinkedList* search = &search_lists[dir_config];
-  if (search->head) {
-    char name[k_path_size] = "CANVORA.RES";
-    return open_on_search_path(search, name, sizeof name, "rb");
-  }
-  // Programs that never read the configuration (vgx) use its default list: the current
-  // directory, then the directory of the data files.
-  if (FILE* f = platform::dos_fopen("CANVORA.RES", "rb")) return f;
-  return std::fopen(platform::data_file_path("CANVORA.RES").c_str(), "rb");
+FILE* resource_open_file(const LinkedList* config_dirs, char* path, size_t size) {
+  keep_path(k_file_name, path, size);
+  if (config_dirs && config_dirs->head) return open_on_search_path(config_dirs, path, size, "rb");
+  if (FILE* f = platform::dos_fopen(k_file_name, "rb")) return f;
+  std::string in_data_dir = platform::data_file_path(k_file_name);
+  FILE* f = std::fopen(in_data_dir.c_str(), "rb");
+  if (f) keep_path(in_data_dir.c_str(), path, size);
+  return f;
 }
 
-void resource_load_all() {
-  FILE* file = resource_open_file();
+int resource_load_all(const LinkedList* config_dirs) {
+  char path[256];
+  FILE* file = resource_open_file(config_dirs, path, sizeof path);
   if (!file) {
     platform::report_sys_error("Unable to open file CANVORA.RES to load resource images");
-    end_program(k_exit_no_file);
-    return;
+    return exit_no_resource_file;
   }
   // The host has one heap; the long-lived blocks need no placement of their own.
-  resource_load_all_from(file);
+  int code = resource_load_all_from(file, path);
   std::fclose(file);
+  return code;
 }
 
 void resource_free(res::Id id) {
@@ -140,18 +141,20 @@ void resource_free_all() {
 }
 
 int resource_load_designer() {
-  FILE* file = platform::dos_fopen("canvora.res", "rb");
-  if (!file) return 0;
+  const char* path = "canvora.res";
+  FILE* file = platform::dos_fopen(path, "rb");
+  if (!file) return exit_no_resource_file;
+  int code = 0;
   for (res::Id id : resource_designer_order) {
     resource_free(id);
-    if (!resource_load(file, ResourceDirectory[id].name, &resource_images.image[id])) {
+    if (!resource_load(file, path, ResourceDirectory[id].name, &resource_images.image[id])) {
       resource_free_designer();
-      std::fclose(file);
-      return 0;
+      code = exit_bad_resource;
+      break;
     }
   }
   std::fclose(file);
-  return 1;
+  return code;
 }
 
 void resource_free_designer() {

@@ -4,15 +4,23 @@
 // The file has no directory of its own: 118 images in the surface's image layout stored back to
 // back; this table names them and gives their sizes, and each offset is the sum of the sizes
 // before it. 97 images are loaded once at start-up; the button designer loads its 21 on demand.
-// Every failure while loading is fatal: it is reported and the program ends through the exit
-// hook (code 80, or 75 when the file cannot be opened at start-up).
+// Every failure while loading is fatal to the editor: the loader reports it and returns it, and
+// start-up ends the program with the exit code the failure names (80, or 75 when the file
+// cannot be opened at start-up).
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
+struct LinkedList;
+
 namespace ui {
+
+// The exit codes with which start-up ends when the images cannot be loaded; the loaders
+// return them, 0 meaning loaded.
+inline constexpr int exit_no_resource_file = 75;  // CANVORA.RES opens nowhere
+inline constexpr int exit_bad_resource = 80;      // an image is missing, cut short or damaged
 
 // name, bytes: the images in file order, one run of equal size and use per line. The
 // designer's images are entries 76-96.
@@ -182,26 +190,25 @@ int resource_find(std::string_view name);
 int resource_width(const uint8_t* image);
 int resource_height(const uint8_t* image);
 
-// Ends the program: called with 80 (or 75) after a failure was reported. The default exits the
-// process; the start-up code installs its own exit path. Returns the previous hook.
-using ResourceExitHook = void (*)(int code);
-ResourceExitHook set_resource_exit_hook(ResourceExitHook hook);
+// Loads the image called name from file (opened under path, which messages name) into a new
+// block, stores it through out (when not null) and returns it. Null after reporting why: the
+// name is not in the table, no memory, the file is cut short, or the image's header describes
+// another size than its entry holds (so that putimage never reads past the block).
+uint8_t* resource_load(FILE* file, const char* path, const char* name, uint8_t** out);
 
-// Loads the image called name from file into a new block, stores it through out (when not
-// null) and returns it. A failure is reported and the program ends through the exit hook (should
-// the hook return, the result is null).
-uint8_t* resource_load(FILE* file, const char* name, uint8_t** out);
+// Opens CANVORA.RES for reading along config_dirs (the configuration search list); when that
+// list is empty (the configuration was never read), along its default: the current directory,
+// then the directory of the data files. The path opened goes to path (size bytes). Null when it
+// is nowhere.
+FILE* resource_open_file(const LinkedList* config_dirs, char* path, size_t size);
 
-// Opens CANVORA.RES for reading along the configuration search list (its default when the
-// configuration was never read); null when it is nowhere.
-FILE* resource_open_file();
+// The start-up load: opens CANVORA.RES along config_dirs, loads the 97 start-up images into
+// resource_images and fills the toolbox and chooser tables. Returns 0, or after reporting
+// exit_no_resource_file or exit_bad_resource (then no image is kept).
+int resource_load_all(const LinkedList* config_dirs);
 
-// The start-up load: opens CANVORA.RES along the configuration search list, loads the 97
-// start-up images into resource_images and fills the toolbox and chooser tables.
-void resource_load_all();
-
-// The same load from a file already open (used by resource_load_all).
-void resource_load_all_from(FILE* file);
+// The same load from a file already open under path: 0 or exit_bad_resource.
+int resource_load_all_from(FILE* file, const char* path);
 
 // Frees one image and clears its pointer (the intro bricks after the intro screen).
 void resource_free(res::Id id);
@@ -209,8 +216,9 @@ void resource_free(res::Id id);
 // Frees the 97 start-up images (entries 0-75, then 97-117) and clears the tables.
 void resource_free_all();
 
-// Loads the designer's 21 images from "canvora.res" in the current directory. Returns 1, or 0
-// when that file does not open (the designer tells the user); load failures are fatal.
+// Loads the designer's 21 images from "canvora.res" in the current directory. Returns 0;
+// exit_no_resource_file when that file does not open (the designer tells the user and goes
+// on); exit_bad_resource after reporting a failed image (none is kept; the program must end).
 int resource_load_designer();
 
 // Frees the designer's images.

@@ -53,13 +53,17 @@ int resource_picture(const uint8_t* image, int scale, RgbPicture& out) {
   return 1;
 }
 
-int resource_sheet(FILE* file, RgbPicture& out) {
+int resource_sheet(FILE* file, const char* path, RgbPicture& out) {
   std::vector<uint8_t*> images;
   std::vector<Cell> cells;
   int x = k_gap, y = k_gap, row_height = 0;
   for (const ResourceEntry& entry : ResourceDirectory) {
-    uint8_t* image = resource_load(file, entry.name, nullptr);
-    if (!image) break;
+    uint8_t* image = resource_load(file, path, entry.name, nullptr);
+    if (!image) {
+      for (uint8_t* loaded : images) delete[] loaded;
+      out = {};
+      return 0;
+    }
     images.push_back(image);
     int w = resource_width(image), h = resource_height(image);
     int cell_w = std::max(w * k_sheet_scale, int(8 * std::char_traits<char>::length(entry.name)));
@@ -89,7 +93,7 @@ int resource_sheet(FILE* file, RgbPicture& out) {
     copy_corner(gfx::textwidth(name), k_name_height, 1, out, c.x, c.y + c.h * k_sheet_scale + 4);
     delete[] images[i];
   }
-  return images.size() == ResourceDirectory.size();
+  return 1;
 }
 
 }  // namespace ui

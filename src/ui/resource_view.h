@@ -20,9 +20,9 @@ struct RgbPicture {
 // when the image does not fit on the screen. Uses (and clears) page 0 of the surface.
 int resource_picture(const uint8_t* image, int scale, RgbPicture& out);
 
-// Every image of file at 3x in file order with its name beneath, in rows of at most 1280
-// pixels. Uses (and clears) page 0 of the surface. Returns 1; a failed load ends the program through the resource exit hook (0 should
-// the hook return).
-int resource_sheet(FILE* file, RgbPicture& out);
+// Every image of file (opened under path) at 3x in file order with its name beneath, in rows of
+// at most 1280 pixels. Uses (and clears) page 0 of the surface. Returns 1, or 0 after a failed
+// load was reported (out is then left empty).
+int resource_sheet(FILE* file, const char* path, RgbPicture& out);
 
 }  // namespace ui

@@ -54,6 +54,27 @@ TEST_F(InScratchDir, ListOfAShortFileNamesTheImageThatIsCut) {
   EXPECT_NE(r.out.find("Could not read resource \"CLIPDISP\"!"), std::string::npos) << r.out;
 }
 
+TEST_F(InScratchDir, EveryVerbRefusesAFileWhoseImageHeaderClaimsMoreThanItsEntry) {
+  std::ifstream in(fs::path(CANVORA_DATA_DIR) / "CANVORA.RES", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 31952u);
+  bytes[2022] = char(0xFF), bytes[2023] = 0x01;  // BAR, the first toolbox face: 512 wide
+  std::ofstream(dir_ / "BAD.RES", std::ios::binary) << bytes;
+  for (const char* args :
+       {"res sheet out.png --file BAD.RES", "res show BAR out.png --file BAD.RES",
+        "res list --file BAD.RES"}) {
+    SCOPED_TRACE(args);
+    ProcessResult r = run_program("vgx", args);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.out.find("BAD.RES is damaged: image \"BAR\" is 210 bytes, but its header gives "
+                         "512 x 17 pixels"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("cannot write"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir_ / "out.png"));
+  }
+}
+
 TEST(VgxRes, BadInvocationsExitTwo) {
   for (const char* args : {"res", "res frob", "res list extra", "res list --file /nonexistent"}) {
     SCOPED_TRACE(args);

@@ -14,7 +14,7 @@
 
 #include "platform/graphics.h"
 #include "platform/message_hook.h"
-#include "shell/directories.h"
+#include "scene/scene.h"
 
 namespace {
 
@@ -32,22 +32,18 @@ void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 
 const fs::path k_built = fs::path(CANVORA_DATA_DIR) / "CANVORA.RES";
 
-// Collects what the loader reports and the exit code it asks for, instead of ending the test.
+// Collects what the loader reports.
 struct Capture {
   static inline std::string text;
-  static inline int exit_code = -1;
   static void error(const char* t) { text += t; }
   static void sys_error(const char* t, const char*) { text += t; }
-  static void exit(int code) { exit_code = code; }
 };
 
 class ResourceLoad : public ::testing::Test {
  protected:
   void SetUp() override {
     Capture::text.clear();
-    Capture::exit_code = -1;
     old_output_ = platform::set_message_output({nullptr, Capture::error, Capture::sys_error});
-    old_hook_ = ui::set_resource_exit_hook(Capture::exit);
     dir_ = fs::temp_directory_path() / ("canvora_res_" + std::to_string(getpid()));
     fs::create_directories(dir_);
     old_cwd_ = fs::current_path();
@@ -57,8 +53,16 @@ class ResourceLoad : public ::testing::Test {
     ui::resource_free_all();
     ui::resource_free_designer();
     platform::set_message_output(old_output_);
-    ui::set_resource_exit_hook(old_hook_);
     fs::remove_all(dir_);
+  }
+  // A copy of the built file with one image's header words replaced.
+  FILE* open_with_header(ui::res::Id id, uint16_t w_word, uint16_t h_word) {
+    std::vector<uint8_t> bytes = read_bytes(k_built);
+    uint8_t* header = bytes.data() + ui::ResourceDirectory[id].offset;
+    header[0] = uint8_t(w_word), header[1] = uint8_t(w_word >> 8);
+    header[2] = uint8_t(h_word), header[3] = uint8_t(h_word >> 8);
+    write_bytes(dir_ / "BAD.RES", bytes);
+    return std::fopen((dir_ / "BAD.RES").c_str(), "rb");
   }
   FILE* open_copy(size_t drop_bytes) {
     std::vector<uint8_t> bytes = read_bytes(k_built);
@@ -69,7 +73,6 @@ class ResourceLoad : public ::testing::Test {
   fs::path dir_;
   fs::path old_cwd_;
   platform::MessageOutput old_output_{};
-  ui::ResourceExitHook old_hook_ = nullptr;
 };
 
 TEST(ResourceFile, HoldsEveryImageBackToBackInTheSurfaceLayout) {
@@ -120,7 +123,7 @@ TEST_F(ResourceLoad, LoadsAnImageByNameIntoItsOwnBlock) {
   FILE* f = std::fopen(k_built.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   uint8_t* out = nullptr;
-  uint8_t* image = ui::resource_load(f, "CLOSEBOX", &out);
+  uint8_t* image = ui::resource_load(f, "CANVORA.RES", "CLOSEBOX", &out);
   std::fclose(f);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(out, image);
@@ -133,20 +136,18 @@ TEST_F(ResourceLoad, LoadsAnImageByNameIntoItsOwnBlock) {
 TEST_F(ResourceLoad, WrongCaseNameIsNotFound) {
   FILE* f = std::fopen(k_built.c_str(), "rb");
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(ui::resource_load(f, "Bar", nullptr), nullptr);
+  EXPECT_EQ(ui::resource_load(f, "CANVORA.RES", "Bar", nullptr), nullptr);
   std::fclose(f);
   EXPECT_EQ(Capture::text, "Resource \"Bar\" not found\n");
-  EXPECT_EQ(Capture::exit_code, 80);
 }
 
 TEST_F(ResourceLoad, OneByteShortFileFailsOnTheLastImageReachingPastTheEnd) {
   FILE* f = open_copy(1);
   ASSERT_NE(f, nullptr);
-  ui::resource_load_all_from(f);
+  EXPECT_EQ(ui::resource_load_all_from(f, "SHORT.RES"), ui::exit_bad_resource);
   std::fclose(f);
   // CLIPDISP ends the file; the three bricks loaded after it lie earlier in the file.
   EXPECT_EQ(Capture::text, "Could not read resource \"CLIPDISP\"!\n");
-  EXPECT_EQ(Capture::exit_code, 80);
   // No partial set survives the failure.
   for (const uint8_t* image : ui::resource_images.image) EXPECT_EQ(image, nullptr);
   for (const uint8_t* face : ui::resource_images.toolbox) EXPECT_EQ(face, nullptr);
@@ -156,16 +157,59 @@ TEST_F(ResourceLoad, ShortFileFailsOnTheFirstImageInLoadOrderThatIsCut) {
   // Cut the file just after PIESLICE: loading stops at EPISLICE with one report.
   FILE* f = open_copy(ui::resource_file_size - ui::ResourceDirectory[ui::res::EPISLICE].offset);
   ASSERT_NE(f, nullptr);
-  ui::resource_load_all_from(f);
+  EXPECT_EQ(ui::resource_load_all_from(f, "SHORT.RES"), ui::exit_bad_resource);
   std::fclose(f);
   EXPECT_EQ(Capture::text, "Could not read resource \"EPISLICE\"!\n");
+}
+
+// Headers that describe another size than the entry's: drawing them would read past the block.
+struct BadHeader {
+  ui::res::Id id;
+  uint16_t w_word, h_word;  // width - 1, height - 1
+  const char* claim;
+};
+constexpr BadHeader k_bad_headers[] = {
+    {ui::res::BAR, 299, 16, "300 x 17"},          // wider than its 210 bytes
+    {ui::res::CLOSEBOX, 8, 0xFFFF, "9 x 65536"},  // taller, beyond 16 bits of size
+    {ui::res::CLIPDISP, 0xFFFF, 0xFFFF, "65536 x 65536"},
+    {ui::res::GRAYBRIK, 0, 0, "1 x 1"},  // smaller: the entry's bytes are not this image
+};
+
+TEST_F(ResourceLoad, AnImageWhoseHeaderDoesNotFitItsEntryFailsTheLoadNamingFileAndImage) {
+  for (const BadHeader& c : k_bad_headers) {
+    std::string name = ui::ResourceDirectory[c.id].name;
+    SCOPED_TRACE(name);
+    Capture::text.clear();
+    FILE* f = open_with_header(c.id, c.w_word, c.h_word);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ui::resource_load(f, "BAD.RES", name.c_str(), nullptr), nullptr);
+    EXPECT_EQ(ui::resource_load_all_from(f, "BAD.RES"), ui::exit_bad_resource);
+    std::fclose(f);
+    std::string message = "BAD.RES is damaged: image \"" + name + "\" is " +
+                          std::to_string(ui::ResourceDirectory[c.id].size) +
+                          " bytes, but its header gives " + c.claim + " pixels\n";
+    EXPECT_EQ(Capture::text, message + message);
+    for (const uint8_t* image : ui::resource_images.image) EXPECT_EQ(image, nullptr);
+  }
+}
+
+TEST_F(ResourceLoad, DesignerRefusesADamagedImageAndKeepsNoneOfItsSet) {
+  FILE* f = open_with_header(ui::res::BCOL07, 300, 300);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  fs::rename(dir_ / "BAD.RES", dir_ / "canvora.res");
+  fs::current_path(dir_);
+  EXPECT_EQ(ui::resource_load_designer(), ui::exit_bad_resource);
+  EXPECT_NE(Capture::text.find("canvora.res is damaged: image \"BCOL07\""), std::string::npos)
+      << Capture::text;
+  for (ui::res::Id id : ui::resource_designer_order)
+    EXPECT_EQ(ui::resource_images.image[id], nullptr);
 }
 
 TEST_F(ResourceLoad, StartUpLoadsTheSetAndFillsTheTablesInToolboxOrder) {
   fs::copy_file(k_built, dir_ / "CANVORA.RES");
   fs::current_path(dir_);
-  ui::resource_load_all();
-  EXPECT_EQ(Capture::exit_code, -1) << Capture::text;
+  ASSERT_EQ(ui::resource_load_all(nullptr), 0) << Capture::text;
   for (int i = 0; i < ui::resource_count; ++i) {
     bool designer = i >= ui::res::TOP && i <= ui::res::BCOL15;
     SCOPED_TRACE(ui::ResourceDirectory[i].name);
@@ -186,9 +230,9 @@ TEST_F(ResourceLoad, StartUpLoadsTheSetAndFillsTheTablesInToolboxOrder) {
 
 TEST_F(ResourceLoad, MissingFileAtStartUpEndsWithCode75) {
   fs::current_path(dir_);  // the test program's directory holds no CANVORA.RES either
-  ui::resource_load_all();
+  EXPECT_EQ(ui::resource_load_all(nullptr), ui::exit_no_resource_file);
   EXPECT_EQ(Capture::text, "Unable to open file CANVORA.RES to load resource images");
-  EXPECT_EQ(Capture::exit_code, 75);
+  for (const uint8_t* image : ui::resource_images.image) EXPECT_EQ(image, nullptr);
 }
 
 TEST_F(ResourceLoad, StartUpLooksOnlyInTheConfigurationDirectories) {
@@ -197,30 +241,28 @@ TEST_F(ResourceLoad, StartUpLooksOnlyInTheConfigurationDirectories) {
   fs::create_directories(work);
   fs::copy_file(k_built, work / "CANVORA.RES");
   fs::current_path(work);
-  LinkedList& search = search_lists[dir_config];
+  LinkedList search{};
   list_append(&search, strdup((config.string() + "/").c_str()));
 
   // The current directory holds the file, but it is not on the list.
-  ui::resource_load_all();
-  EXPECT_EQ(Capture::exit_code, 75);
+  EXPECT_EQ(ui::resource_load_all(&search), ui::exit_no_resource_file);
   // The designer looks in the current directory only.
-  EXPECT_EQ(ui::resource_load_designer(), 1);
+  EXPECT_EQ(ui::resource_load_designer(), 0);
 
-  Capture::exit_code = -1;
   fs::copy_file(k_built, config / "CANVORA.RES");
-  ui::resource_load_all();
+  int code = ui::resource_load_all(&search);
   list_clear(&search, 1);
-  EXPECT_EQ(Capture::exit_code, -1) << Capture::text;
+  EXPECT_EQ(code, 0) << Capture::text;
   EXPECT_NE(ui::resource_images.image[ui::res::CLOSEBOX], nullptr);
 }
 
 TEST_F(ResourceLoad, DesignerLoadsItsImagesFromTheCurrentDirectoryOnly) {
   fs::current_path(dir_);
-  EXPECT_EQ(ui::resource_load_designer(), 0);
-  EXPECT_EQ(Capture::exit_code, -1);
+  EXPECT_EQ(ui::resource_load_designer(), ui::exit_no_resource_file);
+  EXPECT_EQ(Capture::text, "");  // the designer tells the user itself
 
   fs::copy_file(k_built, dir_ / "CANVORA.RES");  // found under its lower-case name too
-  ASSERT_EQ(ui::resource_load_designer(), 1);
+  ASSERT_EQ(ui::resource_load_designer(), 0);
   for (ui::res::Id id : ui::resource_designer_order) {
     SCOPED_TRACE(ui::ResourceDirectory[id].name);
     ASSERT_NE(ui::resource_images.image[id], nullptr);
@@ -231,15 +273,6 @@ TEST_F(ResourceLoad, DesignerLoadsItsImagesFromTheCurrentDirectoryOnly) {
   ui::resource_free_designer();
   for (ui::res::Id id : ui::resource_designer_order)
     EXPECT_EQ(ui::resource_images.image[id], nullptr);
-}
-
-TEST(ResourceLoadDeath, FailureEndsTheProcessWithCode80) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  FILE* f = std::fopen(k_built.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  EXPECT_EXIT(ui::resource_load(f, "Bar", nullptr), ::testing::ExitedWithCode(80),
-              "Resource \"Bar\" not found");
-  std::fclose(f);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ uint32_t rgb(int colour) {
 TEST(ResourceView, PictureEnlargesEachPixelToASquare) {
   FILE* f = std::fopen(k_built.c_str(), "rb");
   ASSERT_NE(f, nullptr);
-  uint8_t* image = ui::resource_load(f, "CLOSEBOX", nullptr);
+  uint8_t* image = ui::resource_load(f, "CANVORA.RES", "CLOSEBOX", nullptr);
   std::fclose(f);
   ui::RgbPicture picture;
   ASSERT_EQ(ui::resource_picture(image, 2, picture), 1);
@@ -38,7 +38,7 @@ TEST(ResourceView, SheetPlacesEveryImageAt3xOnItsGround) {
   FILE* f = std::fopen(k_built.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   ui::RgbPicture sheet;
-  ASSERT_EQ(ui::resource_sheet(f, sheet), 1);
+  ASSERT_EQ(ui::resource_sheet(f, "CANVORA.RES", sheet), 1);
   std::fclose(f);
   EXPECT_EQ(sheet.width, 1280);
   ASSERT_GT(sheet.height, 12 + 45);

@@ -3,11 +3,11 @@
 // for a person to review.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "apps/vgx/verbs.h"
 #include "platform/png.h"
+#include "shell/directories.h"
 #include "ui/resource.h"
 #include "ui/resource_view.h"
 
@@ -17,23 +17,29 @@ namespace {
 
 constexpr OptionSpec k_res_options[] = {{"--file", true}, {"--scale", true}};
 
-// A failed load has been reported on stderr; vgx ends as for unreadable input.
-void exit_unreadable(int) { std::exit(exit_usage); }
-
-// The file named by --file, else CANVORA.RES along the configuration search list.
-FILE* open_resources(const Args& args) {
-  std::string name = args.value("--file");
-  FILE* f = name.empty() ? ui::resource_open_file() : std::fopen(name.c_str(), "rb");
-  if (!f)
-    std::fprintf(stderr, "vgx: cannot open %s\n", name.empty() ? "CANVORA.RES" : name.c_str());
+// The file named by --file, else CANVORA.RES along the configuration search list; path
+// receives the name it was opened under.
+FILE* open_resources(const Args& args, std::string& path) {
+  path = args.value("--file");
+  if (!path.empty()) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) std::fprintf(stderr, "vgx: cannot open %s\n", path.c_str());
+    return f;
+  }
+  char found[256];
+  FILE* f = ui::resource_open_file(&search_lists[dir_config], found, sizeof found);
+  if (!f) std::fprintf(stderr, "vgx: cannot open CANVORA.RES\n");
+  path = found;
   return f;
 }
 
-int list_resources(FILE* file) {
+// A failed load has been reported on stderr; vgx ends as for unreadable input.
+int list_resources(FILE* file, const char* path) {
   std::printf("index name             width height  size offset\n");
   for (int i = 0; i < ui::resource_count; ++i) {
     const ui::ResourceEntry& entry = ui::ResourceDirectory[i];
-    uint8_t* image = ui::resource_load(file, entry.name, nullptr);
+    uint8_t* image = ui::resource_load(file, path, entry.name, nullptr);
+    if (!image) return exit_usage;
     std::printf("%5d %-16s %5d %6d %5u %6u\n", i, entry.name, ui::resource_width(image),
                 ui::resource_height(image), unsigned(entry.size), unsigned(entry.offset));
     delete[] image;
@@ -48,18 +54,20 @@ int write_picture(const ui::RgbPicture& picture, const std::string& path) {
   return exit_usage;
 }
 
-int sheet(FILE* file, const std::string& out) {
+int sheet(FILE* file, const char* path, const std::string& out) {
   ui::RgbPicture picture;
-  ui::resource_sheet(file, picture);
+  if (!ui::resource_sheet(file, path, picture)) return exit_usage;
   return write_picture(picture, out);
 }
 
-int show(FILE* file, const std::string& name, long scale, const std::string& out) {
+int show(FILE* file, const char* path, const std::string& name, long scale,
+         const std::string& out) {
   if (ui::resource_find(name) < 0) {
     std::fprintf(stderr, "vgx: no resource image called '%s'\n", name.c_str());
     return exit_usage;
   }
-  uint8_t* image = ui::resource_load(file, name.c_str(), nullptr);
+  uint8_t* image = ui::resource_load(file, path, name.c_str(), nullptr);
+  if (!image) return exit_usage;
   ui::RgbPicture picture;
   ui::resource_picture(image, int(scale), picture);
   delete[] image;
@@ -80,12 +88,12 @@ int run_res(std::span<char* const> argv) {
   long scale = 3;
   if (args.has("--scale") && !parse_int(args.value("--scale"), 1, 16, scale))
     return usage_error("res", "--scale takes a whole number from 1 to 16");
-  ui::set_resource_exit_hook(exit_unreadable);
-  FILE* file = open_resources(args);
+  std::string path;
+  FILE* file = open_resources(args, path);
   if (!file) return exit_usage;
-  int rc = action == "list"    ? list_resources(file)
-           : action == "sheet" ? sheet(file, pos[1])
-                               : show(file, pos[1], scale, pos[2]);
+  int rc = action == "list"    ? list_resources(file, path.c_str())
+           : action == "sheet" ? sheet(file, path.c_str(), pos[1])
+                               : show(file, path.c_str(), pos[1], scale, pos[2]);
   std::fclose(file);
   return rc;
 }
