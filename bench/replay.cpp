@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "apps/vgx/render_file.h"
 #include "platform/graphics.h"
-#include "render/render_file.h"
 #include "render/renderer.h"
 #include "scene/scene.h"
 #include "script/reader.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/resource.h"
+#include "images/resource.h"
 
 namespace {
 

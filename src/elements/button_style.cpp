@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "elements/bevel.h"
 #include "elements/mouse_regions.h"
 #include "images/clipboard.h"
 #include "images/icon_file.h"
@@ -15,8 +16,7 @@
 #include "render/drawing_state.h"
 #include "scene/command_table.h"
 #include "scene/scene.h"
-#include "ui/bevel.h"
-#include "ui/utility.h"
+#include "util/utility.h"
 
 ButtonStyle button_style;
 int button_style_defined = 0;

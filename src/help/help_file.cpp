@@ -8,7 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/message_hook.h"
 #include "scene/scene.h"
-#include "shell/directories.h"
+#include "scene/search_lists.h"
 
 namespace {
 

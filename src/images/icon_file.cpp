@@ -11,8 +11,8 @@
 #include "platform/speaker.h"
 #include "render/drawing_state.h"
 #include "scene/scene.h"
-#include "shell/directories.h"
-#include "ui/utility.h"
+#include "scene/search_lists.h"
+#include "util/utility.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include "elements/mouse_regions.h"
 #include "images/clipboard.h"
 #include "images/icon_file.h"
+#include "images/resource.h"
 #include "platform/graphics.h"
 #include "platform/input_wait.h"
 #include "platform/mouse.h"
+#include "render/bezier.h"
 #include "render/drawing_state.h"
 #include "render/text_window.h"
 #include "scene/command_table.h"
-#include "tools/bezier.h"
-#include "ui/resource.h"
 
 RendererState renderer;
 

@@ -6,7 +6,7 @@
 
 #include "platform/graphics.h"
 #include "render/drawing_state.h"
-#include "ui/utility.h"
+#include "util/utility.h"
 
 TextBlock text_block = {0, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0};
 int show_borders = 0;

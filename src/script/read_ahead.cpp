@@ -12,7 +12,7 @@
 #include "scene/scene.h"
 #include "script/reader.h"
 #include "script/syntax.h"
-#include "ui/utility.h"
+#include "util/utility.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "scene/scene.h"
 #include "script/output_options.h"
 #include "script/read_ahead.h"
-#include "ui/utility.h"
+#include "util/utility.h"
 
 ScriptReader reader{};
 

@@ -11,7 +11,7 @@
 #include "scene/optimizer.h"
 #include "script/drawable.h"
 #include "script/syntax.h"
-#include "ui/utility.h"
+#include "util/utility.h"
 
 uint16_t wrap_width = 0;
 SaveState save_state{};

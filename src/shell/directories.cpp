@@ -10,9 +10,7 @@
 #include "platform/data_dir.h"
 #include "platform/dos_files.h"
 #include "platform/message_hook.h"
-#include "ui/utility.h"
-
-LinkedList search_lists[directory_kind_count]{};
+#include "util/utility.h"
 
 namespace {
 

@@ -8,20 +8,7 @@
 #include <iterator>
 
 #include "scene/scene.h"
-
-// Directory kinds, in the order specifiers are tried and lists are checked.
-enum DirectoryKind {
-  dir_scripts,
-  dir_icons,
-  dir_c_icons,
-  dir_patterns,
-  dir_palettes,
-  dir_documents,
-  dir_buttons,
-  dir_grids,
-  dir_config,
-  directory_kind_count,
-};
+#include "scene/search_lists.h"
 
 struct DirectoryKindDef {
   const char* specifier;    // line start in CANVORA.DIR, with its colon and blank
@@ -43,9 +30,6 @@ inline constexpr DirectoryKindDef DirectoryKinds[] = {
 };
 // clang-format on
 static_assert(std::size(DirectoryKinds) == directory_kind_count);
-
-// One list per kind; payloads are malloc'd directory strings ending in "\", in file order.
-extern LinkedList search_lists[directory_kind_count];
 
 // Exit codes with which start-up ends when the configuration cannot be read.
 inline constexpr int exit_directory_config = 40;  // read error, or no memory for a directory

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "images/resource.h"
 #include "platform/graphics.h"
-#include "ui/resource.h"
 
 namespace ui {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "images/resource.h"
 #include "support/replay_fixture.h"
-#include "ui/resource.h"
 
 namespace {
 

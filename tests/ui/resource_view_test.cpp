@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "images/resource.h"
 #include "platform/graphics.h"
-#include "ui/resource.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "apps/vgx/render_file.h"
 #include "apps/vgx/verbs.h"
-#include "render/render_file.h"
 #include "script/reader.h"
 #include "shell/directories.h"
 

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "apps/vgx/verbs.h"
+#include "images/resource.h"
 #include "platform/png.h"
-#include "shell/directories.h"
-#include "ui/resource.h"
 #include "ui/resource_view.h"
 
 namespace vgx {
@@ -27,7 +26,7 @@ FILE* open_resources(const Args& args, std::string& path) {
     return f;
   }
   char found[256];
-  FILE* f = ui::resource_open_file(&search_lists[dir_config], found, sizeof found);
+  FILE* f = ui::resource_open_file(found, sizeof found);
   if (!f) std::fprintf(stderr, "vgx: cannot open CANVORA.RES\n");
   path = found;
   return f;

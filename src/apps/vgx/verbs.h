@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/render_file.h"
+#include "apps/vgx/render_file.h"
 
 namespace vgx {
 

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
+#include "apps/vgx/render_file.h"
 #include "apps/vgx/verbs.h"
 #include "platform/input_wait.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/sdl_backend.h"
-#include "render/render_file.h"
 #include "render/renderer.h"
 
 namespace vgx {

@@ -4,6 +4,8 @@
 // The file has no directory of its own: 118 images in the surface's image layout stored back to
 // back; this table names them and gives their sizes, and each offset is the sum of the sizes
 // before it. 97 images are loaded once at start-up; the button designer loads its 21 on demand.
+// The module belongs to the toolkit, but sits here below it because the renderer's step prompt
+// and the toolbox draw these images too.
 // Every failure while loading is fatal to the editor: the loader reports it and returns it, and
 // start-up ends the program with the exit code the failure names (80, or 75 when the file
 // cannot be opened at start-up).
@@ -12,8 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
-
-struct LinkedList;
 
 namespace ui {
 
@@ -196,16 +196,16 @@ int resource_height(const uint8_t* image);
 // another size than its entry holds (so that putimage never reads past the block).
 uint8_t* resource_load(FILE* file, const char* path, const char* name, uint8_t** out);
 
-// Opens CANVORA.RES for reading along config_dirs (the configuration search list); when that
-// list is empty (the configuration was never read), along its default: the current directory,
-// then the directory of the data files. The path opened goes to path (size bytes). Null when it
-// is nowhere.
-FILE* resource_open_file(const LinkedList* config_dirs, char* path, size_t size);
+// Opens CANVORA.RES for reading along the configuration search list; when that list is empty
+// (the configuration was never read), along its default: the current directory, then the
+// directory of the data files. The path opened goes to path (size bytes). Null when it is
+// nowhere.
+FILE* resource_open_file(char* path, size_t size);
 
-// The start-up load: opens CANVORA.RES along config_dirs, loads the 97 start-up images into
-// resource_images and fills the toolbox and chooser tables. Returns 0, or after reporting
-// exit_no_resource_file or exit_bad_resource (then no image is kept).
-int resource_load_all(const LinkedList* config_dirs);
+// The start-up load: opens CANVORA.RES along the configuration search list, loads the 97
+// start-up images into resource_images and fills the toolbox and chooser tables. Returns 0, or
+// after reporting exit_no_resource_file or exit_bad_resource (then no image is kept).
+int resource_load_all();
 
 // The same load from a file already open under path: 0 or exit_bad_resource.
 int resource_load_all_from(FILE* file, const char* path);

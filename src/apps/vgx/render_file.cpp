@@ -1,4 +1,4 @@
-#include "render/render_file.h"
+#include "apps/vgx/render_file.h"
 
 #include "elements/button_style.h"
 #include "elements/mouse_regions.h"

@@ -1,4 +1,4 @@
-#include "ui/utility.h"
+#include "util/utility.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "platform/graphics.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -198,7 +199,10 @@ TEST(Geometry, AnglesAndDistances) {
     EXPECT_EQ(angle_of(c.x1, c.y1, c.x2, c.y2), c.angle);
     EXPECT_EQ(distance(c.x1, c.y1, c.x2, c.y2), c.dist);
   }
-  EXPECT_DOUBLE_EQ(aspect_ratio(), 0.775);  // the EGA's 7750 / 10000
+  int x = 0, y = 0;
+  gfx::getaspectratio(&x, &y);
+  EXPECT_DOUBLE_EQ(aspect_ratio(x, y), 0.775);  // the EGA's 7750 / 10000
+  EXPECT_DOUBLE_EQ(aspect_ratio(4, 0), 1.0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/utility.h"
+#include "util/utility.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "platform/dos_files.h"
-#include "platform/graphics.h"
 
 namespace {
 
@@ -248,8 +247,6 @@ int angle_of(int x1, int y1, int x2, int y2) {
   return int(degrees);
 }
 
-double aspect_ratio() {
-  int x = 0, y = 0;
-  gfx::getaspectratio(&x, &y);
-  return y != 0 ? double(x) / double(y) : 1.0;
+double aspect_ratio(int x_aspect, int y_aspect) {
+  return y_aspect != 0 ? double(x_aspect) / double(y_aspect) : 1.0;
 }

@@ -1,4 +1,4 @@
-#include "tools/bezier.h"
+#include "render/bezier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/resource.h"
+#include "images/resource.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 
 #include "platform/graphics.h"
 #include "platform/message_hook.h"
-#include "scene/scene.h"
+#include "scene/search_lists.h"
 
 namespace {
 
@@ -209,7 +209,7 @@ TEST_F(ResourceLoad, DesignerRefusesADamagedImageAndKeepsNoneOfItsSet) {
 TEST_F(ResourceLoad, StartUpLoadsTheSetAndFillsTheTablesInToolboxOrder) {
   fs::copy_file(k_built, dir_ / "CANVORA.RES");
   fs::current_path(dir_);
-  ASSERT_EQ(ui::resource_load_all(nullptr), 0) << Capture::text;
+  ASSERT_EQ(ui::resource_load_all(), 0) << Capture::text;
   for (int i = 0; i < ui::resource_count; ++i) {
     bool designer = i >= ui::res::TOP && i <= ui::res::BCOL15;
     SCOPED_TRACE(ui::ResourceDirectory[i].name);
@@ -230,7 +230,7 @@ TEST_F(ResourceLoad, StartUpLoadsTheSetAndFillsTheTablesInToolboxOrder) {
 
 TEST_F(ResourceLoad, MissingFileAtStartUpEndsWithCode75) {
   fs::current_path(dir_);  // the test program's directory holds no CANVORA.RES either
-  EXPECT_EQ(ui::resource_load_all(nullptr), ui::exit_no_resource_file);
+  EXPECT_EQ(ui::resource_load_all(), ui::exit_no_resource_file);
   EXPECT_EQ(Capture::text, "Unable to open file CANVORA.RES to load resource images");
   for (const uint8_t* image : ui::resource_images.image) EXPECT_EQ(image, nullptr);
 }
@@ -241,16 +241,16 @@ TEST_F(ResourceLoad, StartUpLooksOnlyInTheConfigurationDirectories) {
   fs::create_directories(work);
   fs::copy_file(k_built, work / "CANVORA.RES");
   fs::current_path(work);
-  LinkedList search{};
+  LinkedList& search = search_lists[dir_config];
   list_append(&search, strdup((config.string() + "/").c_str()));
 
   // The current directory holds the file, but it is not on the list.
-  EXPECT_EQ(ui::resource_load_all(&search), ui::exit_no_resource_file);
+  EXPECT_EQ(ui::resource_load_all(), ui::exit_no_resource_file);
   // The designer looks in the current directory only.
   EXPECT_EQ(ui::resource_load_designer(), 0);
 
   fs::copy_file(k_built, config / "CANVORA.RES");
-  int code = ui::resource_load_all(&search);
+  int code = ui::resource_load_all();
   list_clear(&search, 1);
   EXPECT_EQ(code, 0) << Capture::text;
   EXPECT_NE(ui::resource_images.image[ui::res::CLOSEBOX], nullptr);

@@ -1,4 +1,4 @@
-#include "ui/resource.h"
+#include "images/resource.h"
 
 #include <cstring>
 #include <new>
@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/message_hook.h"
 #include "scene/scene.h"
+#include "scene/search_lists.h"
 
 namespace ui {
 
@@ -32,9 +33,10 @@ int word_at(const uint8_t* p) { return p[0] | p[1] << 8; }
 int header_fits_entry(const uint8_t* image, const char* path, const ResourceEntry& entry) {
   int w = resource_width(image), h = resource_height(image);
   if (gfx::imagesize(0, 0, w - 1, h - 1) == entry.size) return 1;
-  platform::report_error("%s is damaged: image \"%s\" is %u bytes, but its header gives %d x %d "
-                         "pixels\n",
-                         path, entry.name, unsigned(entry.size), w, h);
+  platform::report_error(
+      "%s is damaged: image \"%s\" is %u bytes, but its header gives %d x %d "
+      "pixels\n",
+      path, entry.name, unsigned(entry.size), w, h);
   return 0;
 }
 
@@ -104,9 +106,11 @@ int resource_load_all_from(FILE* file, const char* path) {
   return 0;
 }
 
-FILE* resource_open_file(const LinkedList* config_dirs, char* path, size_t size) {
+FILE* resource_open_file(char* path, size_t size) {
   keep_path(k_file_name, path, size);
-  if (config_dirs && config_dirs->head) return open_on_search_path(config_dirs, path, size, "rb");
+  const LinkedList* search = &search_lists[dir_config];
+  if (search->head) return open_on_search_path(search, path, size, "rb");
+  // Programs that never read the configuration (vgx) use its default list.
   if (FILE* f = platform::dos_fopen(k_file_name, "rb")) return f;
   std::string in_data_dir = platform::data_file_path(k_file_name);
   FILE* f = std::fopen(in_data_dir.c_str(), "rb");
@@ -114,9 +118,9 @@ FILE* resource_open_file(const LinkedList* config_dirs, char* path, size_t size)
   return f;
 }
 
-int resource_load_all(const LinkedList* config_dirs) {
+int resource_load_all() {
   char path[256];
-  FILE* file = resource_open_file(config_dirs, path, sizeof path);
+  FILE* file = resource_open_file(path, sizeof path);
   if (!file) {
     platform::report_sys_error("Unable to open file CANVORA.RES to load resource images");
     return exit_no_resource_file;

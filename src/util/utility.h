@@ -69,5 +69,6 @@ int distance(int x1, int y1, int x2, int y2);
 // Direction from the first point to the second in whole degrees 0-359, counter-clockwise from
 // pointing right, with the screen's y axis pointing down.
 int angle_of(int x1, int y1, int x2, int y2);
-// The graphics surface's x aspect divided by its y aspect.
-double aspect_ratio();
+// x_aspect / y_aspect, the figures the graphics surface's getaspectratio gives (the caller
+// asks the surface, so that these routines stay below it); 1 when y_aspect is 0.
+double aspect_ratio(int x_aspect, int y_aspect);

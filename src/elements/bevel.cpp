@@ -1,4 +1,4 @@
-#include "ui/bevel.h"
+#include "elements/bevel.h"
 
 #include "platform/graphics.h"
 

@@ -1,0 +1,3 @@
+#include "scene/search_lists.h"
+
+LinkedList search_lists[directory_kind_count]{};
