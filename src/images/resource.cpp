@@ -34,9 +34,8 @@ int header_fits_entry(const uint8_t* image, const char* path, const ResourceEntr
   int w = resource_width(image), h = resource_height(image);
   if (gfx::imagesize(0, 0, w - 1, h - 1) == entry.size) return 1;
   platform::report_error(
-      "%s is damaged: image \"%s\" is %u bytes, but its header gives %d x %d "
-      "pixels\n",
-      path, entry.name, unsigned(entry.size), w, h);
+      "%s is damaged: image \"%s\" is %u bytes, but its header gives %d x %d pixels\n", path,
+      entry.name, unsigned(entry.size), w, h);
   return 0;
 }
 
