@@ -83,8 +83,8 @@ struct TextStream {
   int fd = -1;
   bool translate = true;  // LF writes as CR LF; off for a binary stream
   bool sync = false;      // closing first forces the written bytes onto the disk
-  bool at_end = false;  // nothing more to read from the descriptor: end of file or a Ctrl-Z
-  bool failed = false;  // a read failed; reported once the bytes before it are delivered
+  bool at_end = false;    // nothing more to read from the descriptor: end of file or a Ctrl-Z
+  bool failed = false;    // a read failed; reported once the bytes before it are delivered
   size_t pos = 0;
   size_t len = 0;  // raw[pos, len) is unread; a Ctrl-Z is never inside it
   std::array<char, 65536> raw;
@@ -361,8 +361,7 @@ int dos_remove_stale_temps(const DosSaveTarget& target, std::string_view prefix)
   int removed = 0;
   while (dirent* e = readdir(d)) {
     std::string_view name = e->d_name;
-    if (name.size() != prefix.size() + 7 || !name.starts_with(prefix) ||
-        name[prefix.size()] != '.')
+    if (name.size() != prefix.size() + 7 || !name.starts_with(prefix) || name[prefix.size()] != '.')
       continue;
     std::string_view tail = name.substr(prefix.size() + 1);
     if (!std::all_of(tail.begin(), tail.end(),

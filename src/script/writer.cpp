@@ -124,8 +124,7 @@ int close_temp() {
 }
 
 // Steps 4 to 8 of finishing, from the open intermediate file to the target in its place.
-int copy_to_target(FILE* in, const char* intermediate_path,
-                   const platform::DosSaveTarget& target) {
+int copy_to_target(FILE* in, const char* intermediate_path, const platform::DosSaveTarget& target) {
   std::string temp_path;
   save_state.temp = platform::dos_create_temp(target, temp_script_name, "w", temp_path);
   if (!save_state.temp) {

@@ -344,8 +344,10 @@ std::map<std::string, std::string> folder_state(const std::string& dir) {
   std::map<std::string, std::string> state;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
     std::string what = std::to_string(int(e.symlink_status().type()));
-    if (e.is_symlink()) what += " -> " + fs::read_symlink(e.path()).string();
-    else if (e.is_regular_file()) what += " " + std::to_string(e.file_size());
+    if (e.is_symlink())
+      what += " -> " + fs::read_symlink(e.path()).string();
+    else if (e.is_regular_file())
+      what += " " + std::to_string(e.file_size());
     state[fs::relative(e.path(), dir)] = what;
   }
   return state;
