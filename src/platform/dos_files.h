@@ -46,9 +46,11 @@ int dos_is_device(std::string_view path);
 // errno EACCES) so that no host file of that name is ever made. Close with fclose.
 FILE* dos_fopen(std::string_view dos_path, const char* mode);
 
-// What a save will replace, found before anything is written. A save writes a temporary file
-// in dir and renames it over host once it is complete, so the old file stays whole until then.
-// Renaming breaks hard links to the old file: its other names keep the old contents.
+// What a save will replace, found before anything is written. Every file the program saves
+// goes the same way: dos_save_target, dos_create_temp beside it, write, fclose, and
+// dos_replace when all of it was written (otherwise remove the temporary file), so the old
+// file stays whole until the new one is complete. Renaming breaks hard links to the old file:
+// its other names keep the old contents.
 struct DosSaveTarget {
   std::string host;  // the host file to replace, symbolic links resolved
   std::string dir;   // host's directory: empty for the current one, else ending in "/"
@@ -71,7 +73,8 @@ inline constexpr int stale_temp_seconds = 3600;
 
 // Creates a file of a new name, prefix + "." + six random letters or digits, in target's
 // directory, exclusively (an existing file or link of that name is never followed or
-// replaced), with target's permissions, and opens it for writing: text unless mode holds "b".
+// replaced), with target's permissions (and owner and group where the host allows), and opens
+// it for writing: text unless mode holds "b".
 // First removes stale temporary files of the prefix there; from then on a write past the
 // file-size limit fails as any write failure does instead of ending the process. Closing the
 // stream forces its bytes onto the disk; a failed close is a failed write. Null with errno set

@@ -115,12 +115,13 @@ int copy_lines(FILE* in, const char* intermediate_path) {
   return write_counted("%s", "\n");
 }
 
-// Closes the temporary file; a failed close means data did not reach the disk.
-int close_temp() {
+// Closes the temporary file; a failed close means data did not reach the disk. It is reported
+// only when nothing failed before, so that a failure shows one message.
+int close_temp(int ok) {
   int closed = std::fclose(save_state.temp) == 0;
   save_state.temp = nullptr;
-  if (!closed) report_write_error(errno);
-  return closed;
+  if (ok && !closed) report_write_error(errno);
+  return ok && closed;
 }
 
 // Steps 4 to 8 of finishing, from the open intermediate file to the target in its place.
@@ -135,7 +136,7 @@ int copy_to_target(FILE* in, const char* intermediate_path, const platform::DosS
   if (setup.form_feed) ok = write_counted("%c", 12);
   if (ok && setup.leading_line_end) ok = write_counted("%s", "\n");
   if (ok) ok = copy_lines(in, intermediate_path);
-  if (!close_temp()) ok = 0;
+  ok = close_temp(ok);
   // Renaming over the target replaces it in one step, so no failure can lose the old file.
   if (ok && !platform::dos_replace(temp_path, target)) {
     report_write_error(errno);

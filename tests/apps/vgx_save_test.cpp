@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -104,6 +105,7 @@ class VgxSave : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder.empty() ? root : folder))
       if (e.path().filename().string().starts_with("TEMPVGX$")) names.push_back(e.path());
+    std::sort(names.begin(), names.end());
     return names;
   }
   test_support::ScratchDir scratch;
