@@ -81,6 +81,13 @@ Child start_vgx(const std::vector<std::string>& args, rlim_t file_limit = 0) {
   return {pid, fds[0]};
 }
 
+// True once the child has ended; it is left to finish to collect.
+bool has_ended(const Child& child) {
+  siginfo_t info{};
+  return waitid(P_PID, id_t(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == child.pid;
+}
+
 // Waits for the child; its output goes to output. The wait status.
 int finish(const Child& child, std::string& output) {
   char buf[4096];
@@ -178,7 +185,11 @@ TEST_F(VgxSave, AKilledSaveKeepsTheTargetAndALaterSaveRemovesWhatItLeft) {
   for (int attempt = 0; attempt < 10 && left.empty(); ++attempt) {
     Child child = start_vgx({"write", path("in.vgx"), path("out.vgx"), "--no-optimize"});
     ASSERT_GT(child.pid, 0);
-    for (int wait = 0; wait < 2000 && temporary_files().empty(); ++wait)
+    // Reading the script comes first and may take long on a busy machine: wait for the save
+    // to start or the program to end, whichever comes first.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (temporary_files().empty() && !has_ended(child) &&
+           std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     kill(child.pid, SIGKILL);
     std::string output;
