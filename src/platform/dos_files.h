@@ -52,12 +52,12 @@ FILE* dos_fopen(std::string_view dos_path, const char* mode);
 // file stays whole until the new one is complete. Renaming breaks hard links to the old file:
 // its other names keep the old contents.
 struct DosSaveTarget {
-  std::string host;  // the host file to replace, symbolic links resolved
-  std::string dir;   // host's directory: empty for the current one, else ending in "/"
-  bool exists;       // host is an existing regular file
-  uint32_t mode;     // permission bits for the new file: the old file's, or new-file bits
-  uint32_t uid;      // the old file's owner and group, kept where the host allows it
-  uint32_t gid;
+  std::string host;     // the host file to replace, symbolic links resolved
+  std::string dir;      // host's directory: empty for the current one, else ending in "/"
+  bool exists = false;  // host is an existing regular file
+  uint32_t mode = 0;    // permission bits for the new file: the old file's, or new-file bits
+  uint32_t uid = 0;     // the old file's owner and group, kept where the host allows it
+  uint32_t gid = 0;
 };
 
 // 1 when dos_path may be saved to, with out filled in; 0 with the reason in why when it names

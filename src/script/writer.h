@@ -60,8 +60,8 @@ int write_objects(const LinkedList* list, FILE* out);
 
 // Copies the intermediate file into a new temporary file beside the save target with the
 // file-level options and replaces the target with it. The intermediate file is deleted in
-// every case. 1 on success; 0 after one message (also when no target is set or the target
-// cannot be saved to), with the old target untouched and no temporary file left.
+// every case but a device name. 1 on success; 0 after one message (also when no target is set or
+// the target cannot be saved to), with the old target untouched and no temporary file left.
 int finish_script(const char* intermediate_path);
 
 // Formats into a scratch buffer and writes it to the temporary file: refused with "File is

@@ -385,6 +385,26 @@ TEST_F(Writer, TargetsThatAreNotWritableFilesAreRefused) {
   }
 }
 
+TEST_F(Writer, FinishingNeedsATargetAndAnIntermediateFile) {
+  struct Case {
+    const char* target;
+    bool intermediate;
+    std::string message;
+  } cases[] = {
+      {"", true, "634 That is not a valid filename"},
+      {"out.vgx", false, "309 Cannot re-open File \"" + path("lines.$$$") + "\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    messages().clear();
+    if (c.intermediate) put("lines.$$$", "!|c01\n");
+    save_state.target = *c.target ? path(c.target) : "";
+    EXPECT_EQ(finish_script(path("lines.$$$").c_str()), 0);
+    EXPECT_EQ(messages(), Lines{c.message.substr(0, 64)});
+    EXPECT_TRUE(files().empty());
+  }
+}
+
 TEST_F(Writer, ASaveThroughLinksReplacesTheFileTheyName) {
   add(kind_color, {1});
   put("real/scene.vgx", "old");
