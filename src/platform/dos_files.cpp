@@ -10,6 +10,8 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -79,8 +81,10 @@ std::pair<std::string_view, std::string_view> split_extension(std::string_view n
 // as CR LF. The raw buffer keeps a CR at its end until the next byte is known.
 struct TextStream {
   int fd = -1;
-  bool at_end = false;  // nothing more to read from the descriptor: end of file or a Ctrl-Z
-  bool failed = false;  // a read failed; reported once the bytes before it are delivered
+  bool translate = true;  // LF writes as CR LF; off for a binary stream
+  bool sync = false;      // closing first forces the written bytes onto the disk
+  bool at_end = false;    // nothing more to read from the descriptor: end of file or a Ctrl-Z
+  bool failed = false;    // a read failed; reported once the bytes before it are delivered
   size_t pos = 0;
   size_t len = 0;  // raw[pos, len) is unread; a Ctrl-Z is never inside it
   std::array<char, 65536> raw;
@@ -138,8 +142,21 @@ ssize_t text_read(void* cookie, char* buf, size_t size) {
   return ssize_t(out);
 }
 
+// Writes all n bytes; false when a write failed (errno tells why).
+bool write_all(int fd, const char* bytes, size_t n) {
+  size_t written = 0;
+  while (written < n) {
+    ssize_t w = ::write(fd, bytes + written, n - written);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    written += size_t(w);
+  }
+  return true;
+}
+
 ssize_t text_write(void* cookie, const char* buf, size_t size) {
   TextStream& t = *static_cast<TextStream*>(cookie);
+  if (!t.translate) return write_all(t.fd, buf, size) ? ssize_t(size) : -1;
   std::array<char, 8192> cooked;
   size_t done = 0;
   while (done < size) {
@@ -149,13 +166,7 @@ ssize_t text_write(void* cookie, const char* buf, size_t size) {
       if (buf[taken] == '\n') cooked[n++] = '\r';
       cooked[n++] = buf[taken++];
     }
-    size_t written = 0;
-    while (written < n) {
-      ssize_t w = ::write(t.fd, cooked.data() + written, n - written);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return done > 0 ? ssize_t(done) : -1;
-      written += size_t(w);
-    }
+    if (!write_all(t.fd, cooked.data(), n)) return done > 0 ? ssize_t(done) : -1;
     done = taken;
   }
   return ssize_t(size);
@@ -172,18 +183,21 @@ int text_seek(void* cookie, off64_t* offset, int whence) {
 
 int text_close(void* cookie) {
   std::unique_ptr<TextStream> t(static_cast<TextStream*>(cookie));
+  if (t->sync && ::fsync(t->fd) != 0) {
+    int error = errno;
+    ::close(t->fd);
+    errno = error;
+    return -1;
+  }
   return ::close(t->fd);
 }
 
-FILE* open_text(const std::string& host, char kind) {
-  int flags = O_CLOEXEC;
-  if (kind == 'r') flags |= O_RDONLY;
-  if (kind == 'w') flags |= O_WRONLY | O_CREAT | O_TRUNC;
-  if (kind == 'a') flags |= O_WRONLY | O_CREAT | O_APPEND;
-  int fd = ::open(host.c_str(), flags, 0666);
-  if (fd < 0) return nullptr;
+// A stream over an open descriptor, which it closes; null (descriptor closed) on failure.
+FILE* stream_over(int fd, char kind, bool translate, bool sync) {
   auto t = std::make_unique<TextStream>();
   t->fd = fd;
+  t->translate = translate;
+  t->sync = sync;
   cookie_io_functions_t io{};
   io.read = kind == 'r' ? text_read : nullptr;
   io.write = kind == 'r' ? nullptr : text_write;
@@ -196,6 +210,16 @@ FILE* open_text(const std::string& host, char kind) {
   }
   t.release();
   return f;
+}
+
+FILE* open_text(const std::string& host, char kind) {
+  int flags = O_CLOEXEC;
+  if (kind == 'r') flags |= O_RDONLY;
+  if (kind == 'w') flags |= O_WRONLY | O_CREAT | O_TRUNC;
+  if (kind == 'a') flags |= O_WRONLY | O_CREAT | O_APPEND;
+  int fd = ::open(host.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  return stream_over(fd, kind, true, false);
 }
 
 }  // namespace
@@ -284,6 +308,106 @@ FILE* dos_fopen(std::string_view dos_path, const char* mode) {
   bool binary = m.find('b') != std::string::npos || m.find('+') != std::string::npos;
   if (binary) return std::fopen(host.c_str(), m.c_str());
   return open_text(host, m[0]);
+}
+
+int dos_save_target(std::string_view dos_path, DosSaveTarget& out, std::string& why) {
+  out = DosSaveTarget{};
+  out.host = dos_host_path(dos_path);
+  struct stat st;
+  if (out.host.empty() || out.host.back() == '/') {
+    why = "no file name";
+    return 0;
+  }
+  out.dir = out.host.substr(0, out.host.rfind('/') + 1);
+  if (lstat(out.host.c_str(), &st) != 0) {
+    if (errno != ENOENT || stat(out.dir.empty() ? "." : out.dir.c_str(), &st) != 0) {
+      why = std::strerror(errno);
+      return 0;
+    }
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    out.mode = 0666 & ~mask;
+  } else {
+    if (S_ISLNK(st.st_mode)) {
+      std::unique_ptr<char, decltype(&std::free)> real(realpath(out.host.c_str(), nullptr),
+                                                       &std::free);
+      if (!real || stat(real.get(), &st) != 0) {
+        why = std::strerror(errno);
+        return 0;
+      }
+      out.host = real.get();
+      out.dir = out.host.substr(0, out.host.rfind('/') + 1);
+    }
+    if (!S_ISREG(st.st_mode)) {
+      why = "not a regular file";
+      return 0;
+    }
+    if (::access(out.host.c_str(), W_OK) != 0) {
+      why = std::strerror(errno);
+      return 0;
+    }
+    out.exists = true;
+    out.mode = st.st_mode & 07777;
+    out.uid = st.st_uid;
+    out.gid = st.st_gid;
+  }
+  return 1;
+}
+
+int dos_remove_stale_temps(const DosSaveTarget& target, std::string_view prefix) {
+  DIR* d = opendir(target.dir.empty() ? "." : target.dir.c_str());
+  if (!d) return 0;
+  time_t now = std::time(nullptr);
+  int removed = 0;
+  while (dirent* e = readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name.size() != prefix.size() + 7 || !name.starts_with(prefix) || name[prefix.size()] != '.')
+      continue;
+    std::string_view tail = name.substr(prefix.size() + 1);
+    if (!std::all_of(tail.begin(), tail.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      continue;
+    std::string host = target.dir + std::string(name);
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        now - st.st_mtime <= stale_temp_seconds)
+      continue;
+    if (::unlink(host.c_str()) == 0) ++removed;
+  }
+  closedir(d);
+  return removed;
+}
+
+FILE* dos_create_temp(const DosSaveTarget& target, std::string_view prefix, const char* mode,
+                      std::string& host_path) {
+  dos_remove_stale_temps(target, prefix);
+  // Past the file-size limit the host ends the process unless this signal is ignored.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::string name = target.dir + std::string(prefix) + ".XXXXXX";
+  int fd = mkostemp(name.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, so nothing is followed
+  if (fd < 0) return nullptr;
+  // Only root may give a file away; anyone else owns the new file (keeping the group where
+  // allowed), as writing over the old file in place could not keep it whole on a failure.
+  if (target.exists && (target.uid != ::geteuid() || target.gid != ::getegid()) &&
+      ::fchown(fd, target.uid, target.gid) != 0)
+    (void)::fchown(fd, uid_t(-1), target.gid);
+  FILE* f = nullptr;
+  if (::fchmod(fd, target.mode) == 0)
+    f = stream_over(fd, 'w', std::strchr(mode, 'b') == nullptr, true);
+  else
+    ::close(fd);
+  if (!f) {
+    int error = errno;
+    ::unlink(name.c_str());
+    errno = error;
+    return nullptr;
+  }
+  host_path = name;
+  return f;
+}
+
+int dos_replace(const std::string& temp_host, const DosSaveTarget& target) {
+  return std::rename(temp_host.c_str(), target.host.c_str()) == 0 ? 1 : 0;
 }
 
 int dos_remove(std::string_view dos_path) {

@@ -46,6 +46,45 @@ int dos_is_device(std::string_view path);
 // errno EACCES) so that no host file of that name is ever made. Close with fclose.
 FILE* dos_fopen(std::string_view dos_path, const char* mode);
 
+// What a save will replace, found before anything is written. Every file the program saves
+// goes the same way: dos_save_target, dos_create_temp beside it, write, fclose, and
+// dos_replace when all of it was written (otherwise remove the temporary file), so the old
+// file stays whole until the new one is complete. Renaming breaks hard links to the old file:
+// its other names keep the old contents.
+struct DosSaveTarget {
+  std::string host;     // the host file to replace, symbolic links resolved
+  std::string dir;      // host's directory: empty for the current one, else ending in "/"
+  bool exists = false;  // host is an existing regular file
+  uint32_t mode = 0;    // permission bits for the new file: the old file's, or new-file bits
+  uint32_t uid = 0;     // the old file's owner and group, kept where the host allows it
+  uint32_t gid = 0;
+};
+
+// 1 when dos_path may be saved to, with out filled in; 0 with the reason in why when it names
+// something other than a regular file or a link to one, or a file this user may not write.
+int dos_save_target(std::string_view dos_path, DosSaveTarget& out, std::string& why);
+
+// Removes from target's directory what interrupted saves left there: files named prefix, a
+// dot and six letters or digits (the names dos_create_temp gives) that are regular files, not
+// links, owned by this user and last written more than stale_temp_seconds ago. Never touches
+// a file of any other name or one a live save may still be writing. Returns the number removed.
+int dos_remove_stale_temps(const DosSaveTarget& target, std::string_view prefix);
+inline constexpr int stale_temp_seconds = 3600;
+
+// Creates a file of a new name, prefix + "." + six random letters or digits, in target's
+// directory, exclusively (an existing file or link of that name is never followed or
+// replaced), with target's permissions (and owner and group where the host allows), and opens
+// it for writing: text unless mode holds "b".
+// First removes stale temporary files of the prefix there; from then on a write past the
+// file-size limit fails as any write failure does instead of ending the process. Closing the
+// stream forces its bytes onto the disk; a failed close is a failed write. Null with errno set
+// on failure; host_path receives the host name of the file.
+FILE* dos_create_temp(const DosSaveTarget& target, std::string_view prefix, const char* mode,
+                      std::string& host_path);
+
+// Puts the closed temporary file temp_host in target's place in one step. 1, or 0 with errno.
+int dos_replace(const std::string& temp_host, const DosSaveTarget& target);
+
 int dos_remove(std::string_view dos_path);                   // 1 when deleted
 int dos_rename(std::string_view from, std::string_view to);  // 1 when renamed
 int dos_mkdir(std::string_view dos_path);                    // 1 when created

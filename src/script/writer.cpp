@@ -1,6 +1,7 @@
 #include "script/writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
@@ -64,7 +65,32 @@ struct LineWriter {
   }
 };
 
-void remove_quietly(const std::string& path) { platform::dos_remove(path); }
+// Message 633 for a failed write: the file being saved and the host's reason.
+void report_write_error(int error) {
+  platform::msg_box(633, "Error writing %s: %s", name_only(save_state.target).c_str(),
+                    std::strerror(error));
+}
+
+void report_no_temp(const char* name, int error) {
+  platform::msg_box(635, "Cannot open temp file %s: %s", name, std::strerror(error));
+}
+
+// True when path may be a save target by its name alone: it names a file, not a device.
+bool valid_save_name(const std::string& path) {
+  return !path.empty() && !name_only(path).empty() && !is_device_name(path.c_str());
+}
+
+// The file a save replaces, refused with one message when it cannot be saved to.
+int find_target(const std::string& path, platform::DosSaveTarget& target) {
+  if (!valid_save_name(path)) {
+    platform::msg_box(634, "That is not a valid filename");
+    return 0;
+  }
+  std::string why;
+  if (platform::dos_save_target(path, target, why)) return 1;
+  platform::msg_box(634, "Cannot save to %s: %s", name_only(path).c_str(), why.c_str());
+  return 0;
+}
 
 // Steps 6 and 7 of finishing: copies every non-empty line, then the final line end.
 int copy_lines(FILE* in, const char* intermediate_path) {
@@ -89,12 +115,35 @@ int copy_lines(FILE* in, const char* intermediate_path) {
   return write_counted("%s", "\n");
 }
 
-// Closes the temporary file; a failed close means data did not reach the disk.
-int close_temp() {
+// Closes the temporary file; a failed close means data did not reach the disk. It is reported
+// only when nothing failed before, so that a failure shows one message.
+int close_temp(int ok) {
   int closed = std::fclose(save_state.temp) == 0;
   save_state.temp = nullptr;
-  if (!closed) platform::msg_box(633, "Error writing to temp file");
-  return closed;
+  if (ok && !closed) report_write_error(errno);
+  return ok && closed;
+}
+
+// Steps 4 to 8 of finishing, from the open intermediate file to the target in its place.
+int copy_to_target(FILE* in, const char* intermediate_path, const platform::DosSaveTarget& target) {
+  std::string temp_path;
+  save_state.temp = platform::dos_create_temp(target, temp_script_name, "w", temp_path);
+  if (!save_state.temp) {
+    report_no_temp(temp_script_name, errno);
+    return 0;
+  }
+  int ok = 1;
+  if (setup.form_feed) ok = write_counted("%c", 12);
+  if (ok && setup.leading_line_end) ok = write_counted("%s", "\n");
+  if (ok) ok = copy_lines(in, intermediate_path);
+  ok = close_temp(ok);
+  // Renaming over the target replaces it in one step, so no failure can lose the old file.
+  if (ok && !platform::dos_replace(temp_path, target)) {
+    report_write_error(errno);
+    ok = 0;
+  }
+  if (!ok) std::remove(temp_path.c_str());
+  return ok;
 }
 
 }  // namespace
@@ -155,8 +204,12 @@ int write_counted(const char* format, ...) {
     platform::msg_box(632, "File is larger than %ld bytes!", long(setup.max_size) - 1);
     return 0;
   }
-  if (!save_state.temp || std::fputs(text.c_str(), save_state.temp) == EOF) {
-    platform::msg_box(633, "Error writing to temp file");
+  if (!save_state.temp) {
+    report_write_error(EBADF);
+    return 0;
+  }
+  if (std::fputs(text.c_str(), save_state.temp) == EOF) {
+    report_write_error(errno);
     return 0;
   }
   save_state.written += n;
@@ -177,67 +230,46 @@ int write_wrapped(const char* line) {
 
 int finish_script(const char* intermediate_path) {
   save_state.written = 0;
-  std::string temp_path = dir_only(intermediate_path);
-  if (!temp_path.empty() && !std::strchr("\\/:", temp_path.back())) temp_path += '\\';
-  temp_path += temp_script_name;
-  if (is_device_name(intermediate_path) || is_device_name(temp_path.c_str())) {
+  if (is_device_name(intermediate_path)) {
     platform::msg_box(634, "That is not a valid filename");
     return 0;
   }
-  FILE* in = platform::dos_fopen(intermediate_path, "r");
-  if (!in) {
-    platform::msg_box(309, "Cannot re-open File \"%s\"", intermediate_path);
-    return 0;
+  platform::DosSaveTarget target;
+  int ok = 0;
+  if (find_target(save_state.target, target)) {
+    if (FILE* in = platform::dos_fopen(intermediate_path, "r")) {
+      ok = copy_to_target(in, intermediate_path, target);
+      std::fclose(in);
+    } else {
+      platform::msg_box(309, "Cannot re-open File \"%s\"", intermediate_path);
+    }
   }
-  save_state.temp = platform::dos_fopen(temp_path, "w");
-  if (!save_state.temp) {
-    platform::msg_box(635, "Cannot open temp file %s", temp_path.c_str());
-    std::fclose(in);
-    return 0;
-  }
-  int ok = 1;
-  if (setup.form_feed) ok = write_counted("%c", 12);
-  if (ok && setup.leading_line_end) ok = write_counted("%s", "\n");
-  if (!ok) {
-    std::fclose(in);
-    std::fclose(save_state.temp);
-    save_state.temp = nullptr;
-    remove_quietly(temp_path);
-    return 0;
-  }
-  ok = copy_lines(in, intermediate_path);
-  std::fclose(in);
-  if (!close_temp()) ok = 0;
-  // Renaming over the target replaces it in one step, so no failure can lose the old file.
-  if (ok && !save_state.target.empty() && !platform::dos_rename(temp_path, save_state.target)) {
-    platform::msg_box(633, "Error writing to temp file");
-    ok = 0;
-  }
-  if (!ok) remove_quietly(temp_path);
-  remove_quietly(intermediate_path);
+  platform::dos_remove(intermediate_path);
   return ok;
 }
 
 int save_scene_to(const char* path) {
-  if (is_device_name(path)) {
-    platform::msg_box(634, "That is not a valid filename");
-    return 0;
-  }
+  platform::DosSaveTarget target;
+  if (!find_target(path, target)) return 0;
+  save_state.target = path;
   if (auto_optimize_on(setup)) optimize_scene(&Scene, 1);
-  std::string intermediate = dir_only(path) + intermediate_script_name;
-  FILE* out = platform::dos_fopen(intermediate, "w");
+  std::string intermediate;
+  FILE* out = platform::dos_create_temp(target, intermediate_script_name, "w", intermediate);
   if (!out) {
-    platform::msg_box(635, "Cannot open temp file %s", intermediate.c_str());
+    report_no_temp(intermediate_script_name, errno);
     return 0;
   }
   int ok = write_objects(&Scene, out);
-  if (std::fclose(out) != 0) ok = 0;
+  int error = errno;
+  if (std::fclose(out) != 0 && ok) {
+    ok = 0;
+    error = errno;
+  }
   if (!ok) {
-    remove_quietly(intermediate);
-    platform::msg_box(633, "Error writing to temp file");
+    std::remove(intermediate.c_str());
+    report_write_error(error);
     return 0;
   }
-  save_state.target = path;
   if (!finish_script(intermediate.c_str())) return 0;
   scene_modified = 0;  // the file now holds the scene
   return 1;

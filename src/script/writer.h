@@ -1,10 +1,17 @@
 #pragma once
 // The script writer. A save runs in two stages: the objects are written as "!" command lines
-// to an intermediate file beside the target, then finish_script copies that file into the
-// temporary file "TEMPVGX$.!!!" in the same directory, applying the file-level options (form
-// feed, leading line end, wrapping at the file width, maximum size), and puts it in the
-// target's place only when everything was written. Files are text: a line end is one
-// character to the writer and CR LF on disk.
+// to an intermediate file beside the target, then finish_script copies that file into a
+// temporary file in the same directory, applying the file-level options (form feed, leading
+// line end, wrapping at the file width, maximum size), and renames it over the target only
+// when everything was written. Files are text: a line end is one character to the writer and
+// CR LF on disk.
+//
+// Each save names its own files "TEMPVGX$.$$$" (intermediate) and "TEMPVGX$.!!!" (temporary)
+// followed by a dot and six random characters, created exclusively (see dos_create_temp), so
+// saves running at once never share a file and no existing file or link is ever written
+// through. What a killed save leaves is removed by a later save in that directory once it is
+// an hour old. The target must be a regular file or a link to one that the user may write; a
+// save through a link replaces the file it names, with that file's permissions.
 //
 // Grouping: commands share a "!" line while it stays within script_line_limit characters; a
 // longer command gets a line of its own. With "~1~ Cmd/Line" every command has its own line.
@@ -26,6 +33,7 @@
 #include "scene/scene.h"
 #include "script/output_options.h"
 
+// The names a save's temporary and intermediate files begin with.
 inline constexpr const char* temp_script_name = "TEMPVGX$.!!!";
 inline constexpr const char* intermediate_script_name = "TEMPVGX$.$$$";
 inline constexpr int script_line_limit = 79;   // characters of a "!" line holding several commands
@@ -50,9 +58,10 @@ std::string object_command(const SceneObject* object);
 // head commands and grouping of the setup options. 1, or 0 when a write failed.
 int write_objects(const LinkedList* list, FILE* out);
 
-// Copies the intermediate file into the temporary file with the file-level options and, when
-// a save target is set, replaces the target with it. The intermediate file is deleted once the
-// copy has run. 1 on success; 0 after one message, with the old target untouched.
+// Copies the intermediate file into a new temporary file beside the save target with the
+// file-level options and replaces the target with it. The intermediate file is deleted in
+// every case but a device name. 1 on success; 0 after one message (also when no target is set or
+// the target cannot be saved to), with the old target untouched and no temporary file left.
 int finish_script(const char* intermediate_path);
 
 // Formats into a scratch buffer and writes it to the temporary file: refused with "File is
@@ -63,8 +72,9 @@ int write_counted(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // continued one ending in "\".
 int write_wrapped(const char* line);
 
-// Saves the Scene to path as Save Scene does once the path is chosen: refuses device names,
-// auto-optimizes the Scene when the option is on, writes the objects and finishes the file.
+// Saves the Scene to path as Save Scene does once the path is chosen: refuses a path that
+// names no file or a device and a target that cannot be saved to, auto-optimizes the Scene
+// when the option is on, writes the objects and finishes the file; path is the save target.
 // 1 when the file was written (scene_modified is then cleared); 0 after one message.
 int save_scene_to(const char* path);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -308,3 +309,81 @@ TEST_F(DosFiles, RenameRemoveAndDirectoriesUseDosNames) {
 }
 
 }  // namespace
+
+TEST_F(DosFiles, TemporaryFilesAreNewFilesWithTheTargetsPermissions) {
+  put("Scene.vgx", "old");
+  ASSERT_EQ(chmod((root + "/Scene.vgx").c_str(), 0620), 0);
+  put("TEMPVGX$.!!!", "user file");
+  platform::DosSaveTarget target;
+  std::string why;
+  ASSERT_EQ(platform::dos_save_target(root + "\\SCENE.VGX", target, why), 1) << why;
+  EXPECT_EQ(target.host, root + "/Scene.vgx");
+  EXPECT_EQ(target.dir, root + "/");
+  struct Case {
+    const char* mode;
+    const char* bytes;
+  } cases[] = {{"w", "a\r\nb\r\n"}, {"wb", "a\nb\n"}};
+  std::vector<std::string> made;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::string temp;
+    FILE* f = platform::dos_create_temp(target, "TEMPVGX$.!!!", c.mode, temp);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::count(made.begin(), made.end(), temp), 0);
+    made.push_back(temp);
+    std::string name = fs::path(temp).filename();
+    EXPECT_EQ(name.substr(0, 13), "TEMPVGX$.!!!.");
+    EXPECT_EQ(name.size(), 19u);
+    EXPECT_TRUE(std::all_of(name.begin() + 13, name.end(), ::isalnum)) << name;
+    EXPECT_EQ(fs::path(temp).parent_path(), root);
+    fputs("a\nb\n", f);
+    ASSERT_EQ(fclose(f), 0);
+    EXPECT_EQ(get(name), c.bytes);
+    EXPECT_EQ(fs::status(temp).permissions(), fs::perms(0620));
+  }
+  EXPECT_EQ(get("TEMPVGX$.!!!"), "user file");
+  EXPECT_EQ(get("Scene.vgx"), "old");
+  ASSERT_EQ(platform::dos_replace(made[0], target), 1);
+  EXPECT_EQ(get("Scene.vgx"), "a\r\nb\r\n");
+}
+
+// Only an old regular file of this user, named exactly as a save names its files, is stale.
+TEST_F(DosFiles, OnlyOldTemporaryFilesOfOurNamesAreRemovedAsStale) {
+  struct Case {
+    const char* name;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {"TEMPVGX$.!!!.a1B2c3", true, true},   {"TEMPVGX$.!!!.Zz09yY", true, true},
+      {"TEMPVGX$.!!!.a1B2c4", false, false},  // a save may still be writing it
+      {"TEMPVGX$.!!!", true, false},         {"TEMPVGX$.!!!.a1B2c", true, false},
+      {"TEMPVGX$.!!!.a1B2c3d", true, false}, {"TEMPVGX$.!!!.a1B2_3", true, false},
+      {"TEMPVGX$.!!!-a1B2c3", true, false},  {"tempvgx$.!!!.a1B2c3", true, false},
+      {"TEMPVGX$.$$$.a1B2c3", true, false},  {"scene.vgx", true, false},
+  };
+  timeval two_hours_ago[2] = {{std::time(nullptr) - 7200, 0}, {std::time(nullptr) - 7200, 0}};
+  for (const Case& c : cases) {
+    put(c.name, "x");
+    if (c.old) {
+      ASSERT_EQ(utimes((root + "/" + c.name).c_str(), two_hours_ago), 0);
+    }
+  }
+  // A link and a folder of a stale name, and a file of another user, are not ours to remove.
+  put("target.vgx", "kept");
+  fs::create_symlink("target.vgx", root + "/TEMPVGX$.!!!.link01");
+  fs::create_directory(root + "/TEMPVGX$.!!!.dir001");
+  put("TEMPVGX$.!!!.other1", "x");
+  bool other_user =
+      geteuid() == 0 && chown((root + "/TEMPVGX$.!!!.other1").c_str(), 65534, 65534) == 0;
+  for (const char* aged : {"TEMPVGX$.!!!.link01", "TEMPVGX$.!!!.dir001", "TEMPVGX$.!!!.other1"})
+    ASSERT_EQ(lutimes((root + "/" + aged).c_str(), two_hours_ago), 0);
+  platform::DosSaveTarget target;
+  std::string why;
+  ASSERT_EQ(platform::dos_save_target(root + "/target.vgx", target, why), 1) << why;
+  EXPECT_EQ(platform::dos_remove_stale_temps(target, "TEMPVGX$.!!!"), other_user ? 2 : 3);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(root + "/" + c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_symlink(root + "/TEMPVGX$.!!!.link01"));
+  EXPECT_TRUE(fs::is_directory(root + "/TEMPVGX$.!!!.dir001"));
+  EXPECT_EQ(get("target.vgx"), "kept");
+  EXPECT_EQ(fs::exists(root + "/TEMPVGX$.!!!.other1"), other_user);
+}

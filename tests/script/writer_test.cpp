@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -262,24 +263,20 @@ TEST_F(Writer, AutoOptimizeWorksOnTheScene) {
   EXPECT_EQ(Scene.count, 2u);
 }
 
-// Ignores SIGXFSZ and lowers the file size limit while it lives.
+// Lowers the file size limit while it lives. SIGXFSZ is left alone: the save itself must keep
+// it from ending the process.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = old_;
     small.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &small);
   }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
 
  private:
   rlimit old_{};
-  void (*old_handler_)(int);
 };
 
 TEST_F(Writer, AWriteFailureLeavesTheOldFileAndNoTemporaryFile) {
@@ -304,7 +301,7 @@ TEST_F(Writer, AWriteFailureLeavesTheOldFileAndNoTemporaryFile) {
       saved = save("target.vgx");
     }
     EXPECT_EQ(saved, 0);
-    EXPECT_EQ(messages(), Lines{"633 Error writing to temp file"});
+    EXPECT_EQ(messages(), Lines{"633 Error writing target.vgx: File too large"});
     EXPECT_EQ(get("target.vgx"), "old contents");
     EXPECT_EQ(files(), Lines{"target.vgx"});
   }
@@ -313,11 +310,20 @@ TEST_F(Writer, AWriteFailureLeavesTheOldFileAndNoTemporaryFile) {
 TEST_F(Writer, AnUnwritableFolderChangesNothing) {
   add(kind_color, {1});
   put("file.txt", "not a folder");
-  EXPECT_EQ(save("file.txt/out.vgx"), 0);
-  // Message boxes show 60 characters of the text.
-  std::string text = "Cannot open temp file " + root + "/file.txt/TEMPVGX$.$$$";
-  EXPECT_EQ(messages(), Lines{"635 " + text.substr(0, 60)});
-  EXPECT_EQ(files(), Lines{"file.txt"});
+  struct Case {
+    const char* target;
+    const char* message;
+  } cases[] = {
+      {"file.txt/out.vgx", "634 Cannot save to out.vgx: Not a directory"},
+      {"missing/out.vgx", "634 Cannot save to out.vgx: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    messages().clear();
+    EXPECT_EQ(save(c.target), 0);
+    EXPECT_EQ(messages(), Lines{c.message});
+    EXPECT_EQ(files(), Lines{"file.txt"});
+  }
   EXPECT_EQ(get("file.txt"), "not a folder");
 }
 
@@ -333,21 +339,135 @@ TEST_F(Writer, AReadOnlyFolderChangesNothing) {
   EXPECT_EQ(fs::directory_iterator(path("ro"))->path().filename(), "target.vgx");
 }
 
-TEST_F(Writer, AFailedRenameKeepsTheTarget) {
-  add(kind_color, {1});
-  fs::create_directory(path("target.vgx"));
-  put("target.vgx/inside", "kept");
-  EXPECT_EQ(save("target.vgx"), 0);
-  EXPECT_EQ(messages(), Lines{"633 Error writing to temp file"});
-  EXPECT_EQ(files(), Lines{"target.vgx"});
-  EXPECT_EQ(get("target.vgx/inside"), "kept");
+// The type and contents of every entry of the folder, links not followed.
+std::map<std::string, std::string> folder_state(const std::string& dir) {
+  std::map<std::string, std::string> state;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    std::string what = std::to_string(int(e.symlink_status().type()));
+    if (e.is_symlink())
+      what += " -> " + fs::read_symlink(e.path()).string();
+    else if (e.is_regular_file())
+      what += " " + std::to_string(e.file_size());
+    state[fs::relative(e.path(), dir)] = what;
+  }
+  return state;
 }
 
-TEST_F(Writer, DeviceNamesAreRefused) {
+TEST_F(Writer, TargetsThatAreNotWritableFilesAreRefused) {
   add(kind_color, {1});
-  EXPECT_EQ(save("nul.vgx"), 0);
-  EXPECT_EQ(messages(), Lines{"634 That is not a valid filename"});
-  EXPECT_TRUE(files().empty());
+  fs::create_directory(path("dir"));
+  put("dir/inside", "kept");
+  ASSERT_EQ(mkfifo(path("fifo.vgx").c_str(), 0644), 0);
+  fs::create_symlink("nowhere.vgx", path("dangling.vgx"));
+  fs::create_symlink("dir", path("dirlink.vgx"));
+  bool device = mknod(path("null.vgx").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  struct Case {
+    std::string target;
+    const char* message;
+  } cases[] = {
+      {path("dir"), "634 Cannot save to dir: not a regular file"},
+      {path("fifo.vgx"), "634 Cannot save to fifo.vgx: not a regular file"},
+      {path("dangling.vgx"), "634 Cannot save to dangling.vgx: No such file or directory"},
+      {path("dirlink.vgx"), "634 Cannot save to dirlink.vgx: not a regular file"},
+      {path("null.vgx"), "634 Cannot save to null.vgx: not a regular file"},
+      {path("nul.vgx"), "634 That is not a valid filename"},
+      {"", "634 That is not a valid filename"},
+      {path("dir/"), "634 That is not a valid filename"},
+  };
+  auto before = folder_state(root);
+  for (const Case& c : cases) {
+    if (c.target == path("null.vgx") && !device) continue;  // no device nodes without root
+    SCOPED_TRACE(c.target);
+    messages().clear();
+    EXPECT_EQ(save_scene_to(c.target.c_str()), 0);
+    EXPECT_EQ(messages(), Lines{c.message});
+    EXPECT_EQ(folder_state(root), before);
+  }
+}
+
+TEST_F(Writer, FinishingNeedsATargetAndAnIntermediateFile) {
+  struct Case {
+    const char* target;
+    bool intermediate;
+    std::string message;
+  } cases[] = {
+      {"", true, "634 That is not a valid filename"},
+      {"out.vgx", false, "309 Cannot re-open File \"" + path("lines.$$$") + "\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    messages().clear();
+    if (c.intermediate) put("lines.$$$", "!|c01\n");
+    save_state.target = *c.target ? path(c.target) : "";
+    EXPECT_EQ(finish_script(path("lines.$$$").c_str()), 0);
+    EXPECT_EQ(messages(), Lines{c.message.substr(0, 64)});
+    EXPECT_TRUE(files().empty());
+  }
+}
+
+TEST_F(Writer, ASaveThroughLinksReplacesTheFileTheyName) {
+  add(kind_color, {1});
+  put("real/scene.vgx", "old");
+  ASSERT_EQ(chmod(path("real/scene.vgx").c_str(), 0640), 0);
+  fs::create_symlink("real/scene.vgx", path("link.vgx"));
+  fs::create_symlink(path("link.vgx"), path("link2.vgx"));
+  for (const char* name : {"link.vgx", "link2.vgx"}) {
+    SCOPED_TRACE(name);
+    put("real/scene.vgx", "old");
+    ASSERT_EQ(save(name), 1);
+    EXPECT_EQ(get("real/scene.vgx"), "!|c01\r\n\r\n");
+    EXPECT_EQ(fs::read_symlink(path("link.vgx")), "real/scene.vgx");
+    EXPECT_EQ(fs::read_symlink(path("link2.vgx")), path("link.vgx"));
+    EXPECT_EQ(fs::status(path("real/scene.vgx")).permissions(), fs::perms(0640));
+    EXPECT_EQ(files(), (Lines{"link.vgx", "link2.vgx", "real"}));
+    EXPECT_EQ(fs::directory_iterator(path("real"))->path().filename(), "scene.vgx");
+  }
+}
+
+// Renaming a complete new file over the target is the one way a failure can never cost the old
+// file; it keeps the permissions (and, for root, the owner) but not the other names of a hard
+// link, which keep the old contents.
+TEST_F(Writer, ASaveKeepsPermissionsAndOwnerButNotHardLinks) {
+  add(kind_color, {1});
+  put("target.vgx", "old");
+  ASSERT_EQ(chmod(path("target.vgx").c_str(), 0604), 0);
+  fs::create_hard_link(path("target.vgx"), path("other.vgx"));
+  bool root_user = geteuid() == 0;
+  if (root_user) {
+    ASSERT_EQ(chown(path("target.vgx").c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(save("target.vgx"), 1);
+  struct stat st;
+  ASSERT_EQ(stat(path("target.vgx").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  if (root_user) {
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+  }
+  EXPECT_EQ(get("target.vgx"), "!|c01\r\n\r\n");
+  EXPECT_EQ(get("other.vgx"), "old");
+
+  mode_t old_mask = umask(027);
+  EXPECT_EQ(save("new.vgx"), 1);
+  umask(old_mask);
+  EXPECT_EQ(fs::status(path("new.vgx")).permissions(), fs::perms(0640));
+  EXPECT_EQ(files(), (Lines{"new.vgx", "other.vgx", "target.vgx"}));
+}
+
+// Files and links named as the temporary files once were are neither followed nor replaced.
+TEST_F(Writer, FilesOfTheTemporaryNamesAreLeftAlone) {
+  add(kind_color, {1});
+  put("victim.txt", "victim");
+  fs::create_symlink("victim.txt", path("TEMPVGX$.!!!"));
+  fs::create_symlink("victim.txt", path("TEMPVGX$.$$$"));
+  put("TEMPVGX$.!!!.mine", "user file");
+  auto before = folder_state(root);
+  ASSERT_EQ(save("target.vgx"), 1);
+  EXPECT_EQ(get("target.vgx"), "!|c01\r\n\r\n");
+  EXPECT_FALSE(fs::is_symlink(path("target.vgx")));
+  before["target.vgx"] = folder_state(root)["target.vgx"];
+  EXPECT_EQ(folder_state(root), before);
+  EXPECT_EQ(get("victim.txt"), "victim");
 }
 
 TEST_F(Writer, SavingReplacesTheFileInAnyCase) {

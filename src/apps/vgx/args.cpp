@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/dos_files.h"
+
 namespace vgx {
 
 bool Args::has(std::string_view name) const {
@@ -73,6 +75,11 @@ int parse_int(std::string_view text, long lo, long hi, long& out) {
   if (v < lo || v > hi) return 0;
   out = v;
   return 1;
+}
+
+int names_a_file(std::string_view path) {
+  platform::DosPathParts parts = platform::dos_split(path);
+  return parts.name.empty() && parts.ext.empty() ? 0 : 1;
 }
 
 int usage_error(std::string_view verb, std::string_view message) {

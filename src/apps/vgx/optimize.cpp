@@ -22,6 +22,8 @@ int run_optimize(std::span<char* const> argv) {
   std::string error;
   if (!parse_args(argv, k_options, args, error)) return usage_error("optimize", error);
   if (args.positional.size() != 1) return usage_error("optimize", "optimize takes one FILE");
+  if (args.has("-o") && !names_a_file(args.value("-o")))
+    return usage_error("optimize", "-o names no file");
   if (int code = load_input(args.positional[0]); code != exit_ok) return code;
   platform::MessageOutput old = platform::set_message_output({box_to_stdout, nullptr, nullptr});
   optimize_scene(&Scene, 0);

@@ -40,6 +40,9 @@ int parse_args(std::span<char* const> argv, std::span<const OptionSpec> spec, Ar
 // Parses a whole decimal number in [lo, hi]; returns 1, or 0 when text is not one.
 int parse_int(std::string_view text, long lo, long hi, long& out);
 
+// 1 when path names a file: it is not empty and does not end in a separator.
+int names_a_file(std::string_view path);
+
 // Prints "vgx: message" and the verb's usage line to stderr; returns exit_usage.
 int usage_error(std::string_view verb, std::string_view message);
 

@@ -73,6 +73,7 @@ int run_write(std::span<char* const> argv) {
   std::string error;
   if (!parse_args(argv, k_options, args, error)) return usage_error("write", error);
   if (args.positional.size() != 2) return usage_error("write", "write takes IN and OUT");
+  if (!names_a_file(args.positional[1])) return usage_error("write", "OUT names no file");
   if (int code = load_input(args.positional[0]); code != exit_ok) return code;
   // The options given override the new setup record and what IN's head turned on.
   wrap_width = setup.file_width = 0;
