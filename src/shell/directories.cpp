@@ -1,5 +1,6 @@
 #include "shell/directories.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,10 +100,14 @@ std::string data_directory() {
 }  // namespace
 
 int read_directory_config() {
-  if (FILE* file = platform::dos_fopen("CANVORA.DIR", "r")) {
+  if (FILE* file = platform::dos_fopen_regular("CANVORA.DIR", "r")) {
     int code = read_config_lines(file);
     std::fclose(file);
     if (code != 0) return code;
+  } else if (errno != ENOENT) {
+    // There, but a directory, a FIFO or a device: its first line cannot be read.
+    platform::report_sys_error("Error reading CANVORA.DIR on line #%ld\n", 1L);
+    return exit_directory_config;
   }
   for (int kind = 0; kind < directory_kind_count; ++kind) {
     if (search_lists[kind].count != 0) continue;
@@ -118,6 +123,23 @@ int read_directory_config() {
 
 void clear_directory_config() {
   for (LinkedList& list : search_lists) list_clear(&list, 1);
+}
+
+FILE* open_regular_on_search_path(const LinkedList* search, char* file_name, size_t size,
+                                  const char* mode) {
+  if (!search || !file_name) return nullptr;
+  int refusal = 0;  // why a directory that holds the name did not open it, which says more
+  for (const ListNode* node = search->head; node; node = node->next) {
+    std::string path = static_cast<const char*>(node->payload) + std::string(file_name);
+    if (path.size() + 1 > size) continue;
+    if (FILE* file = platform::dos_fopen_regular(path, mode)) {
+      std::memcpy(file_name, path.c_str(), path.size() + 1);
+      return file;
+    }
+    if (!refusal && errno != ENOENT && errno != ENOTDIR) refusal = errno;
+  }
+  if (refusal) errno = refusal;
+  return nullptr;
 }
 
 FILE* open_scene_file(char* name, size_t size) {

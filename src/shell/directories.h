@@ -60,6 +60,13 @@ int read_directory_config();
 // Empties every search list (before reading the configuration again, and at shutdown).
 void clear_directory_config();
 
+// open_on_search_path for data files (help, resources, icons and the style files): only a
+// regular file, or a link to one, opens (dos_fopen_regular); a directory that holds something
+// else under the name is passed over. When nothing opens, errno is the first such refusal's,
+// else that of the last directory tried.
+FILE* open_regular_on_search_path(const LinkedList* search, char* file_name, size_t size,
+                                  const char* mode);
+
 // Opens a scene named by the user for reading as text: as given, else its name and extension
 // along the scripts search list. On success name holds the path opened (size bytes of room).
 // Null when neither works.

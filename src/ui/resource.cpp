@@ -75,7 +75,7 @@ uint8_t* resource_load(FILE* file, const char* name, uint8_t** out) {
     end_program(k_exit_bad_resource);
     return nullptr;
   }
-  if (std::fread(block, entry.size, 1, file) != 1) {
+  if (!platform::dos_read_exact(file, block, entry.size)) {
     platform::report_sys_error("Could not read resource \"%s\"!\n", name);
     delete[] block;
     end_program(k_exit_bad_resource);
@@ -106,12 +106,12 @@ FILE* resource_open_file() {
   const LinkedList* search = &search_lists[dir_config];
   if (search->head) {
     char name[k_path_size] = "CANVORA.RES";
-    return open_on_search_path(search, name, sizeof name, "rb");
+    return open_regular_on_search_path(search, name, sizeof name, "rb");
   }
   // Programs that never read the configuration (vgx) use its default list: the current
   // directory, then the directory of the data files.
-  if (FILE* f = platform::dos_fopen("CANVORA.RES", "rb")) return f;
-  return std::fopen(platform::data_file_path("CANVORA.RES").c_str(), "rb");
+  if (FILE* f = platform::dos_fopen_regular("CANVORA.RES", "rb")) return f;
+  return platform::host_fopen_regular(platform::data_file_path("CANVORA.RES"), "rb");
 }
 
 void resource_load_all() {
@@ -140,7 +140,7 @@ void resource_free_all() {
 }
 
 int resource_load_designer() {
-  FILE* file = platform::dos_fopen("canvora.res", "rb");
+  FILE* file = platform::dos_fopen_regular("canvora.res", "rb");
   if (!file) return 0;
   for (res::Id id : resource_designer_order) {
     resource_free(id);

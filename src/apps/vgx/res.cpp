@@ -2,11 +2,13 @@
 // file stores it; "sheet" draws every image at 3x with its name, "show" one image, as PNG files
 // for a person to review.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "apps/vgx/verbs.h"
+#include "platform/dos_files.h"
 #include "platform/png.h"
 #include "ui/resource.h"
 #include "ui/resource_view.h"
@@ -23,9 +25,11 @@ void exit_unreadable(int) { std::exit(exit_usage); }
 // The file named by --file, else CANVORA.RES along the configuration search list.
 FILE* open_resources(const Args& args) {
   std::string name = args.value("--file");
-  FILE* f = name.empty() ? ui::resource_open_file() : std::fopen(name.c_str(), "rb");
+  errno = 0;
+  FILE* f = name.empty() ? ui::resource_open_file() : platform::host_fopen_regular(name, "rb");
   if (!f)
-    std::fprintf(stderr, "vgx: cannot open %s\n", name.empty() ? "CANVORA.RES" : name.c_str());
+    std::fprintf(stderr, "vgx: cannot open %s: %s\n", name.empty() ? "CANVORA.RES" : name.c_str(),
+                 platform::dos_error_text(errno));
   return f;
 }
 
