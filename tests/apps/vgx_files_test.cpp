@@ -2,12 +2,11 @@
 // its messages say about the file, the object and the reason.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/not_a_file.h"
 #include "support/run_process.h"
 #include "support/scratch_dir.h"
 
@@ -16,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::ProcessResult;
 using test_support::ScratchDir;
+using test_support::NotAFile;
 
 // Runs "vgx args" inside dir, bounded in time so that a wait shows as exit 124.
 ProcessResult vgx_in(const ScratchDir& dir, const std::string& args) {
@@ -25,21 +25,6 @@ ProcessResult vgx_in(const ScratchDir& dir, const std::string& args) {
 
 bool has(const ProcessResult& r, const std::string& text) {
   return r.out.find(text) != std::string::npos;
-}
-
-enum class NotAFile { fifo, directory, link_to_device };
-
-int make_not_a_file(const ScratchDir& dir, const std::string& name, NotAFile kind) {
-  const std::string path = dir.root + "/" + name;
-  switch (kind) {
-    case NotAFile::fifo:
-      return mkfifo(path.c_str(), 0644) == 0;
-    case NotAFile::directory:
-      return fs::create_directory(path) ? 1 : 0;
-    case NotAFile::link_to_device:
-      return symlink("/dev/zero", path.c_str()) == 0;
-  }
-  return 0;
 }
 
 const char* reason_for(NotAFile kind) {
@@ -69,12 +54,12 @@ TEST(VgxFiles, DataFilesThatAreNotFilesNeverBlockAndAreRefusedWithTheReason) {
       {"help file on the search list", "CANVORA.HLP", "help 1", 0, false, "Contents"},
       {"resource file on the search list", "CANVORA.RES", "res list", 0, false, "SAVEREPL"},
   };
-  for (NotAFile kind : {NotAFile::fifo, NotAFile::directory, NotAFile::link_to_device}) {
+  for (NotAFile kind : test_support::k_not_files) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + ", " + reason_for(kind));
+      SCOPED_TRACE(std::string(c.what) + ", " + test_support::not_a_file_name(kind));
       ScratchDir dir;
       dir.put("a.vgx", script);
-      ASSERT_TRUE(make_not_a_file(dir, c.name, kind));
+      ASSERT_TRUE(test_support::make_not_a_file(dir.root + "/" + c.name, kind));
       const ProcessResult r = vgx_in(dir, c.args);
       EXPECT_EQ(r.exit_code, c.exit_code) << r.out;
       EXPECT_TRUE(has(r, c.message)) << r.out;

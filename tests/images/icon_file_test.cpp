@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "shell/directories.h"
+#include "support/not_a_file.h"
 #include "support/replay_fixture.h"
 
 namespace {
@@ -267,27 +267,12 @@ TEST_F(IconDirs, MissingButtonIconDrawsTheBoxAndMakesNoRegion) {
   EXPECT_EQ(mouse_regions.count, 0);
 }
 
-// What can stand under an icon's name instead of a file: made at path, or 0 when it cannot be.
-enum class NotAFile { fifo, directory, link_to_device };
-
-int make_not_a_file(const fs::path& path, NotAFile kind) {
-  switch (kind) {
-    case NotAFile::fifo:
-      return mkfifo(path.c_str(), 0644) == 0;
-    case NotAFile::directory:
-      return fs::create_directory(path) ? 1 : 0;
-    case NotAFile::link_to_device:
-      return symlink("/dev/zero", path.c_str()) == 0;
-  }
-  return 0;
-}
-
 // A FIFO, a directory or a device under an icon's name is no icon: the replay never waits on it
 // or reads it, and goes on as for a missing file, to the icon directories and else the box.
 TEST_F(IconDirs, IconNamesThatAreNotFilesAreTreatedAsMissing) {
   alarm(20);  // a blocking open ends the test instead of hanging it
-  for (NotAFile kind : {NotAFile::fifo, NotAFile::directory, NotAFile::link_to_device}) {
-    SCOPED_TRACE(int(kind));
+  for (NotAFile kind : k_not_files) {
+    SCOPED_TRACE(not_a_file_name(kind));
     reset_replay_world();
     for (const char* name : {"x.icn", "b.icn", "first/ok.hic"}) fs::remove_all(name);
     write_file("second/x.icn", make_icon(16, 8));
