@@ -59,8 +59,9 @@ std::string icon_length_problem(const std::string& path, long length) {
          std::to_string(k_icon_max_length);
 }
 
-std::string icon_read_problem(const std::string& path, const std::vector<uint8_t>& image) {
-  if (errno != 0) return path + ": " + platform::dos_error_text(errno);
+std::string icon_read_problem(const std::string& path, const std::vector<uint8_t>& image,
+                              int error_number) {
+  if (error_number != 0) return path + ": " + platform::dos_error_text(error_number);
   return path + ": its header claims a " + std::to_string(header_word(image.data()) + 1) + " x " +
          std::to_string(header_word(image.data() + 2) + 1) + " image, larger than the screen";
 }
@@ -110,9 +111,10 @@ void ReplayIcon(SceneObject& object) {
   }
   std::vector<uint8_t> image;
   const int read_ok = icon_read(f, length, image);
+  const int read_error = errno;
   std::fclose(f);
   if (!read_ok) {
-    const std::string detail = icon_read_problem(name, image);
+    const std::string detail = icon_read_problem(name, image, read_error);
     platform::msg_box_detail(detail.c_str(), 306, "Error reading file");
     return;
   }

@@ -28,9 +28,11 @@ long icon_file_length(FILE* f);
 int icon_read(FILE* f, long length, std::vector<uint8_t>& image);
 
 // Details for the icon messages: why a file of length bytes (-1: unknown) is no icon, and why
-// icon_read failed (its errno, or the header that claims too much) on the file at path.
+// icon_read failed on the file at path (the errno it left, or with 0 the header that claims
+// too much).
 std::string icon_length_problem(const std::string& path, long length);
-std::string icon_read_problem(const std::string& path, const std::vector<uint8_t>& image);
+std::string icon_read_problem(const std::string& path, const std::vector<uint8_t>& image,
+                              int error_number);
 
 // Bytes an image of the header's width and height occupies (6 + 4 x h x ceil(w / 8)).
 long icon_image_size(const uint8_t* header);

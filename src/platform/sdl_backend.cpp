@@ -353,8 +353,6 @@ int fitting_scale(int aspect) {
 constexpr Backend k_sdl = {"sdl",   sdl_pump,          sdl_wait,        sdl_tone,
                            sdl_now, sdl_pointer_moved, sdl_input_ended, sdl_shutdown};
 
-// Without a display SDL falls back to its invisible drivers; a window nobody can see or close
-// would wait for ever, so those count only when asked for by name (as the tests do).
 // What the video drivers and the libraries under them print on stderr while SDL tries them one
 // by one (the Wayland library complains about XDG_RUNTIME_DIR even where X is meant): kept for
 // the failure message instead of reaching the user as noise.
@@ -405,6 +403,8 @@ std::string no_display_reason() {
   return reason;
 }
 
+// Without a display SDL falls back to its invisible drivers; a window nobody can see or close
+// would wait for ever, so those count only when asked for by name (as the tests do).
 int has_real_display() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver) return 0;
@@ -448,6 +448,7 @@ int sdl_install(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (init_video_quietly() != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    if (!g_driver_talk.empty()) error += " (" + g_driver_talk + ")";
     return 0;
   }
   if (!has_real_display()) {
