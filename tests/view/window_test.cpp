@@ -380,8 +380,10 @@ TEST(ViewArgumentsTest, WithoutADisplayItEndsWithAMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.env);
+    // D-Bus, which SDL loads on the way, keeps memory past SDL_Quit under the sanitizers.
     test_support::ProcessResult r = test_support::run_command(
-        std::string("env -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ") + c.env + " timeout 20 " +
+        std::string("env -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ") + c.env +
+        " ASAN_OPTIONS=detect_leaks=0 timeout 20 " +
         std::string(CANVORA_BINARY_DIR) + "/vgx view " + fixture);
     EXPECT_EQ(r.exit_code, 2) << r.out;
     EXPECT_EQ(r.out, c.line);
