@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -14,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <variant>
+#include "support/not_a_file.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -172,30 +173,24 @@ TEST_F(DosFiles, DeviceNamesAreNeverOpened) {
   ASSERT_EQ(chdir("/"), 0);
 }
 
-// What can stand under a name where a data file is expected. Each is made in the scratch folder.
-enum class Thing { regular, link_to_regular, fifo, link_to_fifo, directory, link_to_device,
-                   device_node, missing };
+// What can stand under a name where a data file is expected, beside the things that are no file.
+enum class Thing { regular, link_to_regular, link_to_fifo, missing };
+using Standing = std::variant<Thing, test_support::NotAFile>;
 
-// Makes thing under root/name; 0 when this machine cannot make it (a device node needs root).
-int make_thing(const std::string& root, const std::string& name, Thing thing) {
+// Makes what at root/name; 0 when this machine cannot make it (a device node needs root).
+int make_standing(const std::string& root, const std::string& name, Standing what) {
   const std::string path = root + "/" + name;
   const std::string target = root + "/target_of_" + name;
-  switch (thing) {
+  if (auto* kind = std::get_if<test_support::NotAFile>(&what))
+    return test_support::make_not_a_file_or_pass(path, *kind);
+  switch (std::get<Thing>(what)) {
     case Thing::regular:
       return std::ofstream(path, std::ios::binary) << "AB\r\nC" ? 1 : 0;
     case Thing::link_to_regular:
       std::ofstream(target, std::ios::binary) << "AB\r\nC";
       return symlink(target.c_str(), path.c_str()) == 0;
-    case Thing::fifo:
-      return mkfifo(path.c_str(), 0644) == 0;
     case Thing::link_to_fifo:
       return mkfifo(target.c_str(), 0644) == 0 && symlink(target.c_str(), path.c_str()) == 0;
-    case Thing::directory:
-      return mkdir(path.c_str(), 0755) == 0;
-    case Thing::link_to_device:
-      return symlink("/dev/zero", path.c_str()) == 0;
-    case Thing::device_node:  // the same device as /dev/zero, whose reading never ends
-      return mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0;
     case Thing::missing:
       return 1;
   }
@@ -205,17 +200,18 @@ int make_thing(const std::string& root, const std::string& name, Thing thing) {
 // Only a regular file, or a link to one, opens as a data file; anything else is refused at
 // once, however it is named and in either reading mode.
 TEST_F(DosFiles, DataFilesOpenOnlyAsRegularFilesAndNeverWait) {
+  using test_support::NotAFile;
   struct Case {
-    Thing thing;
+    Standing what;
     int error;  // 0: opens
   } cases[] = {
       {Thing::regular, 0},
       {Thing::link_to_regular, 0},
-      {Thing::fifo, platform::dos_error_not_regular},
+      {NotAFile::fifo, platform::dos_error_not_regular},
       {Thing::link_to_fifo, platform::dos_error_not_regular},
-      {Thing::directory, EISDIR},
-      {Thing::link_to_device, platform::dos_error_not_regular},
-      {Thing::device_node, platform::dos_error_not_regular},
+      {NotAFile::directory, EISDIR},
+      {NotAFile::link_to_device, platform::dos_error_not_regular},
+      {NotAFile::device_node, platform::dos_error_not_regular},
       {Thing::missing, ENOENT},
   };
   alarm(20);  // a FIFO that blocks the open ends the test instead of hanging it
@@ -223,10 +219,7 @@ TEST_F(DosFiles, DataFilesOpenOnlyAsRegularFilesAndNeverWait) {
   for (const Case& c : cases) {
     const std::string name = "thing" + std::to_string(n++) + ".icn";
     SCOPED_TRACE(name);
-    if (!make_thing(root, name, c.thing)) {
-      ASSERT_EQ(c.thing, Thing::device_node) << "could not make the case";
-      continue;  // not root: the link to a device stands for it
-    }
+    if (!make_standing(root, name, c.what)) continue;  // not root: the link to a device stands in
     for (const char* mode : {"rb", "r"}) {
       SCOPED_TRACE(mode);
       errno = 0;
