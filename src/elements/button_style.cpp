@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "elements/bevel.h"
@@ -52,9 +53,9 @@ struct ButtonBox {
 // A style colour, complemented for a pre-selected button.
 int primed(int colour, int sel) { return sel ? 15 - colour : colour; }
 
-void report(int topic, const char* text) {
+void report(int topic, const char* text, const std::string& detail = {}) {
   platform::beep_short();
-  platform::msg_box(topic, "%s", text);
+  platform::msg_box_detail(detail.c_str(), topic, "%s", text);
 }
 
 // Finds and reads the face image of an icon button. Returns 1 with the image and whether it is
@@ -68,7 +69,7 @@ int load_icon_face(SceneObject* object, const int16_t* values, const ButtonText&
   }
   std::string name = add_default_ext(upper_case(parts.icon), ".ICN");
   if (is_device_name(name.c_str())) {
-    report(-1, "Invalid filename for Icon Button");
+    report(-1, "Invalid filename for Icon Button", name + ": a DOS device name");
     return 0;
   }
   FILE* f = nullptr;

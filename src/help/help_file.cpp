@@ -23,7 +23,7 @@ std::FILE* open_help_file(const char* name, std::string& path) {
   platform::DosPathParts parts = platform::dos_split(name);
   if (!parts.drive.empty() || !parts.dir.empty()) {
     path = name;
-    return platform::dos_fopen(path, "rb");
+    return platform::dos_fopen_regular(path, "rb");
   }
   LinkedList fallback{};
   const LinkedList* search = &search_lists[dir_config];
@@ -36,7 +36,7 @@ std::FILE* open_help_file(const char* name, std::string& path) {
   }
   char found[k_path_size];
   std::snprintf(found, sizeof found, "%s", name);
-  std::FILE* f = open_on_search_path(search, found, sizeof found, "rb");
+  std::FILE* f = open_regular_on_search_path(search, found, sizeof found, "rb");
   list_clear(&fallback, 0);
   if (f) path = found;
   return f;
@@ -44,14 +44,14 @@ std::FILE* open_help_file(const char* name, std::string& path) {
 
 int read_u16(std::FILE* f, uint32_t& out) {
   unsigned char b[2];
-  if (std::fread(b, 1, 2, f) != 2) return 0;
+  if (!platform::dos_read_exact(f, b, 2)) return 0;
   out = uint32_t(b[0]) | uint32_t(b[1]) << 8;
   return 1;
 }
 
 int read_u32(std::FILE* f, uint32_t& out) {
   unsigned char b[4];
-  if (std::fread(b, 1, 4, f) != 4) return 0;
+  if (!platform::dos_read_exact(f, b, 4)) return 0;
   out = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
   return 1;
 }

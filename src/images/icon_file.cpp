@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "images/clipboard.h"
@@ -30,11 +31,11 @@ void replace_object_text(SceneObject& object, const std::string& text) {
 
 FILE* icon_open(std::string& name, int* from_dirs) {
   *from_dirs = 0;
-  if (FILE* f = platform::dos_fopen(name, "rb")) return f;
+  if (FILE* f = platform::dos_fopen_regular(name, "rb")) return f;
   const std::string base = name_only(name);
   for (const ListNode* n = search_lists[dir_icons].head; n; n = n->next) {
     std::string path = static_cast<const char*>(n->payload) + base;
-    if (FILE* f = platform::dos_fopen(path, "rb")) {
+    if (FILE* f = platform::dos_fopen_regular(path, "rb")) {
       name = path;
       *from_dirs = 1;
       return f;
@@ -50,6 +51,21 @@ long icon_file_length(FILE* f) {
   return length;
 }
 
+std::string icon_length_problem(const std::string& path, long length) {
+  if (length < 0) return path + ": its length cannot be found";
+  const std::string bytes = path + ": " + std::to_string(length) + " bytes, ";
+  if (length < k_icon_min_length) return bytes + "too short for an image";
+  return bytes + "more than an image of the whole screen holds, " +
+         std::to_string(k_icon_max_length);
+}
+
+std::string icon_read_problem(const std::string& path, const std::vector<uint8_t>& image,
+                              int error_number) {
+  if (error_number != 0) return path + ": " + platform::dos_error_text(error_number);
+  return path + ": its header claims a " + std::to_string(header_word(image.data()) + 1) + " x " +
+         std::to_string(header_word(image.data() + 2) + 1) + " image, larger than the screen";
+}
+
 long icon_image_size(const uint8_t* header) {
   const long w = header_word(header) + 1;
   const long h = header_word(header + 2) + 1;
@@ -58,12 +74,15 @@ long icon_image_size(const uint8_t* header) {
 
 int icon_read(FILE* f, long length, std::vector<uint8_t>& image) {
   image.assign(size_t(length), 0);
-  if (std::fread(image.data(), 1, image.size(), f) != image.size()) return 0;
+  if (!platform::dos_read_exact(f, image.data(), image.size())) return 0;
   if (length < 4) return 1;
   const long promised = icon_image_size(image.data());
   // A tiny file may claim 65536 x 65536 pixels: no screen image is that large, and padding it
   // would take gigabytes.
-  if (promised > length && promised > k_icon_max_length) return 0;
+  if (promised > length && promised > k_icon_max_length) {
+    errno = 0;
+    return 0;
+  }
   image.resize(size_t(std::max(length, promised)), 0);
   return 1;
 }
@@ -85,15 +104,18 @@ void ReplayIcon(SceneObject& object) {
   if (from_dirs) replace_object_text(object, name);
   const long length = icon_file_length(f);
   if (length < k_icon_min_length || length > k_icon_max_length) {
-    platform::msg_box(305, "Image is not a correct Icon format");
+    const std::string detail = icon_length_problem(name, length);
+    platform::msg_box_detail(detail.c_str(), 305, "Image is not a correct Icon format");
     std::fclose(f);
     return;
   }
   std::vector<uint8_t> image;
   const int read_ok = icon_read(f, length, image);
+  const int read_error = errno;
   std::fclose(f);
   if (!read_ok) {
-    platform::msg_box(306, "Error reading file");
+    const std::string detail = icon_read_problem(name, image, read_error);
+    platform::msg_box_detail(detail.c_str(), 306, "Error reading file");
     return;
   }
   const uint8_t* source = image.data();

@@ -23,9 +23,16 @@ FILE* icon_open(std::string& name, int* from_dirs);
 long icon_file_length(FILE* f);
 
 // Reads length bytes of f into image, zero-padded to at least the size its header promises so
-// that putimage never reads past the end. 1, or 0 on a short read or when the header promises
-// more than k_icon_max_length bytes the file does not hold.
+// that putimage never reads past the end. 1, or 0 on a short read (errno says why) or when the
+// header promises more than k_icon_max_length bytes the file does not hold (errno 0).
 int icon_read(FILE* f, long length, std::vector<uint8_t>& image);
+
+// Details for the icon messages: why a file of length bytes (-1: unknown) is no icon, and why
+// icon_read failed on the file at path (the errno it left, or with 0 the header that claims
+// too much).
+std::string icon_length_problem(const std::string& path, long length);
+std::string icon_read_problem(const std::string& path, const std::vector<uint8_t>& image,
+                              int error_number);
 
 // Bytes an image of the header's width and height occupies (6 + 4 x h x ceil(w / 8)).
 long icon_image_size(const uint8_t* header);

@@ -74,7 +74,7 @@ uint8_t* resource_load(FILE* file, const char* path, const char* name, uint8_t**
     delete[] block;
     return nullptr;
   }
-  if (std::fread(block, entry.size, 1, file) != 1) {
+  if (!platform::dos_read_exact(file, block, entry.size)) {
     platform::report_sys_error("Could not read resource \"%s\"!\n", name);
     delete[] block;
     return nullptr;
@@ -108,11 +108,12 @@ int resource_load_all_from(FILE* file, const char* path) {
 FILE* resource_open_file(char* path, size_t size) {
   keep_path(k_file_name, path, size);
   const LinkedList* search = &search_lists[dir_config];
-  if (search->head) return open_on_search_path(search, path, size, "rb");
-  // Programs that never read the configuration (vgx) use its default list.
-  if (FILE* f = platform::dos_fopen(k_file_name, "rb")) return f;
+  if (search->head) return open_regular_on_search_path(search, path, size, "rb");
+  // Programs that never read the configuration (vgx) use its default list: the current
+  // directory, then the directory of the data files.
+  if (FILE* f = platform::dos_fopen_regular(k_file_name, "rb")) return f;
   std::string in_data_dir = platform::data_file_path(k_file_name);
-  FILE* f = std::fopen(in_data_dir.c_str(), "rb");
+  FILE* f = platform::host_fopen_regular(in_data_dir, "rb");
   if (f) keep_path(in_data_dir.c_str(), path, size);
   return f;
 }
@@ -145,7 +146,7 @@ void resource_free_all() {
 
 int resource_load_designer() {
   const char* path = "canvora.res";
-  FILE* file = platform::dos_fopen(path, "rb");
+  FILE* file = platform::dos_fopen_regular(path, "rb");
   if (!file) return exit_no_resource_file;
   int code = 0;
   for (res::Id id : resource_designer_order) {

@@ -222,7 +222,88 @@ FILE* open_text(const std::string& host, char kind) {
   return stream_over(fd, kind, true, false);
 }
 
+// 1 when st is a regular file; else 0 with errno saying what it is instead.
+int require_regular(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return 1;
+  errno = S_ISDIR(st.st_mode) ? EISDIR : dos_error_not_regular;
+  return 0;
+}
+
+// 1 for the reading modes "r" and "rb" ("t" allowed, as fopen's text marker); binary says which.
+int reading_mode(const char* mode, bool& binary) {
+  std::string m;
+  for (const char* c = mode; *c; ++c)
+    if (*c != 't') m += *c;
+  binary = m == "rb";
+  return m == "r" || binary ? 1 : 0;
+}
+
+void close_keeping_errno(int fd) {
+  int error_number = errno;
+  ::close(fd);
+  errno = error_number;
+}
+
 }  // namespace
+
+const char* dos_error_text(int error_number) {
+  switch (error_number) {
+    case dos_error_not_regular:
+      return "Not a regular file (a FIFO, socket or device)";
+    case dos_error_ends_early:
+      return "The file ends early";
+    case dos_error_device_name:
+      return "That is a DOS device name, not a file";
+    default:
+      return std::strerror(error_number);
+  }
+}
+
+FILE* host_fopen_regular(const std::string& host_path, const char* mode) {
+  bool binary = false;
+  if (!reading_mode(mode, binary)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // Looking first keeps devices and FIFOs from being opened at all. The name may change between
+  // the look and the open, so the open does not wait (a FIFO without a writer would block it)
+  // and what it opened is looked at again.
+  struct stat st;
+  if (::stat(host_path.c_str(), &st) != 0 || !require_regular(st)) return nullptr;
+  int fd = ::open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (::fstat(fd, &st) != 0 || !require_regular(st)) {
+    close_keeping_errno(fd);
+    return nullptr;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close_keeping_errno(fd);
+    return nullptr;
+  }
+  if (!binary) return stream_over(fd, 'r', true, false);
+  FILE* f = ::fdopen(fd, "rb");
+  if (!f) close_keeping_errno(fd);
+  return f;
+}
+
+FILE* dos_fopen_regular(std::string_view dos_path, const char* mode) {
+  if (dos_is_device(dos_path)) {
+    errno = dos_error_device_name;
+    return nullptr;
+  }
+  return host_fopen_regular(dos_host_path(dos_path), mode);
+}
+
+int dos_read_exact(FILE* file, void* buffer, size_t size) {
+  errno = 0;
+  if (std::fread(buffer, 1, size, file) == size) return 1;
+  if (!std::ferror(file))
+    errno = dos_error_ends_early;
+  else if (errno == 0)
+    errno = EIO;
+  return 0;
+}
 
 DosPathParts dos_split(std::string_view path) {
   DosPathParts p;
@@ -294,7 +375,7 @@ int dos_is_device(std::string_view path) {
 
 FILE* dos_fopen(std::string_view dos_path, const char* mode) {
   if (dos_is_device(dos_path)) {
-    errno = EACCES;
+    errno = dos_error_device_name;
     return nullptr;
   }
   std::string host = dos_host_path(dos_path);

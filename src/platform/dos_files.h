@@ -43,7 +43,8 @@ std::string dos_host_path(std::string_view dos_path);
 int dos_is_device(std::string_view path);
 
 // Opens a file like fopen, in text mode unless mode holds "b". A device name is refused (null,
-// errno EACCES) so that no host file of that name is ever made. Close with fclose.
+// errno dos_error_device_name) so that no host file of that name is ever made. Close with
+// fclose.
 FILE* dos_fopen(std::string_view dos_path, const char* mode);
 
 // What a save will replace, found before anything is written. Every file the program saves
@@ -84,6 +85,29 @@ FILE* dos_create_temp(const DosSaveTarget& target, std::string_view prefix, cons
 
 // Puts the closed temporary file temp_host in target's place in one step. 1, or 0 with errno.
 int dos_replace(const std::string& temp_host, const DosSaveTarget& target);
+// errno after dos_fopen_regular refused a name that is there but is neither a regular file nor
+// a directory (a FIFO, socket or device node), and after dos_read_exact met the end of the file
+// before the block was complete. The host has no codes of its own for these.
+inline constexpr int dos_error_not_regular = 0x10001;
+inline constexpr int dos_error_ends_early = 0x10002;
+// errno after a DOS device name (dos_is_device) was refused as a file name.
+inline constexpr int dos_error_device_name = 0x10003;
+
+// The text of a system error number: the host's, or ours for the codes above.
+const char* dos_error_text(int error_number);
+
+// Opens an existing regular file (or a link to one) for reading, as dos_fopen does with mode
+// "r" or "rb"; anything else is refused without waiting for it (null, errno EISDIR for a
+// directory, dos_error_not_regular for the rest). Data files go through here so that a FIFO
+// never blocks the program and a device is never read.
+FILE* dos_fopen_regular(std::string_view dos_path, const char* mode);
+
+// The same for a host path (no DOS mapping, no device names).
+FILE* host_fopen_regular(const std::string& host_path, const char* mode);
+
+// Reads exactly size bytes. 1 when read; 0 with errno the failure's: the host's error, or
+// dos_error_ends_early when the file ended first (so no earlier errno is ever reported).
+int dos_read_exact(FILE* file, void* buffer, size_t size);
 
 int dos_remove(std::string_view dos_path);                   // 1 when deleted
 int dos_rename(std::string_view from, std::string_view to);  // 1 when renamed

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/dos_files.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ constexpr int k_box_width = 60;   // and shows at most this many
 constexpr int k_error_buffer = 256;
 
 MessageOutput g_output{};
+const char* g_detail = "";
 
 // The console defaults keep the colours of the text-mode error screens: light red labels,
 // yellow messages, light grey details.
@@ -30,7 +32,16 @@ void write_in(int color, const std::string& text) {
 }
 
 void box_to_stderr(int /*topic*/, const char* text) {
-  write_in(k_detail_color, std::string(text) + "\n");
+  std::string line = text;
+  if (*g_detail) line += std::string(" (") + g_detail + ")";
+  write_in(k_detail_color, line + "\n");
+}
+
+void show_box(int topic, const char* format, va_list args) {
+  char text[k_box_buffer];
+  std::vsnprintf(text, sizeof text, format, args);
+  text[k_box_width] = '\0';
+  (g_output.box ? g_output.box : box_to_stderr)(topic, text);
 }
 
 void error_to_stderr(const char* text) {
@@ -42,6 +53,7 @@ void error_to_stderr(const char* text) {
 void sys_error_to_stderr(const char* text, const char* system_text) {
   write_in(k_label_color, "ERROR:   ");
   write_in(k_message_color, std::string(text) + "\n");
+  if (*system_text == '\0') return;
   write_in(k_label_color, "MESSAGE: ");
   write_in(k_detail_color, std::string(system_text) + "\n");
 }
@@ -55,15 +67,24 @@ MessageOutput set_message_output(MessageOutput out) {
 }
 
 int msg_box(int topic, const char* format, ...) {
-  char text[k_box_buffer];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  show_box(topic, format, args);
   va_end(args);
-  text[k_box_width] = '\0';
-  (g_output.box ? g_output.box : box_to_stderr)(topic, text);
   return 0;
 }
+
+int msg_box_detail(const char* detail, int topic, const char* format, ...) {
+  g_detail = detail ? detail : "";
+  va_list args;
+  va_start(args, format);
+  show_box(topic, format, args);
+  va_end(args);
+  g_detail = "";
+  return 0;
+}
+
+const char* message_detail() { return g_detail; }
 
 void report_error(const char* format, ...) {
   char text[k_error_buffer];
@@ -81,8 +102,9 @@ void report_sys_error(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  (g_output.sys_error ? g_output.sys_error : sys_error_to_stderr)(text,
-                                                                  std::strerror(error_number));
+  // Without an error number the failure has no system reason, and "Success" would be a lie.
+  const char* system_text = error_number == 0 ? "" : dos_error_text(error_number);
+  (g_output.sys_error ? g_output.sys_error : sys_error_to_stderr)(text, system_text);
 }
 
 }  // namespace platform

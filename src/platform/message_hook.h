@@ -8,7 +8,8 @@ namespace platform {
 struct MessageOutput {
   void (*box)(int topic, const char* text);  // a message box under help topic (-1 none)
   void (*error)(const char* text);           // report_error's message
-  // report_sys_error's message and the text of the system error that caused it
+  // report_sys_error's message and the text of the system error that caused it ("" when the
+  // failure set no error number)
   void (*sys_error)(const char* text, const char* system_text);
 };
 
@@ -18,9 +19,17 @@ MessageOutput set_message_output(MessageOutput out);
 // Formats the message (cut to 60 characters) and shows it under help topic; returns 0 once
 // closed.
 int msg_box(int topic, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// msg_box for a message whose fixed text leaves out what it concerns: detail names the file and
+// the reason. Outputs with room for it (the console, vgx) show it; a message box shows the fixed
+// text alone.
+int msg_box_detail(const char* detail, int topic, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// The detail of the box being shown, "" when it has none; for outputs, during their box call.
+const char* message_detail();
 // An error the user must acknowledge; the caller decides what happens next.
 void report_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// A failed system operation: the message and the text of the current errno.
+// A failed system operation: the message and the text of the current errno (none when it is 0;
+// callers clear or set errno so that it is the failure's own).
 void report_sys_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace platform

@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -349,6 +353,56 @@ int fitting_scale(int aspect) {
 constexpr Backend k_sdl = {"sdl",   sdl_pump,          sdl_wait,        sdl_tone,
                            sdl_now, sdl_pointer_moved, sdl_input_ended, sdl_shutdown};
 
+// What the video drivers and the libraries under them print on stderr while SDL tries them one
+// by one (the Wayland library complains about XDG_RUNTIME_DIR even where X is meant): kept for
+// the failure message instead of reaching the user as noise.
+std::string g_driver_talk;
+
+// Runs SDL's video initialisation with stderr caught in a temporary file.
+int init_video_quietly() {
+  std::fflush(stderr);
+  FILE* caught = std::tmpfile();
+  int saved = caught ? ::dup(STDERR_FILENO) : -1;
+  if (saved < 0 || ::dup2(::fileno(caught), STDERR_FILENO) < 0) {
+    if (saved >= 0) ::close(saved);
+    if (caught) std::fclose(caught);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  int result = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  g_driver_talk.clear();
+  std::rewind(caught);
+  char line[256];
+  while (std::fgets(line, sizeof line, caught)) {
+    std::string_view text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    if (text.empty()) continue;
+    if (!g_driver_talk.empty()) g_driver_talk += "; ";
+    g_driver_talk += text;
+  }
+  std::fclose(caught);
+  return result;
+}
+
+bool is_set(const char* value) { return value && *value; }
+
+// Why SDL found no display to open a window on. DISPLAY is named as missing only when it is.
+std::string no_display_reason() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!is_set(x) && !is_set(wayland)) return "no display (DISPLAY is not set)";
+  std::string reason;
+  if (is_set(x)) reason = std::string("the X display \"") + x + "\" (DISPLAY) cannot be opened";
+  if (is_set(wayland)) {
+    if (!reason.empty()) reason += "; ";
+    reason += std::string("the Wayland display \"") + wayland + "\" cannot be used";
+    if (!g_driver_talk.empty()) reason += " (" + g_driver_talk + ")";
+  }
+  return reason;
+}
+
 // Without a display SDL falls back to its invisible drivers; a window nobody can see or close
 // would wait for ever, so those count only when asked for by name (as the tests do).
 int has_real_display() {
@@ -392,13 +446,14 @@ int sdl_install(const WindowOptions& options, std::string& error) {
   set_backend(nullptr);  // closes a window opened before
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (init_video_quietly() != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    if (!g_driver_talk.empty()) error += " (" + g_driver_talk + ")";
     return 0;
   }
   if (!has_real_display()) {
     sdl_shutdown();
-    error = "cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)";
+    error = "cannot open a window: " + no_display_reason();
     return 0;
   }
   g_sdl = SdlState{};

@@ -427,10 +427,15 @@ void ReplayScene(int step) {
   // 2. The surface starts from the drawing state.
   apply_replay_state();
   // 3-4. Every object in order, with the step prompt between objects.
+  renderer.replay_number = 0;
   for (ListNode* n = Scene.head; n; n = n->next) {
+    renderer.replay_object = static_cast<SceneObject*>(n->payload);
+    ++renderer.replay_number;
     replay_object(*static_cast<SceneObject*>(n->payload));
     if (step && n->next && step_prompt()) step = 0;
   }
+  renderer.replay_object = nullptr;
+  renderer.replay_number = 0;
   // 5. Markers, then the replay is over.
   ShowInvisiblePoints();
   renderer.replaying = 0;

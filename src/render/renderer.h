@@ -10,6 +10,8 @@ struct RendererState {
   int show_invisible_points;  // Show Invisible Points (Alt-F7): mark points shapes do not draw
   int has_invisible_points;   // the last replay met an object with an invisible point
   int replaying;              // set while ReplayScene runs
+  const SceneObject* replay_object;  // the object being replayed, null outside a replay
+  int replay_number;                 // its place in the Scene, from 1
 };
 
 extern RendererState renderer;

@@ -23,3 +23,10 @@ enum DirectoryKind {
 // One list per kind; payloads are malloc'd directory strings ending in "\", in file order.
 // Empty until the configuration is read.
 extern LinkedList search_lists[directory_kind_count];
+
+// open_on_search_path for data files (help, resources, icons and the style files): only a
+// regular file, or a link to one, opens (dos_fopen_regular); a directory that holds something
+// else under the name is passed over. When nothing opens, errno is the first such refusal's,
+// else that of the last directory tried.
+FILE* open_regular_on_search_path(const LinkedList* search, char* file_name, size_t size,
+                                  const char* mode);

@@ -1,5 +1,6 @@
 #include "shell/directories.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,10 +98,14 @@ std::string data_directory() {
 }  // namespace
 
 int read_directory_config() {
-  if (FILE* file = platform::dos_fopen("CANVORA.DIR", "r")) {
+  if (FILE* file = platform::dos_fopen_regular("CANVORA.DIR", "r")) {
     int code = read_config_lines(file);
     std::fclose(file);
     if (code != 0) return code;
+  } else if (errno != ENOENT) {
+    // There, but a directory, a FIFO or a device: its first line cannot be read.
+    platform::report_sys_error("Error reading CANVORA.DIR on line #%ld\n", 1L);
+    return exit_directory_config;
   }
   for (int kind = 0; kind < directory_kind_count; ++kind) {
     if (search_lists[kind].count != 0) continue;

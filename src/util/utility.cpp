@@ -169,7 +169,7 @@ int has_wildcards(std::string_view name) {
 }
 
 int file_exists(std::string_view name) {
-  FILE* f = platform::dos_fopen(name, "rb");
+  FILE* f = platform::dos_fopen_regular(name, "rb");
   if (!f) return 0;
   std::fclose(f);
   return 1;
@@ -184,7 +184,7 @@ const char* temp_name() {
 
 int read_lines(std::string_view path, int max_count, char** lines, char* buffer, int buffer_size) {
   if (!lines || !buffer || buffer_size < 2) return 0;
-  FILE* f = platform::dos_fopen(path, "r");
+  FILE* f = platform::dos_fopen_regular(path, "r");
   if (!f) return 0;
   int n = 0;
   bool failed = false;

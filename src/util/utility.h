@@ -44,7 +44,7 @@ std::string upper_case(std::string_view text);  // ASCII letters upper-cased
 std::string name_only(std::string_view path);   // name and extension, no drive or directory
 std::string dir_only(std::string_view path);    // drive and directory, no name or extension
 int has_wildcards(std::string_view name);       // 1 when it holds "*" or "?"
-int file_exists(std::string_view name);         // 1 when it opens for reading
+int file_exists(std::string_view name);         // 1 for a regular file that opens for reading
 // "TMP%05u.$$$" with a counter that starts at 0 and grows by one per call.
 const char* temp_name();
 

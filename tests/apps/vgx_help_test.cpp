@@ -40,10 +40,12 @@ TEST(VgxHelp, TopicsWithoutAScreenAndBadArguments) {
   struct Case {
     std::string args;
     int exit_code;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"help 2 --file " + path, 1, "vgx: topic 2 has no help screen"},
-      {"help 3 --file " + path, 1, "Help Message #3 out of range"},
+      {"help 3 --file " + path, 1, "vgx: topic 3 is out of range: " + path + " has topics 0 to 2"},
+      {"help 99999 --file " + path, 1, "vgx: topic 99999 is out of range: " + path + " has"},
+      {"help 123456789012345678901234567890 --file " + path, 1, "is out of range"},
       {"help --check --file " + path, 1, "topic 7 has no screen (help viewer: About Canvora)"},
       {"help 1 --file /nonexistent/CANVORA.HLP", 2, "Can't find help file"},
       {"help one", 2, "vgx: not a topic number: 'one'"},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/directories.h"
+#include "support/not_a_file.h"
 #include "support/replay_fixture.h"
 
 namespace {
@@ -264,6 +265,41 @@ TEST_F(IconDirs, MissingButtonIconDrawsTheBoxAndMakesNoRegion) {
   ReplayScene(0);
   EXPECT_GT(count_colour(50, 50, 300, 100, 12), 30);
   EXPECT_EQ(mouse_regions.count, 0);
+}
+
+// A FIFO, a directory or a device under an icon's name is no icon: the replay never waits on it
+// or reads it, and goes on as for a missing file, to the icon directories and else the box.
+TEST_F(IconDirs, IconNamesThatAreNotFilesAreTreatedAsMissing) {
+  alarm(20);  // a blocking open ends the test instead of hanging it
+  for (NotAFile kind : k_not_files) {
+    SCOPED_TRACE(not_a_file_name(kind));
+    reset_replay_world();
+    for (const char* name : {"x.icn", "b.icn", "first/ok.hic"}) fs::remove_all(name);
+    write_file("second/x.icn", make_icon(16, 8));
+    write_file("first/ok.icn", make_icon(16, 8));
+    if (!make_not_a_file_or_pass("x.icn", kind)) continue;
+    ASSERT_TRUE(make_not_a_file("b.icn", kind));
+    ASSERT_TRUE(make_not_a_file("first/ok.hic", kind));
+
+    // "1I": the name in the current directory is passed over for the icon directory's file.
+    SceneObject* icon = add_object(kind_icon, {0, 0, 0, 0, 1, 0}, "X");
+    // An icon button whose face is nowhere else: the box.
+    add_icon_style(k_bs_user_icon | k_bs_mouse_area);
+    add_object(kind_button, {100, 100, 0, 0, 0, 0, 0}, "B<>L<>C");
+    // A pre-selected hot icon button: the hot image is refused, the normal one shows inverted.
+    add_icon_style(k_bs_user_icon | k_bs_hot_icon);
+    add_object(kind_button, {10, 200, 0, 0, 0, 1, 0}, "FIRST\\OK<><>");
+    ReplayScene(0);
+
+    EXPECT_EQ(pixel(0, 0), 10u);
+    EXPECT_STREQ(text_of(icon), "SECOND\\X.ICN");
+    EXPECT_GT(count_colour(100, 100, 300, 140, 12), 30);
+    EXPECT_EQ(mouse_regions.count, 0);
+    EXPECT_EQ(pixel(10, 200), 15u - 10u);
+    EXPECT_EQ(pixel(25, 200), 15u - 1u);
+    EXPECT_TRUE(shown_messages().empty());
+  }
+  alarm(0);
 }
 
 }  // namespace

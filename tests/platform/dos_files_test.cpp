@@ -7,11 +7,15 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <variant>
+#include "support/not_a_file.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -168,6 +172,130 @@ TEST_F(DosFiles, DeviceNamesAreNeverOpened) {
   }
   EXPECT_TRUE(fs::is_empty(root));
   ASSERT_EQ(chdir("/"), 0);
+}
+
+// What can stand under a name where a data file is expected, beside the things that are no file.
+enum class Thing { regular, link_to_regular, link_to_fifo, missing };
+using Standing = std::variant<Thing, test_support::NotAFile>;
+
+// Makes what at root/name; 0 when this machine cannot make it (a device node needs root).
+int make_standing(const std::string& root, const std::string& name, Standing what) {
+  const std::string path = root + "/" + name;
+  const std::string target = root + "/target_of_" + name;
+  if (auto* kind = std::get_if<test_support::NotAFile>(&what))
+    return test_support::make_not_a_file_or_pass(path, *kind);
+  switch (std::get<Thing>(what)) {
+    case Thing::regular:
+      return std::ofstream(path, std::ios::binary) << "AB\r\nC" ? 1 : 0;
+    case Thing::link_to_regular:
+      std::ofstream(target, std::ios::binary) << "AB\r\nC";
+      return symlink(target.c_str(), path.c_str()) == 0;
+    case Thing::link_to_fifo:
+      return mkfifo(target.c_str(), 0644) == 0 && symlink(target.c_str(), path.c_str()) == 0;
+    case Thing::missing:
+      return 1;
+  }
+  return 0;
+}
+
+// Only a regular file, or a link to one, opens as a data file; anything else is refused at
+// once, however it is named and in either reading mode.
+TEST_F(DosFiles, DataFilesOpenOnlyAsRegularFilesAndNeverWait) {
+  using test_support::NotAFile;
+  struct Case {
+    Standing what;
+    int error;  // 0: opens
+  } cases[] = {
+      {Thing::regular, 0},
+      {Thing::link_to_regular, 0},
+      {NotAFile::fifo, platform::dos_error_not_regular},
+      {Thing::link_to_fifo, platform::dos_error_not_regular},
+      {NotAFile::directory, EISDIR},
+      {NotAFile::link_to_device, platform::dos_error_not_regular},
+      {NotAFile::device_node, platform::dos_error_not_regular},
+      {Thing::missing, ENOENT},
+  };
+  alarm(20);  // a FIFO that blocks the open ends the test instead of hanging it
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "thing" + std::to_string(n++) + ".icn";
+    SCOPED_TRACE(name);
+    if (!make_standing(root, name, c.what)) continue;  // not root: the link to a device stands in
+    for (const char* mode : {"rb", "r"}) {
+      SCOPED_TRACE(mode);
+      errno = 0;
+      FILE* dos = platform::dos_fopen_regular(root + "\\" + name, mode);
+      const int dos_error = errno;
+      errno = 0;
+      FILE* host = platform::host_fopen_regular(root + "/" + name, mode);
+      const int host_error = errno;
+      if (c.error == 0) {
+        ASSERT_NE(dos, nullptr);
+        ASSERT_NE(host, nullptr);
+        char buf[8] = {};
+        EXPECT_EQ(fread(buf, 1, sizeof buf, dos), std::string(mode) == "r" ? 4u : 5u);
+        fclose(dos);
+        fclose(host);
+      } else {
+        EXPECT_EQ(dos, nullptr);
+        EXPECT_EQ(host, nullptr);
+        EXPECT_EQ(dos_error, c.error) << platform::dos_error_text(dos_error);
+        EXPECT_EQ(host_error, c.error) << platform::dos_error_text(host_error);
+      }
+    }
+  }
+  alarm(0);
+}
+
+TEST_F(DosFiles, DataFilesAreOnlyReadNeverWrittenNorNamedAsDevices) {
+  put("keep.icn", "kept");
+  for (const char* mode : {"w", "wb", "a", "r+", "rb+", ""}) {
+    SCOPED_TRACE(mode);
+    errno = 0;
+    EXPECT_EQ(platform::dos_fopen_regular(root + "/keep.icn", mode), nullptr);
+    EXPECT_EQ(errno, EINVAL);
+  }
+  EXPECT_EQ(get("keep.icn"), "kept");
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  put("nul.icn", "a host file of a device's name");
+  errno = 0;
+  EXPECT_EQ(platform::dos_fopen_regular("NUL.ICN", "rb"), nullptr);
+  EXPECT_EQ(errno, platform::dos_error_device_name);
+  EXPECT_EQ(dos_fopen("CON", "r"), nullptr);
+  EXPECT_EQ(errno, platform::dos_error_device_name);
+  ASSERT_EQ(chdir("/"), 0);
+}
+
+// A failed read leaves the failure's own errno, never an older one nor none at all.
+TEST_F(DosFiles, ExactReadsSayWhyTheyFailed) {
+  put("four.bin", "1234");
+  char buf[8];
+  FILE* f = dos_fopen(root + "/four.bin", "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(platform::dos_read_exact(f, buf, 3), 1);
+  errno = ENOENT;  // left over from something earlier
+  EXPECT_EQ(platform::dos_read_exact(f, buf, 3), 0);
+  EXPECT_EQ(errno, platform::dos_error_ends_early);
+  fclose(f);
+  FILE* w = dos_fopen(root + "/out.bin", "wb");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(platform::dos_read_exact(w, buf, 1), 0);
+  EXPECT_EQ(errno, EBADF);
+  fclose(w);
+}
+
+TEST(DosErrors, OurCodesHaveTextsOfTheirOwnAndTheHostsPassThrough) {
+  struct Case {
+    int error;
+    const char* text;
+  } cases[] = {
+      {platform::dos_error_not_regular, "Not a regular file (a FIFO, socket or device)"},
+      {platform::dos_error_ends_early, "The file ends early"},
+      {platform::dos_error_device_name, "That is a DOS device name, not a file"},
+      {ENOENT, "No such file or directory"},
+      {EISDIR, "Is a directory"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(platform::dos_error_text(c.error), c.text);
 }
 
 TEST_F(DosFiles, TextReadJoinsCrLfAndStopsAtCtrlZ) {

@@ -1,6 +1,8 @@
 #include "util/utility.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -174,6 +176,21 @@ TEST_F(TextFiles, ReadLinesStripsEndsAndTrailingSpaces) {
   EXPECT_EQ(read_lines(root + "/missing.txt", 8, lines, buf, sizeof buf), 0);
   EXPECT_EQ(file_exists(root + "/DOC.txt"), 1);
   EXPECT_EQ(file_exists(root + "/missing.txt"), 0);
+}
+
+// A FIFO or a directory under the name is no text file: neither waits or counts as there.
+TEST_F(TextFiles, OnlyRegularFilesExistOrGiveLines) {
+  ASSERT_EQ(mkfifo((root + "/pipe.txt").c_str(), 0644), 0);
+  std::filesystem::create_directory(root + "/folder.txt");
+  char* lines[2];
+  char buf[12];
+  alarm(20);  // a blocking open ends the test instead of hanging it
+  for (const char* name : {"/PIPE.TXT", "/folder.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(file_exists(root + name), 0);
+    EXPECT_EQ(read_lines(root + name, 2, lines, buf, sizeof buf), 0);
+  }
+  alarm(0);
 }
 
 TEST(DatesAndTimes, PackedValuesAsText) {

@@ -365,14 +365,29 @@ TEST(ViewArgumentsTest, RefusedWithExitCode2) {
   }
 }
 
-// With no display at all the viewer says so and ends, instead of opening a window nobody sees.
+// Without a usable display the viewer says why in one line and ends, instead of opening a window
+// nobody sees. What the drivers print while SDL tries them stays out of the way, and DISPLAY is
+// said to be missing only when it is.
 TEST(ViewArgumentsTest, WithoutADisplayItEndsWithAMessage) {
   std::string fixture = std::string(CANVORA_TEST_DIR) + "/fixtures/view/VIEW.VGX";
-  test_support::ProcessResult r = test_support::run_command(
-      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " +
-      std::string(CANVORA_BINARY_DIR) + "/vgx view " + fixture);
-  EXPECT_EQ(r.exit_code, 2) << r.out;
-  EXPECT_NE(r.out.find("vgx: cannot open a window: no display"), std::string::npos) << r.out;
+  struct Case {
+    const char* env;
+    const char* line;  // the whole output
+  } cases[] = {
+      {"-u DISPLAY -u WAYLAND_DISPLAY", "vgx: cannot open a window: no display (DISPLAY is not set)\n"},
+      {"-u WAYLAND_DISPLAY DISPLAY=:4711",
+       "vgx: cannot open a window: the X display \":4711\" (DISPLAY) cannot be opened\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    // D-Bus, which SDL loads on the way, keeps memory past SDL_Quit under the sanitizers.
+    test_support::ProcessResult r = test_support::run_command(
+        std::string("env -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ") + c.env +
+        " ASAN_OPTIONS=detect_leaks=0 timeout 20 " +
+        std::string(CANVORA_BINARY_DIR) + "/vgx view " + fixture);
+    EXPECT_EQ(r.exit_code, 2) << r.out;
+    EXPECT_EQ(r.out, c.line);
+  }
 }
 
 }  // namespace

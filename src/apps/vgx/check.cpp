@@ -47,16 +47,15 @@ void print_drop(const ReadDrop& drop) {
   }
 }
 
-// The command letters of a kind, with the escape of rows 54 and 59 shown as "ESC".
-std::string letters(int kind) {
+}  // namespace
+
+std::string command_letters(int kind) {
   const char* templ = CommandDefTable[kind].templ;
   std::string out(1, templ[0]);
   if (templ[0] >= '0' && templ[0] <= '9')
     out += templ[1] == 27 ? std::string("ESC") : std::string(1, templ[1]);
   return out;
 }
-
-}  // namespace
 
 int run_check(std::span<char* const> argv) {
   Args args;
@@ -75,7 +74,7 @@ int run_check(std::span<char* const> argv) {
     if (object_drawable(object)) continue;
     ++g_counts.undrawn;
     std::printf("object %d: \"%s\" with %d values is not drawn by the editor\n", index,
-                letters(object->kind).c_str(), object->count);
+                command_letters(object->kind).c_str(), object->count);
   }
   int problems = g_counts.commands + g_counts.lines + g_counts.regions + g_counts.undrawn;
   std::printf(

@@ -34,7 +34,19 @@ std::string plain_line(std::string_view line) {
   return out;
 }
 
-int print_topic(long topic) {
+int print_topic(const std::string& number) {
+  const HelpFile* h = help_file();
+  long topic = -1;
+  if (h->message_count < 1) {
+    std::fprintf(stderr, "vgx: topic %s is out of range: %s has no topics\n", number.c_str(),
+                 h->name);
+    return exit_problem;
+  }
+  if (!parse_int(number, 0, h->message_count - 1, topic)) {
+    std::fprintf(stderr, "vgx: topic %s is out of range: %s has topics 0 to %d\n", number.c_str(),
+                 h->name, h->message_count - 1);
+    return exit_problem;
+  }
   const char* text = help_load_message(int(topic));
   if (!text) return exit_problem;
   std::string title;
@@ -70,13 +82,15 @@ int run_help(std::span<char* const> argv) {
     if (args.has("--file")) return usage_error("help", "--file needs a topic or --check");
     return list_verbs();
   }
-  long topic = -1;
-  if (!args.positional.empty() && !parse_int(args.positional[0], 0, 65535, topic))
-    return usage_error("help", "not a topic number: '" + args.positional[0] + "'");
-  if (check && topic >= 0) return usage_error("help", "give a topic or --check, not both");
+  // A number of any size is a topic; whether the file has it is known once it is open.
+  const bool given = !args.positional.empty();
+  const std::string number = given ? args.positional[0] : "";
+  if (given && (number.empty() || number.find_first_not_of("0123456789") != std::string::npos))
+    return usage_error("help", "not a topic number: '" + number + "'");
+  if (check && given) return usage_error("help", "give a topic or --check, not both");
   std::string file = args.value("--file", "CANVORA.HLP");
   if (!help_open(file.c_str())) return exit_usage;
-  int rc = check ? check_topics() : print_topic(topic);
+  int rc = check ? check_topics() : print_topic(number);
   help_close();
   return rc;
 }

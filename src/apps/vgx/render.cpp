@@ -6,6 +6,9 @@
 
 #include "apps/vgx/render_file.h"
 #include "apps/vgx/verbs.h"
+#include "platform/cp437.h"
+#include "platform/message_hook.h"
+#include "render/renderer.h"
 #include "script/reader.h"
 #include "shell/directories.h"
 
@@ -19,9 +22,22 @@ constexpr OptionSpec k_options[] = {{"--scale", true},
                                     {"--borders", false},
                                     {"--points", false}};
 
+// A message of the replay names the object (its place as vgx list counts it, and its command),
+// which the editor's fixed texts leave out, and the detail the text gives.
+void box_naming_the_object(int /*topic*/, const char* text) {
+  std::string line = "vgx";
+  if (const SceneObject* object = renderer.replay_object)
+    line += ": object " + std::to_string(renderer.replay_number) + " (\"" +
+            command_letters(object->kind) + "\")";
+  std::string message = text;  // the program's own texts and names are code page 437
+  if (*platform::message_detail()) message += std::string(" (") + platform::message_detail() + ")";
+  std::fprintf(stderr, "%s: %s\n", line.c_str(), platform::cp437_to_utf8(message).c_str());
+}
+
 }  // namespace
 
 int load_and_show(const std::string& path, const RenderOptions& options) {
+  platform::set_message_output({box_naming_the_object, nullptr, nullptr});
   reset_editor_state();
   clear_directory_config();
   if (read_directory_config() != 0) {

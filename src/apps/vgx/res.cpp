@@ -2,11 +2,13 @@
 // file stores it; "sheet" draws every image at 3x with its name, "show" one image, as PNG files
 // for a person to review.
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "apps/vgx/verbs.h"
 #include "images/resource.h"
+#include "platform/dos_files.h"
 #include "platform/png.h"
 #include "ui/resource_view.h"
 
@@ -20,14 +22,18 @@ constexpr OptionSpec k_res_options[] = {{"--file", true}, {"--scale", true}};
 // receives the name it was opened under.
 FILE* open_resources(const Args& args, std::string& path) {
   path = args.value("--file");
+  errno = 0;
   if (!path.empty()) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) std::fprintf(stderr, "vgx: cannot open %s\n", path.c_str());
+    FILE* f = platform::host_fopen_regular(path, "rb");
+    if (!f)
+      std::fprintf(stderr, "vgx: cannot open %s: %s\n", path.c_str(),
+                   platform::dos_error_text(errno));
     return f;
   }
   char found[256];
   FILE* f = ui::resource_open_file(found, sizeof found);
-  if (!f) std::fprintf(stderr, "vgx: cannot open CANVORA.RES\n");
+  if (!f)
+    std::fprintf(stderr, "vgx: cannot open CANVORA.RES: %s\n", platform::dos_error_text(errno));
   path = found;
   return f;
 }

@@ -1,8 +1,8 @@
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "apps/vgx/verbs.h"
+#include "platform/dos_files.h"
 #include "scene/scene.h"
 #include "script/output_options.h"
 #include "script/reader.h"
@@ -16,7 +16,8 @@ int load_input(const std::string& path) {
   int loaded = load_script_file(path.c_str());
   if (loaded == 1) return exit_ok;
   if (loaded == 0)
-    std::fprintf(stderr, "vgx: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "vgx: cannot open %s: %s\n", path.c_str(),
+                 platform::dos_error_text(errno));
   return exit_usage;
 }
 

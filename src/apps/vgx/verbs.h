@@ -65,6 +65,9 @@ int run_optimize(std::span<char* const> argv);
 int run_render(std::span<char* const> argv);
 int run_view(std::span<char* const> argv);
 
+// The command letters of a kind ("R", "1I"), with the escape of rows 54 and 59 shown as "ESC".
+std::string command_letters(int kind);
+
 // Loads a script into an empty Scene as a new editor loads the file named on its command line
 // (a new setup record, then the reader). exit_ok, or exit_usage after a message on stderr.
 int load_input(const std::string& path);
