@@ -75,3 +75,10 @@ int object_drawable(const SceneObject* object) {
   }
   return 0;
 }
+
+ReplayOutcome replay_outcome(const SceneObject* object, ReplayTrace& trace) {
+  if (!object_drawable(object)) return replay_skips_values;
+  if (object->kind == kind_button_style) trace.button_style_defined = 1;
+  if (object->kind == kind_button && !trace.button_style_defined) return replay_no_button_style;
+  return replay_draws;
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,6 +95,40 @@ TEST_F(VgxScripts, CheckReportsDropsAndUndrawnObjects) {
   EXPECT_NE(clean.out.find("2 objects; 0 commands, 0 lines and 0 mouse regions dropped; 0 objects "
                            "not drawn\n"),
             std::string::npos);
+}
+
+TEST_F(VgxScripts, CheckCountsButtonsBeforeAnyButtonStyleAsNotDrawn) {
+  const std::string button = "!|1U0A0A1E1E0000<>Hi<>\r\n";
+  const std::string style = "!|1B0000020PX4050E000F080700000000000000\r\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    int undrawn;
+    const char* first_line;  // of the objects reported, null when none is
+  } cases[] = {
+      {"alone", button, 1, "object 1: \"1U\" button is not drawn: no button style is defined"},
+      {"style after", button + style + button, 1, "object 1: \"1U\" button"},
+      {"style before", style + button + button, 0, nullptr},
+      {"malformed style", "!|1B00\r\n" + button, 1, "object 1: \"1U\" button"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessResult r = run_program("vgx", "check " + put("b.vgx", c.script));
+    EXPECT_EQ(r.exit_code, c.undrawn ? 1 : 0) << r.out;
+    EXPECT_NE(r.out.find("; " + std::to_string(c.undrawn) + " objects not drawn\n"),
+              std::string::npos)
+        << r.out;
+    const size_t at = r.out.find("object ");
+    if (c.first_line)
+      EXPECT_EQ(r.out.substr(at == std::string::npos ? 0 : at, std::strlen(c.first_line)),
+                c.first_line);
+    else
+      EXPECT_EQ(at, std::string::npos) << r.out;
+  }
+  if (!fs::exists(k_corpus + "MAIN.VGX")) return;
+  ProcessResult corpus = run_program("vgx", "check " + k_corpus + "MAIN.VGX");
+  EXPECT_NE(corpus.out.find("object 3: \"1U\" button is not drawn"), std::string::npos)
+      << corpus.out;
 }
 
 TEST_F(VgxScripts, WriteAppliesTheOutputOptions) {

@@ -47,6 +47,16 @@ void print_drop(const ReadDrop& drop) {
   }
 }
 
+void print_undrawn(int index, const SceneObject* object, ReplayOutcome outcome) {
+  const std::string letters = command_letters(object->kind);
+  if (outcome == replay_no_button_style)
+    std::printf("object %d: \"%s\" button is not drawn: no button style is defined before it\n",
+                index, letters.c_str());
+  else
+    std::printf("object %d: \"%s\" with %d values is not drawn by the editor\n", index,
+                letters.c_str(), object->count);
+}
+
 }  // namespace
 
 std::string command_letters(int kind) {
@@ -68,13 +78,14 @@ int run_check(std::span<char* const> argv) {
   reader.on_drop = nullptr;
   if (code != exit_ok) return code;
   int index = 0;
+  ReplayTrace trace{};
   for (ListNode* node = Scene.head; node; node = node->next) {
     ++index;
     const SceneObject* object = static_cast<const SceneObject*>(node->payload);
-    if (object_drawable(object)) continue;
+    const ReplayOutcome outcome = replay_outcome(object, trace);
+    if (outcome == replay_draws) continue;
     ++g_counts.undrawn;
-    std::printf("object %d: \"%s\" with %d values is not drawn by the editor\n", index,
-                command_letters(object->kind).c_str(), object->count);
+    print_undrawn(index, object, outcome);
   }
   int problems = g_counts.commands + g_counts.lines + g_counts.regions + g_counts.undrawn;
   std::printf(
