@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/frame.h"
 #include "platform/graphics.h"
 
 namespace platform {
@@ -112,15 +113,12 @@ int png_write_page_scaled(const char* path, int page, int width, int height) {
   if (width <= 0 || height <= 0) return 0;
   gfx::palettetype pal;
   gfx::getpalette(&pal);
-  const uint8_t* src = gfx::page_pixels(page);
+  uint32_t palette_rgb[16];
+  for (int i = 0; i < 16; ++i) palette_rgb[i] = gfx::ega_rgb(pal.colors[i] & 63);
+  std::vector<uint32_t> picture(size_t(k_frame_width) * k_frame_height);
+  frame_to_rgb(gfx::page_pixels(page), palette_rgb, picture.data());
   std::vector<uint32_t> out(size_t(width) * height);
-  for (int y = 0; y < height; y++) {
-    const uint8_t* row = src + (size_t(y) * gfx::k_screen_height / height) * gfx::k_screen_width;
-    for (int x = 0; x < width; x++) {
-      out[size_t(y) * width + x] =
-          gfx::ega_rgb(pal.colors[row[size_t(x) * gfx::k_screen_width / width] & 15]);
-    }
-  }
+  frame_resample(picture.data(), k_frame_width, k_frame_height, out.data(), width, height);
   return png_write_rgb(path, out.data(), width, height);
 }
 

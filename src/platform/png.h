@@ -12,8 +12,8 @@ int png_write_page(const char* path, int page);
 // The same with every pixel repeated scale times across and down (1-64). Returns 1 or 0.
 int png_write_page_indexed(const char* path, int page, int scale);
 
-// Writes page 0 or 1 as an RGB PNG stretched to width x height by nearest neighbour (for example
-// 1280 x 700 for a double size, 640 x 480 for the 4:3 shape of a monitor). Returns 1 or 0.
+// Writes page 0 or 1 as an RGB PNG stretched to width x height by area (frame_resample), for
+// example 640 x 480 for the 4:3 shape of a monitor. Returns 1 or 0.
 int png_write_page_scaled(const char* path, int page, int width, int height);
 
 // Writes width x height pixels of 0xRRGGBB, row-major. Returns 1 or 0.

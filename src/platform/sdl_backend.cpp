@@ -43,8 +43,9 @@ struct SdlState {
   SDL_Window* window;
   SDL_Renderer* renderer;
   SDL_Texture* texture;
-  SDL_Texture* scaled;  // the picture at whole multiples, smoothed to a size that is not one
+  SDL_Texture* scaled;  // the picture resampled to a size that is not a whole multiple
   int scaled_w, scaled_h;
+  std::vector<uint32_t> resampled;  // scaled_w x scaled_h pixels for it
   SDL_AudioDeviceID audio;
   int audio_failed;
   int window_shown;  // the window is hidden until its first frame
@@ -177,27 +178,30 @@ int frame_changed(FrameKey& key, const uint8_t*& page) {
   return std::memcmp(page, old.page.data(), old.page.size()) != 0;
 }
 
-// Copies the picture into dest. Whole multiples of 640 x 350 are copied pixel for pixel;
-// other sizes (the 4:3 shape, small windows) are first enlarged by whole multiples to at least
-// dest and then reduced smoothly, which keeps the pixels sharp without uneven rows.
+// Copies the picture into dest. Whole multiples of 640 x 350 are copied pixel for pixel; other
+// sizes (the 4:3 shape, small windows) are resampled by area here, so that every row keeps one
+// weight, and a width of whole multiples is left to the renderer to repeat.
 void copy_picture(const SDL_Rect& dest) {
-  int kx = (dest.w + k_frame_width - 1) / k_frame_width;
-  int ky = (dest.h + k_frame_height - 1) / k_frame_height;
-  bool whole = dest.w == kx * k_frame_width && dest.h == ky * k_frame_height;
-  if (!whole && (g_sdl.scaled_w != kx * k_frame_width || g_sdl.scaled_h != ky * k_frame_height)) {
-    if (g_sdl.scaled) SDL_DestroyTexture(g_sdl.scaled);
-    g_sdl.scaled_w = kx * k_frame_width;
-    g_sdl.scaled_h = ky * k_frame_height;
-    g_sdl.scaled = SDL_CreateTexture(g_sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_TARGET, g_sdl.scaled_w, g_sdl.scaled_h);
-    if (g_sdl.scaled) SDL_SetTextureScaleMode(g_sdl.scaled, SDL_ScaleModeLinear);
-  }
-  if (whole || !g_sdl.scaled || SDL_SetRenderTarget(g_sdl.renderer, g_sdl.scaled) != 0) {
+  bool whole_w = dest.w % k_frame_width == 0, whole_h = dest.h % k_frame_height == 0;
+  if (whole_w && whole_h) {
     SDL_RenderCopy(g_sdl.renderer, g_sdl.texture, nullptr, &dest);
     return;
   }
-  SDL_RenderCopy(g_sdl.renderer, g_sdl.texture, nullptr, nullptr);
-  SDL_SetRenderTarget(g_sdl.renderer, nullptr);
+  int w = whole_w ? k_frame_width : dest.w, h = whole_h ? k_frame_height : dest.h;
+  if (g_sdl.scaled_w != w || g_sdl.scaled_h != h) {
+    if (g_sdl.scaled) SDL_DestroyTexture(g_sdl.scaled);
+    g_sdl.scaled_w = w;
+    g_sdl.scaled_h = h;
+    g_sdl.scaled = SDL_CreateTexture(g_sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, w, h);
+    g_sdl.resampled.resize(size_t(w) * h);
+  }
+  if (!g_sdl.scaled) {
+    SDL_RenderCopy(g_sdl.renderer, g_sdl.texture, nullptr, &dest);
+    return;
+  }
+  frame_resample(g_sdl.rgb.data(), k_frame_width, k_frame_height, g_sdl.resampled.data(), w, h);
+  SDL_UpdateTexture(g_sdl.scaled, nullptr, g_sdl.resampled.data(), w * 4);
   SDL_RenderCopy(g_sdl.renderer, g_sdl.scaled, nullptr, &dest);
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/png.h"
@@ -108,6 +109,36 @@ TEST_F(VgxRender, AspectWritesAFourByThreeRgbPicture) {
   EXPECT_EQ(img.height, 480u);
   EXPECT_FALSE(img.format & PNG_FORMAT_FLAG_COLORMAP);
   png_image_free(&img);
+}
+
+// White one-pixel lines across every seventh row keep one weight in the 4:3 shape: each one's
+// brightness summed down the column adds up to the stretch, 480 / 350 rows at --scale 1.
+TEST_F(VgxRender, AspectKeepsOnePixelLinesOfOneWeight) {
+  const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  auto field = [&](int v) { return std::string{digits[v / 36], digits[v % 36]}; };
+  std::string script = "!|c0F";
+  for (int y = 3; y < 340; y += 7) script += "|L" + field(0) + field(y) + field(639) + field(y);
+  write("lines.vgx", script + "\r\n");
+  for (int scale : {1, 2, 3}) {
+    SCOPED_TRACE(scale);
+    ASSERT_EQ(render("lines.vgx out.png --aspect --scale " + std::to_string(scale)).exit_code, 0);
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, (dir_ / "out.png").c_str()));
+    img.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> gray(PNG_IMAGE_SIZE(img));
+    ASSERT_TRUE(png_image_finish_read(&img, nullptr, gray.data(), 0, nullptr));
+    const int width = int(img.width), height = int(img.height);
+    ASSERT_EQ(height, 480 * scale);
+    int lines = 0;
+    for (int y = 3; y < 340; y += 7, ++lines) {
+      double weight = 0;
+      for (int row = (y - 3) * height / 350; row < (y + 4) * height / 350; ++row)
+        weight += gray[size_t(row) * width + width / 2] / 255.0;
+      EXPECT_NEAR(weight, 480.0 * scale / 350, 0.03) << "line at " << y;
+    }
+    EXPECT_EQ(lines, 49);
+  }
 }
 
 TEST_F(VgxRender, FieldsBordersAndPointsAreDrawnOnlyWhenAsked) {

@@ -85,5 +85,60 @@ TEST(FrameTest, RgbThroughThePalette) {
   EXPECT_EQ(rgb[6], 0xFFFFFFu);
 }
 
+// White one-pixel lines on black, every fifth row (across) or column (down).
+std::vector<uint32_t> line_picture(bool across) {
+  std::vector<uint32_t> rgb(size_t(k_frame_width) * k_frame_height, 0);
+  for (int y = 0; y < k_frame_height; ++y)
+    for (int x = 0; x < k_frame_width; ++x)
+      if ((across ? y : x) % 5 == 2) rgb[size_t(y) * k_frame_width + x] = 0xFFFFFF;
+  return rgb;
+}
+
+// The weight of each line after the stretch, in output pixels: the sum of the red channel over
+// the output rows (or columns) the line's source row (or column) reaches, through the middle.
+std::vector<double> line_weights(const std::vector<uint32_t>& out, int w, int h, bool across) {
+  const int n = across ? k_frame_height : k_frame_width, m = across ? h : w;
+  std::vector<double> weights;
+  for (int j = 2; j < n; j += 5) {
+    double sum = 0;
+    for (int i = j * m / n; i < ((j + 1) * m + n - 1) / n; ++i) {
+      const uint32_t p = across ? out[size_t(i) * w + w / 2] : out[size_t(h / 2) * w + i];
+      sum += double((p >> 16) & 255) / 255.0;
+    }
+    weights.push_back(sum);
+  }
+  return weights;
+}
+
+TEST(Frame, ResampledLinesKeepOneWeight) {
+  const struct {
+    int w, h;
+  } sizes[] = {{640, 480}, {1280, 960}, {1920, 1440}, {1000, 700}, {500, 300}};
+  for (const auto& size : sizes)
+    for (bool across : {true, false}) {
+      SCOPED_TRACE(testing::Message()
+                   << size.w << "x" << size.h << (across ? " rows" : " columns"));
+      const std::vector<uint32_t> picture = line_picture(across);
+      std::vector<uint32_t> out(size_t(size.w) * size.h);
+      frame_resample(picture.data(), k_frame_width, k_frame_height, out.data(), size.w, size.h);
+      const double expected =
+          across ? double(size.h) / k_frame_height : double(size.w) / k_frame_width;
+      for (double weight : line_weights(out, size.w, size.h, across))
+        ASSERT_NEAR(weight, expected, 0.02);
+    }
+}
+
+TEST(Frame, ResamplingByWholeMultiplesRepeatsPixels) {
+  const uint32_t picture[] = {0xAA0000, 0x00AA00, 0x0000AA, 0x555555, 0xFFFFFF, 0x000000};
+  std::vector<uint32_t> out(6 * 4);
+  frame_resample(picture, 3, 2, out.data(), 6, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(out[size_t(y) * 6 + x], picture[(y / 2) * 3 + x / 2]);
+  const uint32_t flat[] = {0x55FF55, 0x55FF55, 0x55FF55, 0x55FF55};
+  std::vector<uint32_t> stretched(5 * 7);
+  frame_resample(flat, 2, 2, stretched.data(), 5, 7);
+  for (uint32_t p : stretched) EXPECT_EQ(p, 0x55FF55u);
+}
+
 }  // namespace
 }  // namespace platform
