@@ -30,4 +30,18 @@ struct StrokeFont {
 // Fonts 1-4: triplex, small, sans-serif, gothic (index = font - 1).
 extern const StrokeFont k_stroke_fonts[4];
 
+// Pixel glyphs that stand in for the small font's strokes at its smallest sizes, where strokes
+// would run together (assets/fonts/small_pixels.txt). Each glyph is centred in its stroked
+// advance, so widths stay those of the strokes.
+struct PixelFont {
+  uint8_t first_size, last_size;  // the character sizes it serves
+  int8_t top;                     // row of the text box its first row lies on
+  uint8_t rows;                   // rows per glyph
+  const uint8_t* widths;          // codes 32-127, pixels
+  const uint8_t* bits;            // rows bytes per glyph, top row first, leftmost pixel in bit 7
+};
+
+// The small font at sizes 2-3 and at size 4.
+extern const PixelFont k_small_pixel_fonts[2];
+
 }  // namespace gfx::fontdata

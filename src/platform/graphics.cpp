@@ -656,7 +656,48 @@ void draw_bitmap_text(const TextBox& box, const char* text) {
   }
 }
 
+// The pixel glyphs that replace the strokes of the current font and size, or null. A user size
+// of 1:1 both ways is the reference size 4 exactly.
+const fontdata::PixelFont* pixel_font() {
+  if (g.font != SMALL_FONT) return nullptr;
+  const bool unscaled = g.multx == g.divx && g.multy == g.divy;
+  const int size = g.charsize == 0 && unscaled ? 4 : g.charsize;
+  for (const fontdata::PixelFont& f : fontdata::k_small_pixel_fonts)
+    if (size >= f.first_size && size <= f.last_size) return &f;
+  return nullptr;
+}
+
+// Each glyph centred in the advance of its strokes, so the text is as wide as textwidth says.
+void draw_pixel_text(const TextBox& box, const char* text, const fontdata::PixelFont& font) {
+  const double sx = stroke_scale().sx;
+  Rect clip = clip_rect();
+  uint8_t* page = active_page();
+  long pen_units = 0;
+  for (const char* p = text; *p; p++) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    const int index = c >= 32 && c <= 127 ? c - 32 : 0;
+    const fontdata::StrokeGlyph& gl = stroke_glyph(c);
+    const int width = font.widths[index];
+    const uint8_t* rows = font.bits + index * font.rows;
+    const double centre = (pen_units + (gl.right - gl.left) / 2.0) * sx;
+    const long left = static_cast<long>(std::floor(centre - width / 2.0 + 0.5));
+    for (int r = 0; r < font.rows; r++) {
+      for (int k = 0; k < width; k++) {
+        if (!((rows[r] >> (7 - k)) & 1)) continue;
+        Offset s = box_point(box, left + k, font.top + r);
+        long x = s.dx + g.view.left, y = s.dy + g.view.top;
+        if (inside(clip, x, y)) page[y * k_screen_width + x] = static_cast<uint8_t>(g.color);
+      }
+    }
+    pen_units += gl.right - gl.left;
+  }
+}
+
 void draw_stroked_text(const TextBox& box, const char* text) {
+  if (const fontdata::PixelFont* pixels = pixel_font()) {
+    draw_pixel_text(box, text, *pixels);
+    return;
+  }
   StrokeScale scale = stroke_scale();
   const fontdata::StrokeFont& f = fontdata::k_stroke_fonts[g.font - 1];
   long pen_units = 0;

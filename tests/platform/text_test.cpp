@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "platform/font_data.h"
 #include "platform/graphics.h"
@@ -214,6 +216,57 @@ TEST_F(Text, EveryStrokedGlyphWithInkAdvancesThePen) {
       }
     }
   }
+}
+
+// The ink of text drawn at (20, 20), top-left justified, as rows of '#' and '.' over the cells
+// around its box.
+std::string glyph_picture(const char* text) {
+  gfx::cleardevice();
+  gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+  gfx::outtextxy(20, 20, text);
+  const uint8_t* p = gfx::page_pixels(gfx::getactivepage());
+  std::string picture;
+  for (int y = 16; y < 36; y++, picture += '\n')
+    for (int x = 14; x < 34; x++) picture += p[y * gfx::k_screen_width + x] ? '#' : '.';
+  return picture;
+}
+
+// 1 when some blank row lies between two rows with ink.
+bool has_inner_blank_row(const std::string& picture) {
+  int first = -1, last = -1, y = 0, inked = 0;
+  for (size_t at = 0; at < picture.size(); at = picture.find('\n', at) + 1, y++) {
+    if (picture.substr(at, picture.find('\n', at) - at).find('#') == std::string::npos) continue;
+    if (first < 0) first = y;
+    last = y;
+    ++inked;
+  }
+  return first >= 0 && inked < last - first + 1;
+}
+
+// The small font is meant for small text: at sizes 2-4 no two printable characters look the same,
+// and the dots of "!", "i", "j", "?", ":" and ";" stand clear of the rest.
+TEST_F(Text, SmallFontCharactersAreDistinctAtTheSmallSizes) {
+  for (int size = 2; size <= 4; size++) {
+    SCOPED_TRACE(::testing::Message() << "size " << size);
+    gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, size);
+    std::map<std::string, char> seen;
+    for (char c = 33; c < 127; c++) {
+      const char text[] = {c, '\0'};
+      const std::string picture = glyph_picture(text);
+      EXPECT_NE(picture.find('#'), std::string::npos) << c << " has no ink";
+      const auto [at, added] = seen.emplace(picture, c);
+      EXPECT_TRUE(added) << c << " looks like " << at->second << ":\n" << picture;
+    }
+    for (const char* dotted : {"!", "i", "j", "?", ":", ";"})
+      EXPECT_TRUE(has_inner_blank_row(glyph_picture(dotted))) << dotted << "\n"
+                                                              << glyph_picture(dotted);
+  }
+  // The user size 1:1 is size 4.
+  gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
+  const std::string size_4 = glyph_picture("Si!");
+  gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 0);
+  gfx::setusercharsize(2, 2, 3, 3);
+  EXPECT_EQ(glyph_picture("Si!"), size_4);
 }
 
 TEST_F(Text, UserSizeScalesTheReferenceSize) {
