@@ -7,13 +7,13 @@
 namespace platform {
 namespace {
 
-// The source pixels one output pixel of an axis covers, with the length of each overlap. In
+// The source pixels one output pixel of an axis covers, with the share of each overlap. In
 // units of 1 / out source pixels, output i spans [i * in, (i + 1) * in) and source j spans
-// [j * out, (j + 1) * out), so the weights are whole numbers that add up to in.
+// [j * out, (j + 1) * out); each overlap's length over in is its weight, and they add up to 1.
 struct AxisTaps {
   std::vector<int> first;  // per output pixel, its first entry in source and weight; one more
   std::vector<int> source;
-  std::vector<uint32_t> weight;
+  std::vector<float> weight;
 };
 
 AxisTaps area_taps(int in, int out) {
@@ -24,7 +24,7 @@ AxisTaps area_taps(int in, int out) {
     const long lo = i * in, hi = lo + in;
     for (long j = lo / out; j < in && j * out < hi; ++j) {
       taps.source.push_back(int(j));
-      taps.weight.push_back(uint32_t(std::min(hi, (j + 1) * out) - std::max(lo, j * out)));
+      taps.weight.push_back(float(std::min(hi, (j + 1) * out) - std::max(lo, j * out)) / in);
     }
   }
   taps.first.push_back(int(taps.source.size()));
@@ -62,26 +62,25 @@ void frame_resample(const uint32_t* rgb, int width, int height, uint32_t* out, i
   if (width <= 0 || height <= 0 || out_width <= 0 || out_height <= 0) return;
   const AxisTaps rows = area_taps(height, out_height);
   const AxisTaps columns = area_taps(width, out_width);
-  const uint32_t total = uint32_t(width) * uint32_t(height);
   // One output row at the source width, its channels summed down the rows it covers.
-  std::vector<uint32_t> sums(size_t(width) * 3);
+  std::vector<float> sums(size_t(width) * 3);
   for (int y = 0; y < out_height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0u);
+    std::fill(sums.begin(), sums.end(), 0.0f);
     for (int t = rows.first[y]; t < rows.first[y + 1]; ++t) {
       const uint32_t* row = rgb + size_t(rows.source[t]) * width;
-      const uint32_t w = rows.weight[t];
+      const float w = rows.weight[t];
       for (int x = 0; x < width; ++x)
         for (int c = 0; c < 3; ++c)
-          sums[size_t(x) * 3 + c] += w * ((row[x] >> k_channel_shifts[c]) & 255);
+          sums[size_t(x) * 3 + c] += w * float((row[x] >> k_channel_shifts[c]) & 255);
     }
     uint32_t* line = out + size_t(y) * out_width;
     for (int x = 0; x < out_width; ++x) {
       uint32_t pixel = 0;
       for (int c = 0; c < 3; ++c) {
-        uint64_t sum = 0;
+        float sum = 0.5f;
         for (int t = columns.first[x]; t < columns.first[x + 1]; ++t)
-          sum += uint64_t(columns.weight[t]) * sums[size_t(columns.source[t]) * 3 + c];
-        pixel |= uint32_t((sum + total / 2) / total) << k_channel_shifts[c];
+          sum += columns.weight[t] * sums[size_t(columns.source[t]) * 3 + c];
+        pixel |= std::min(uint32_t(sum), 255u) << k_channel_shifts[c];
       }
       line[x] = pixel;
     }
