@@ -6,6 +6,7 @@
 
 #include "elements/bevel.h"
 #include "platform/backend.h"
+#include "platform/message_hook.h"
 
 namespace ui {
 
@@ -74,6 +75,13 @@ void toolkit_measure_chars() {
 void set_label_colours(int normal, int hot) {
   g_toolkit_drawing.label_colour = normal;
   g_toolkit_drawing.hot_colour = hot;
+}
+
+int zoom_windows_toggle() {
+  g_toolkit_drawing.zoom_windows = !g_toolkit_drawing.zoom_windows;
+  platform::msg_box(180, "Zooming Windows are now %s",
+                    g_toolkit_drawing.zoom_windows ? "ENABLED" : "DISABLED");
+  return g_toolkit_drawing.zoom_windows;
 }
 
 SurfaceAttributes surface_attributes_enter() {

@@ -28,6 +28,9 @@ void toolkit_drawing_reset();
 void toolkit_measure_chars();
 // Sets the label colour and the hot-letter colour.
 void set_label_colours(int normal, int hot);
+// Flips zoom_windows and says so ("Zooming Windows are now ENABLED" or "DISABLED", topic 180);
+// returns the new value. The menu item sets its check mark to match.
+int zoom_windows_toggle();
 
 // The surface attributes a toolkit routine changes, so that it can give them back: a pop-up
 // never disturbs the drawing state of the picture below it.
