@@ -13,6 +13,7 @@
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
 #include "support/golden.h"
+#include "ui/help_hook.h"
 #include "ui/toolkit_fixture.h"
 #include "ui/waiting_screen.h"
 
@@ -33,6 +34,7 @@ constexpr Key k_insert{82, 0};
 constexpr Key k_enter{28, 13};
 constexpr Key k_tab{15, 9};
 constexpr Key k_escape{1, 27};
+constexpr Key k_f1{59, 0};
 constexpr Key k_probe{63, 0};  // F5: no built-in meaning, so it reaches the key filter
 
 Key typed(char c) { return {c >= '0' && c <= '9' ? 2 : 30, c}; }
@@ -309,6 +311,28 @@ TEST_F(TextFieldTest, AltHookTextIsTypedWhenItFits) {
   EXPECT_STREQ(buffer, "ABHOST");
   EXPECT_EQ(g_boxes, std::vector<std::string>{"-1:Text too wide to fit"});
   platform::set_message_output(old);
+}
+
+std::vector<int> g_help_topics;
+void record_help(int topic) { g_help_topics.push_back(topic); }
+
+TEST_F(TextFieldTest, F1ShowsTheFieldsTopicAndEditingGoesOn) {
+  set_help_hook(record_help);
+  g_help_topics.clear();
+  char buffer[16] = "AB";
+  queue({k_f1, typed('c'), k_enter});
+  TextFieldArgs args = field(buffer, 6);
+  args.help_topic = 44;
+  EXPECT_EQ(text_field_edit(args), k_field_accepted);
+  EXPECT_STREQ(buffer, "ABc");
+  queue({k_f1, k_enter});
+  args.help_topic = -1;
+  EXPECT_EQ(text_field_edit(args), k_field_accepted);
+  EXPECT_EQ(g_help_topics, std::vector<int>{44});
+  int error_beeps = 0;
+  for (const platform::ToneRecord& t : platform::headless_tones()) error_beeps += t.ms == 75;
+  EXPECT_EQ(error_beeps, 1);
+  set_help_hook(nullptr);
 }
 
 TEST_F(TextFieldTest, EndOfInputCancelsInsteadOfWaitingForever) {
