@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "images/resource.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "scene/optimizer.h"
+#include "scene/scene.h"
 #include "support/golden.h"
 #include "ui/draw.h"
 #include "ui/help_hook.h"
@@ -270,6 +273,28 @@ TEST_F(MessageBoxTest, MessageBoxSizeFollowsTheTextCutAtSixtyCharacters) {
     EXPECT_LE(t.x2 - t.x1 + 1, chars * 8);
     EXPECT_GT(t.x2 - t.x1 + 1, chars * 8 - 8);
   }
+}
+
+TEST_F(MessageBoxTest, MessagesOfTheLowerLayersReachTheScreen) {
+  // The optimizer's message under its own topic, through the installed output.
+  LinkedList empty{};
+  queue({k_f1, k_enter});
+  optimize_scene(&empty, 0);
+  EXPECT_EQ(g_help_topics, std::vector<int>{637});
+
+  // A resource loader's error, written for the console with a line break at its end: the box
+  // shows the text alone, without a glyph for the break.
+  toolkit_test::watch_waiting_screen();
+  gfx::setfillstyle(gfx::SOLID_FILL, 3);
+  gfx::bar(0, 0, 639, 349);
+  uint8_t* image = nullptr;
+  EXPECT_EQ(resource_load(nullptr, "CANVORA.RES", "NO_SUCH_IMAGE", &image), nullptr);
+  const toolkit_test::Snapshot& shown = toolkit_test::waiting_screen();
+  ASSERT_FALSE(shown.empty());
+  const Box t = text_extent(shown, drawn_box(shown));
+  const int chars = int(std::strlen("ERROR: Resource \"NO_SUCH_IMAGE\" not found"));
+  EXPECT_LE(t.x2 - t.x1 + 1, chars * 8);
+  EXPECT_GT(t.x2 - t.x1 + 1, chars * 8 - 8);
 }
 
 TEST_F(MessageBoxTest, InfoWindowStaysOpenUntilClosedAndLongLinesStayOnTheScreen) {

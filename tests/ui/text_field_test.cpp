@@ -13,7 +13,9 @@
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
 #include "support/golden.h"
+#include "ui/dialog.h"
 #include "ui/help_hook.h"
+#include "ui/window.h"
 #include "ui/toolkit_fixture.h"
 #include "ui/waiting_screen.h"
 
@@ -311,6 +313,29 @@ TEST_F(TextFieldTest, AltHookTextIsTypedWhenItFits) {
   EXPECT_STREQ(buffer, "ABHOST");
   EXPECT_EQ(g_boxes, std::vector<std::string>{"-1:Text too wide to fit"});
   platform::set_message_output(old);
+}
+
+TEST_F(TextFieldTest, DialogTextFieldsEditThroughTheRegisteredEditor) {
+  Window* w = window_open(100, 100, 300, 120, 7, 7, window_style_box);
+  ASSERT_NE(w, nullptr);
+  char buffer[16] = "AB";
+  Control fields[1] = {};
+  fields[0].x = 20;
+  fields[0].y = 20;
+  fields[0].field_length = 8;
+  fields[0].field_buffer = buffer;
+  fields[0].frame_colour = k_no_frame;
+  fields[0].active = 1;
+  fields[0].latching = 1;
+  fields[0].takes_every_key = 1;
+  fields[0].help_topic = -1;
+  dialog_draw(w, 1, fields);
+  text_fields_install();
+  queue({typed('c'), k_enter});
+  EXPECT_EQ(dialog_poll(w, -1, -1, 1, fields), 0);
+  EXPECT_STREQ(buffer, "ABc");
+  window_close(w);
+  set_text_field_editor(nullptr);
 }
 
 std::vector<int> g_help_topics;
