@@ -127,11 +127,20 @@ void console_sys_error(const char* text, const char* system_text) {
 
 platform::MessageOutput g_console;
 
+// Boxes open over boxes (a message while a box opens, or from its help); beyond this depth the
+// message goes to the console, so that a failure that repeats on every opening cannot recurse
+// without end.
+constexpr int k_deepest_box = 4;
+int g_box_depth = 0;
+
 void box_output(int topic, const char* text) {
-  if (graphics_active)
-    message_box_show(topic, text);
-  else
+  if (!graphics_active || g_box_depth >= k_deepest_box) {
     g_console.box(topic, text);
+    return;
+  }
+  ++g_box_depth;
+  message_box_show(topic, text);
+  --g_box_depth;
 }
 
 void error_output(const char* text) {

@@ -297,6 +297,21 @@ TEST_F(MessageBoxTest, MessagesOfTheLowerLayersReachTheScreen) {
   EXPECT_GT(t.x2 - t.x1 + 1, chars * 8 - 8);
 }
 
+void help_that_complains(int topic) {
+  g_help_topics.push_back(topic);
+  platform::msg_box(topic + 1, "Help for topic %d is missing", topic);
+}
+
+TEST_F(MessageBoxTest, BoxesNestOnlyFourDeep) {
+  set_help_hook(help_that_complains);
+  queue({k_f1, k_f1, k_f1, k_f1, k_enter, k_enter, k_enter, k_enter});
+  testing::internal::CaptureStderr();
+  platform::msg_box(10, "First");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Help for topic 13 is missing\n");
+  EXPECT_EQ(g_help_topics, (std::vector<int>{10, 11, 12, 13}));
+  EXPECT_EQ(platform::headless_pending() + platform::bios_key_waiting(), 0);
+}
+
 TEST_F(MessageBoxTest, InfoWindowStaysOpenUntilClosedAndLongLinesStayOnTheScreen) {
   gfx::setfillstyle(gfx::SOLID_FILL, 3);
   gfx::bar(0, 0, 639, 349);
