@@ -54,7 +54,7 @@ Control text_button(int x, const char* label, int scan, int is_default) {
   return c;
 }
 
-int button_width(const char* label) { return label_extent(label, 1, 1).width; }
+int button_width(const char* label) { return label_extent(label ? label : "", 1, 1).width; }
 
 // The text a box shows: at most 60 characters on one line. Messages written for the console
 // end in a line break, which the box must not draw as a glyph; inner breaks become spaces.
@@ -211,8 +211,9 @@ int ask_choice(int x, int y, const char* question, const char* label1, const cha
     platform::mouse_off();
     draw_centred_text(*win, text);
     const int g = (w - w1 - w2) / 3;
-    Control buttons[2] = {text_button(g + 7, label1, scan1, default_button == 0),
-                          text_button(w - w2 - g + 4, label2, scan2, default_button == 1)};
+    Control buttons[2] = {text_button(g + 7, label1 ? label1 : "", scan1, default_button == 0),
+                          text_button(w - w2 - g + 4, label2 ? label2 : "", scan2,
+                                      default_button == 1)};
     answer = run_buttons(win, buttons, -1, topic);
     window_close(win);
   }

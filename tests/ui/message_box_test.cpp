@@ -88,6 +88,10 @@ TEST_F(MessageBoxTest, QuestionsAnswerByKeyAndRestoreTheScreen) {
        {k_escape},
        [] { return ask_choice(50, 40, "Append or erase?", "~A~PPEND", "~E~RASE", 30, 18, 0, 5); },
        -1},
+      {"partly off the screen", {k_enter},
+       [] { return ask_yes_no(560, 300, "Sure?", 0, 5); }, 1},
+      {"null labels", {k_enter},
+       [] { return ask_choice(50, 40, nullptr, nullptr, nullptr, 30, 18, 1, 5); }, 1},
       {"message Enter", {typed('x'), k_enter}, [] { return platform::msg_box(-1, "Done."); }, 0},
       {"message O", {typed('o')}, [] { return platform::msg_box(12, "Done."); }, 0},
       {"message Escape", {k_escape}, [] { return platform::msg_box(12, "Done."); }, 0},
@@ -175,7 +179,12 @@ TEST_F(MessageBoxTest, PromptEditsTheBufferAndEscapeRestoresIt) {
   EXPECT_STREQ(buffer, "OLnew");
   EXPECT_TRUE(toolkit_test::screen_equals(before));
 
-  // A field wider than the editor takes cannot be edited: not accepted, nothing changed.
+  // A field wider than the editor takes, or one beyond the right edge, cannot be edited: not
+  // accepted, nothing changed.
+  queue({typed('x'), k_enter});
+  EXPECT_EQ(prompt_text(600, 40, buffer, 8, "Name:", 44), 0);
+  EXPECT_STREQ(buffer, "OLnew");
+  EXPECT_TRUE(toolkit_test::screen_equals(before));
   queue({typed('x'), k_enter});
   EXPECT_EQ(prompt_text(10, 40, buffer, 200, nullptr, 44), 0);
   EXPECT_STREQ(buffer, "OLnew");
