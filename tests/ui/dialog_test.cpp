@@ -46,13 +46,14 @@ struct EditorScript {
 };
 EditorScript g_editor;
 
-int scripted_editor(int x, int, int char_class, int, int, int empty_allowed, char* buffer, int,
+int scripted_editor(int x, int y, int char_class, int, int, int empty_allowed, char* buffer, int,
                     int edit_text, int edit_back, int, int, ui::KeyFilter, int) {
   EXPECT_EQ(char_class, 3);
   EXPECT_EQ(empty_allowed, 1);
   EXPECT_EQ(edit_text, 1);
   EXPECT_EQ(edit_back, 7);
   EXPECT_EQ(platform::g_toolkit.mouse_allowed, 0);
+  EXPECT_EQ(gfx::getpixel(x + 10, y - 8 - 3 - 2), 8u) << "the field is drawn sunken while edited";
   g_editor.fields_x.push_back(x);
   g_editor.seen.push_back(buffer);
   std::strcat(buffer, "!");
@@ -248,6 +249,8 @@ TEST(Dialog, TextFieldResultsAndTab) {
     if (!g_editor.fields_x.empty()) {
       EXPECT_EQ(g_editor.fields_x[0], 100 + 20 + 9);
     }
+    const ui::ScreenPoint at = ui::control_position(*d.window, d.controls[name_field]);
+    EXPECT_EQ(gfx::getpixel(at.x + 19, at.y + 13 - 13), 15u) << "raised again afterwards";
     if (c.want_calls == 2) {
       EXPECT_EQ(d.controls[name_field].state, 0);
     }
