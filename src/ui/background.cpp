@@ -289,9 +289,7 @@ int screen_copy(int x1, int y1, int x2, int y2, int to_x, int to_y) {
   return 1;
 }
 
-const char* background_temp_dir() {
-  return g_temp.dir_owner == getpid() ? g_temp.dir : "";
-}
+const char* background_temp_dir() { return g_temp.dir_owner == getpid() ? g_temp.dir : ""; }
 
 void background_remove_temp_files() { remove_all_temp_files(); }
 

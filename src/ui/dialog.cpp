@@ -255,9 +255,8 @@ int edit_fields(Window& window, int index, int count, Control* controls) {
     if (clip.visible) draw_field_frame(b, true, -clip.left, -clip.top);
     gfx::setviewport(0, 0, gfx::getmaxx(), gfx::getmaxy(), 1);  // the editor works on the screen
     const int result = g_text_field_editor
-                           ? g_text_field_editor(tx, ty, 3, 0, 0, 1, c.field_buffer,
-                                                 c.field_length, 1, 7, 0, 7, c.key_filter,
-                                                 c.help_topic)
+                           ? g_text_field_editor(tx, ty, 3, 0, 0, 1, c.field_buffer, c.field_length,
+                                                 1, 7, 0, 7, c.key_filter, c.help_topic)
                            : -3;
     surface_attributes_leave(saved);
     saved = surface_attributes_enter();
@@ -292,8 +291,7 @@ bool wants_keys(int count, const Control* controls, bool& any_default) {
 
 bool key_activates(const Control& c, int scan) {
   if (!scan) return false;
-  return c.takes_every_key || (scan == platform::k_scan_enter && c.is_default) ||
-         scan == c.hot_key;
+  return c.takes_every_key || (scan == platform::k_scan_enter && c.is_default) || scan == c.hot_key;
 }
 
 }  // namespace

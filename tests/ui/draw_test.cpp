@@ -22,13 +22,17 @@ TEST(ToolkitDraw, EdgesAndEtchingOnSmallRectangles) {
     void (*draw)();
     std::vector<std::string> want;  // from (9, 9)
   } cases[] = {
-      {"raised edge", [] { ui::draw_edge_raised(10, 10, 14, 13); },
+      {"raised edge",
+       [] { ui::draw_edge_raised(10, 10, 14, 13); },
        {"FFFFFF8", "F     8", "F     8", "F     8", "F     8", "8888888"}},
-      {"sunken edge", [] { ui::draw_edge_sunken(10, 10, 14, 13); },
+      {"sunken edge",
+       [] { ui::draw_edge_sunken(10, 10, 14, 13); },
        {"888888F", "8     F", "8     F", "8     F", "8     F", "FFFFFFF"}},
-      {"etched", [] { ui::draw_etched(10, 10, 14, 13); },
+      {"etched",
+       [] { ui::draw_etched(10, 10, 14, 13); },
        {"       ", " 8888  ", " 8FFFF ", " 8F88F ", "  FFFF ", "       "}},
-      {"framed bar, corners inverted", [] { ui::draw_framed_bar(14, 13, 10, 10, 1, 4, 1); },
+      {"framed bar, corners inverted",
+       [] { ui::draw_framed_bar(14, 13, 10, 10, 1, 4, 1); },
        {"       ", " 11111 ", " 14441 ", " 14441 ", " 11111 ", "       "}},
   };
   for (const Case& c : cases) {
@@ -108,12 +112,13 @@ void note_message(int topic, const char* text) { g_messages.emplace_back(topic, 
 TEST(ToolkitDraw, ZoomingWindowsToggleSaysWhatItBecame) {
   toolkit_test::fresh_toolkit();
   g_messages.clear();
-  const platform::MessageOutput old = platform::set_message_output({note_message, nullptr, nullptr});
+  const platform::MessageOutput old =
+      platform::set_message_output({note_message, nullptr, nullptr});
   EXPECT_EQ(ui::zoom_windows_toggle(), 0);
   EXPECT_EQ(ui::zoom_windows_toggle(), 1);
   platform::set_message_output(old);
-  const std::vector<std::pair<int, std::string>> want = {
-      {180, "Zooming Windows are now DISABLED"}, {180, "Zooming Windows are now ENABLED"}};
+  const std::vector<std::pair<int, std::string>> want = {{180, "Zooming Windows are now DISABLED"},
+                                                         {180, "Zooming Windows are now ENABLED"}};
   EXPECT_EQ(g_messages, want);
 }
 
