@@ -244,8 +244,11 @@ int background_prepare(Window& window) {
 }
 
 void background_save(Window& window) {
-  if (window.style & window_no_background) return;
+  // A window drawn again over itself keeps the background it first covered.
+  if ((window.style & window_no_background) || window.background_held) return;
   if (window.style & window_temp_file) {
+    const bool on_screen = !slice_empty(window, k_window_slices - 1);
+    if (on_screen && !window.temp_name[0]) make_temp_name(window);  // drawn again after a restore
     if (window.temp_name[0]) save_to_file(window);
     window.background_held = window.temp_name[0] ? 1 : 0;
     return;

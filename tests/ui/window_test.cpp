@@ -125,6 +125,25 @@ TEST(Window, NestedWindowsClosedInReverseOrderRestoreEachLayer) {
   EXPECT_TRUE(screen_equals(base));
 }
 
+TEST(Window, DrawnAgainItKeepsTheFirstBackgroundAndAfterARestoreTakesANewOne) {
+  for (int style : {0, int(ui::window_temp_file)}) {
+    SCOPED_TRACE(style);
+    toolkit_test::fresh_toolkit();
+    random_picture(31);
+    const auto first = snapshot();
+    ui::Window* w = ui::window_open(30, 30, 200, 100, 0, 7, style);
+    ASSERT_NE(w, nullptr);
+    ui::window_draw(w);  // over itself: the picture below must survive
+    ui::window_restore(w);
+    EXPECT_TRUE(screen_equals(first));
+    random_picture(32);  // the owner changed the picture while the window was away
+    const auto second = snapshot();
+    ui::window_draw(w);
+    ui::window_close(w);
+    EXPECT_TRUE(screen_equals(second));
+  }
+}
+
 TEST(Window, WithoutBackgroundTheBodyStaysAfterClosing) {
   toolkit_test::fresh_toolkit();
   random_picture(7);
