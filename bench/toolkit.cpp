@@ -68,14 +68,28 @@ void BM_DrawDialog20Controls(benchmark::State& state) {
   std::vector<ui::Control> controls;
   for (int i = 0; i < 5; ++i) {
     const int16_t x = int16_t(20 + i * 110);
-    controls.push_back({x, 20, 0, nullptr, nullptr, 0, 1, " ~B~utton ", 0, nullptr, 0, 0,
-                        ui::k_no_frame, 1, nullptr, 0, int16_t(i == 0), 0, -1, 0, 0, nullptr});
-    controls.push_back({int16_t(x + 80), 60, 0, image.data(), nullptr, 0, 1, "~C~heck", 0,
-                        nullptr, 0, 1, ui::k_no_frame, 1, nullptr, 0, 0, 0, -1, 0, 0, nullptr});
-    controls.push_back({x, 90, 0, nullptr, nullptr, 0, 1, nullptr, 8, buffers[i], 0, 1,
-                        ui::k_no_frame, 1, nullptr, 0, 0, 0, -1, 0, 0, nullptr});
-    controls.push_back({x, 130, 0, nullptr, nullptr, 0, 1, "A ~l~abel", 0, nullptr, 0, 0, 0, 0,
-                        nullptr, 0, 0, 0, -1, 0, 0, nullptr});
+    controls.push_back({.x = x,
+                        .y = 20,
+                        .size = 1,
+                        .label = " ~B~utton ",
+                        .frame_colour = ui::k_no_frame,
+                        .active = 1,
+                        .is_default = int16_t(i == 0)});
+    controls.push_back({.x = int16_t(x + 80),
+                        .y = 60,
+                        .image = image.data(),
+                        .label = "~C~heck",
+                        .latching = 1,
+                        .frame_colour = ui::k_no_frame,
+                        .active = 1});
+    controls.push_back({.x = x,
+                        .y = 90,
+                        .field_length = 8,
+                        .field_buffer = buffers[i],
+                        .latching = 1,
+                        .frame_colour = ui::k_no_frame,
+                        .active = 1});
+    controls.push_back({.x = x, .y = 130, .size = 1, .label = "A ~l~abel"});
   }
   ui::Window* w = ui::window_open(10, 40, 620, 200, 0, 7, ui::window_outline);
   for (auto _ : state) ui::dialog_draw(w, int(controls.size()), controls.data());

@@ -203,8 +203,8 @@ void draw_xor_rect(int x1, int y1, int x2, int y2) {
 void draw_zoom_box(int px, int py, int x1, int y1, int x2, int y2, int opening) {
   if (!g_toolkit_drawing.zoom_windows) return;
   // Integer division truncates toward zero, as the steps must.
-  const int step[4] = {(x1 - px) / k_zoom_steps, (y1 - py) / k_zoom_steps,
-                       (x2 - px) / k_zoom_steps, (y2 - py) / k_zoom_steps};
+  const int step[4] = {(x1 - px) / k_zoom_steps, (y1 - py) / k_zoom_steps, (x2 - px) / k_zoom_steps,
+                       (y2 - py) / k_zoom_steps};
   gfx::setwritemode(gfx::XOR_PUT);
   gfx::setcolor(7);
   gfx::setlinestyle(gfx::DOTTED_LINE, 0, gfx::NORM_WIDTH);

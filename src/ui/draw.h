@@ -15,7 +15,7 @@ struct ToolkitDrawing {
   int drawing_dialog;  // 1 while dialog_draw draws a whole dialog
   int label_start_x;   // start and end x of the most recently drawn text-button label
   int label_end_x;
-  int char_width;   // width and height of "W" in the default font, 8 and 8
+  int char_width;  // width and height of "W" in the default font, 8 and 8
   int char_height;
 };
 

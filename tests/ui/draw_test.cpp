@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/message_hook.h"
+#include "support/pixel_grid.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -13,24 +14,7 @@ namespace {
 using toolkit_test::screen_equals;
 using toolkit_test::snapshot;
 
-// The screen from (x0, y0) as rows of characters: '.' for 0, the colour in hex otherwise.
-std::vector<std::string> grab(int x0, int y0, int w, int h) {
-  std::vector<std::string> rows;
-  for (int y = y0; y < y0 + h; ++y) {
-    std::string row;
-    for (int x = x0; x < x0 + w; ++x) row += "0123456789ABCDEF"[gfx::getpixel(x, y) & 15];
-    for (char& c : row) c = c == '0' ? '.' : c;
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-void expect_grid(const std::vector<std::string>& want, int x0, int y0) {
-  const auto got = grab(x0, y0, int(want[0].size()), int(want.size()));
-  std::string both;
-  for (size_t i = 0; i < want.size(); ++i) both += "|" + want[i] + "|  |" + got[i] + "|\n";
-  EXPECT_EQ(got, want) << "want, got:\n" << both;
-}
+using test_support::expect_grid;
 
 TEST(ToolkitDraw, EdgesAndEtchingOnSmallRectangles) {
   struct Case {
@@ -38,14 +22,18 @@ TEST(ToolkitDraw, EdgesAndEtchingOnSmallRectangles) {
     void (*draw)();
     std::vector<std::string> want;  // from (9, 9)
   } cases[] = {
-      {"raised edge", [] { ui::draw_edge_raised(10, 10, 14, 13); },
-       {"FFFFFF8", "F.....8", "F.....8", "F.....8", "F.....8", "8888888"}},
-      {"sunken edge", [] { ui::draw_edge_sunken(10, 10, 14, 13); },
-       {"888888F", "8.....F", "8.....F", "8.....F", "8.....F", "FFFFFFF"}},
-      {"etched", [] { ui::draw_etched(10, 10, 14, 13); },
-       {".......", ".8888..", ".8FFFF.", ".8F88F.", "..FFFF.", "......."}},
-      {"framed bar, corners inverted", [] { ui::draw_framed_bar(14, 13, 10, 10, 1, 4, 1); },
-       {".......", ".11111.", ".14441.", ".14441.", ".11111.", "......."}},
+      {"raised edge",
+       [] { ui::draw_edge_raised(10, 10, 14, 13); },
+       {"FFFFFF8", "F     8", "F     8", "F     8", "F     8", "8888888"}},
+      {"sunken edge",
+       [] { ui::draw_edge_sunken(10, 10, 14, 13); },
+       {"888888F", "8     F", "8     F", "8     F", "8     F", "FFFFFFF"}},
+      {"etched",
+       [] { ui::draw_etched(10, 10, 14, 13); },
+       {"       ", " 8888  ", " 8FFFF ", " 8F88F ", "  FFFF ", "       "}},
+      {"framed bar, corners inverted",
+       [] { ui::draw_framed_bar(14, 13, 10, 10, 1, 4, 1); },
+       {"       ", " 11111 ", " 14441 ", " 14441 ", " 11111 ", "       "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -58,11 +46,11 @@ TEST(ToolkitDraw, EdgesAndEtchingOnSmallRectangles) {
 TEST(ToolkitDraw, RaisedAndSunkenAreBevelsOfTheirColours) {
   toolkit_test::fresh_toolkit();
   ui::draw_raised(10, 10, 13, 12, 2, 2);
-  expect_grid({"7FFFFFF7", "F7FFFF78", "FF....88", "FF....88", "FF....88", "F7888878", "78888887"},
+  expect_grid({"7FFFFFF7", "F7FFFF78", "FF    88", "FF    88", "FF    88", "F7888878", "78888887"},
               8, 8);
   toolkit_test::fresh_toolkit();
   ui::draw_sunken(10, 10, 13, 12, 2, 2);
-  expect_grid({"78888887", "8788887F", "88....FF", "88....FF", "88....FF", "87FFFF7F", "7FFFFFF7"},
+  expect_grid({"78888887", "8788887F", "88    FF", "88    FF", "88    FF", "87FFFF7F", "7FFFFFF7"},
               8, 8);
 }
 
@@ -124,12 +112,13 @@ void note_message(int topic, const char* text) { g_messages.emplace_back(topic, 
 TEST(ToolkitDraw, ZoomingWindowsToggleSaysWhatItBecame) {
   toolkit_test::fresh_toolkit();
   g_messages.clear();
-  const platform::MessageOutput old = platform::set_message_output({note_message, nullptr, nullptr});
+  const platform::MessageOutput old =
+      platform::set_message_output({note_message, nullptr, nullptr});
   EXPECT_EQ(ui::zoom_windows_toggle(), 0);
   EXPECT_EQ(ui::zoom_windows_toggle(), 1);
   platform::set_message_output(old);
-  const std::vector<std::pair<int, std::string>> want = {
-      {180, "Zooming Windows are now DISABLED"}, {180, "Zooming Windows are now ENABLED"}};
+  const std::vector<std::pair<int, std::string>> want = {{180, "Zooming Windows are now DISABLED"},
+                                                         {180, "Zooming Windows are now ENABLED"}};
   EXPECT_EQ(g_messages, want);
 }
 
