@@ -14,6 +14,7 @@
 #include "platform/mouse.h"
 #include "support/golden.h"
 #include "ui/toolkit_fixture.h"
+#include "ui/waiting_screen.h"
 
 namespace ui {
 namespace {
@@ -347,17 +348,8 @@ TEST_F(TextFieldTest, DrawsOnlyItsBoxInTheFinalColours) {
   }
 }
 
-// The screen as the field shows it while it waits for a key that never comes.
-toolkit_test::Snapshot g_waiting_screen;
-int snapshot_then_end_input() {
-  g_waiting_screen = toolkit_test::snapshot();
-  return 1;
-}
-
 TEST_F(TextFieldTest, GoldenFieldInEdit) {
-  static platform::Backend watching = platform::current_backend();
-  watching.input_ended = snapshot_then_end_input;
-  platform::set_backend(&watching);
+  toolkit_test::watch_waiting_screen();
   gfx::setfillstyle(gfx::SOLID_FILL, 3);
   gfx::bar(150, 120, 450, 200);
   char buffer[16] = "Canvora";
@@ -366,12 +358,8 @@ TEST_F(TextFieldTest, GoldenFieldInEdit) {
   args.x = 200;
   args.y = 160;
   EXPECT_EQ(text_field_edit(args), k_field_cancelled);
-  const uint8_t* page = gfx::page_pixels(0);
-  ASSERT_EQ(g_waiting_screen.size(), size_t(gfx::k_screen_width) * gfx::k_screen_height);
-  for (size_t i = 0; i < g_waiting_screen.size(); ++i)
-    if (page[i] != g_waiting_screen[i])
-      gfx::putpixel(int(i % gfx::k_screen_width), int(i / gfx::k_screen_width),
-                    g_waiting_screen[i]);
+  ASSERT_FALSE(toolkit_test::waiting_screen().empty());
+  toolkit_test::show_waiting_screen();
   EXPECT_TRUE(test_support::page_matches_golden("text_field_edit"));
   platform::headless_install();
 }
