@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include "scene/scene.h"
+#include "ui/dialog.h"
+#include "ui/window.h"
 
 namespace ui {
 
-struct Window;
-struct Control;
 struct PickList;
 
 // Draws one row: (width in characters, row text, x, y of the text's top-left corner).
@@ -104,11 +104,14 @@ PickList* pick_list_create(int x, int y, int width, int height, int left, int to
                            Control* controls, int control_count, PickButtonHook button_hook,
                            int help_topic);
 
-// Draws the list and runs it until it ends. The chosen row's payload, or null when control 0,
-// control 1, Escape or a hook ended it; cancelled tells control 1 and Escape from control 0.
+// Draws the list and runs it until it ends, then puts the background back (so that the same
+// list can run again). The chosen row's payload, or null when control 0, control 1, Escape or
+// a hook ended it (or no more input can come); cancelled tells control 1 and Escape from
+// control 0.
 void* pick_list_run(PickList* list);
 
-// Closes the list's window (when open) and frees the record; the items stay with the caller.
+// Frees the list's window (pick_list_run has put its background back) and the record; the
+// items stay with the caller.
 void pick_list_free(PickList* list);
 
 // Redraws every visible row and the scroll bar (after the items changed).
