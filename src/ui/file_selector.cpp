@@ -54,6 +54,8 @@ struct FileSelector {
   Control* controls;
   int control_count;
   char title[k_label_max + 1];  // the title label with "Load" or "Save" in front
+  std::string listed_path;      // the fields the rows were last read with
+  std::string listed_pattern;
   bool list_shown;  // the fields are on the screen (the list runs)
 };
 
@@ -93,15 +95,15 @@ void report_unreadable(const std::string& spec) {
 }
 
 // Reads the directory of the path and pattern fields into the list. 2 (rebuild) when read; 0
-// with the fields as they were before when it could not be.
-int reread_directory(PickList& list, const char* old_path, const char* old_pattern) {
+// with the fields as they were at the last reading when it could not be.
+int reread_directory(PickList& list) {
   const std::string spec = file_search_spec(g_selector.path, g_selector.pattern);
   LinkedList fresh{};
   const int read = file_listing_read(spec, fresh);
   if (read != 1) {
     if (read < 0) report_unreadable(spec);
-    copy_field(g_selector.path, sizeof g_selector.path, old_path);
-    copy_field(g_selector.pattern, sizeof g_selector.pattern, old_pattern);
+    copy_field(g_selector.path, sizeof g_selector.path, g_selector.listed_path.c_str());
+    copy_field(g_selector.pattern, sizeof g_selector.pattern, g_selector.listed_pattern.c_str());
     redraw_fields(list);
     return 0;
   }
@@ -109,6 +111,8 @@ int reread_directory(PickList& list, const char* old_path, const char* old_patte
   g_selector.rows = fresh;
   upper_field(g_selector.path);
   upper_field(g_selector.pattern);
+  g_selector.listed_path = g_selector.path;
+  g_selector.listed_pattern = g_selector.pattern;
   redraw_fields(list);
   copy_field(g_selector.caller_dir, k_file_buffer_size, g_selector.path);
   copy_field(g_selector.caller_pattern, k_pattern_size, g_selector.pattern);
@@ -118,24 +122,23 @@ int reread_directory(PickList& list, const char* old_path, const char* old_patte
 
 // A name with wildcards in the name field: its drive and directory (when it has them) become
 // the path, its name and extension the pattern, and the directory is read again.
-int apply_wildcard_name(PickList& list, const char* old_path, const char* old_pattern) {
+int apply_wildcard_name(PickList& list) {
   const platform::DosPathParts parts = platform::dos_split(g_selector.name);
   if (!parts.drive.empty() || !parts.dir.empty())
     copy_field(g_selector.path, sizeof g_selector.path, (parts.drive + parts.dir).c_str());
   copy_field(g_selector.pattern, k_pattern_size, (parts.name + parts.ext).c_str());
   g_selector.name[0] = 0;
-  return reread_directory(list, old_path, old_pattern);
+  return reread_directory(list);
 }
 
 int button_hook(PickList* list, int control) {
-  const std::string old_path = g_selector.path, old_pattern = g_selector.pattern;
   if (control >= file_path && control <= file_name) {
     trim_field(g_selector.path);
     trim_field(g_selector.pattern);
     trim_field(g_selector.name);
-    if (!g_selector.name[0]) return reread_directory(*list, old_path.c_str(), old_pattern.c_str());
+    if (!g_selector.name[0]) return reread_directory(*list);
     if (has_wildcards(g_selector.name))
-      return apply_wildcard_name(*list, old_path.c_str(), old_pattern.c_str());
+      return apply_wildcard_name(*list);
     return 1;  // a plain name ends the selector; file_select completes it
   }
   if (control == file_config) {
@@ -144,7 +147,7 @@ int button_hook(PickList* list, int control) {
                           : nullptr;
     if (!dir || std::strcmp(dir, g_selector.path) == 0) return 0;
     copy_field(g_selector.path, sizeof g_selector.path, dir);
-    return reread_directory(*list, old_path.c_str(), old_pattern.c_str());
+    return reread_directory(*list);
   }
   if (control == file_option) {
     if (g_file_selector_hooks.output_options) {
@@ -181,7 +184,7 @@ bool refused_name(const std::string& name) {
   }
   if (platform::dos_is_device(name)) {
     platform::msg_box(-1, "%s is a device, not a file.  Please try again",
-                      platform::dos_split(name).name.c_str());
+                      upper_case(platform::dos_split(name).name).c_str());
     return true;
   }
   return false;
@@ -218,6 +221,8 @@ const char* file_select(int save, int control_count, Control* controls, int keep
   }
   copy_field(s.path, sizeof s.path, dir);
   copy_field(s.pattern, k_pattern_size, pattern);
+  s.listed_path = s.path;
+  s.listed_pattern = s.pattern;
   if (!keep_name) name[0] = 0;
   set_field(controls[file_path], s.path);
   set_field(controls[file_pattern], s.pattern);
@@ -243,8 +248,7 @@ const char* file_select(int save, int control_count, Control* controls, int keep
     s.list_shown = false;
     if (!chosen && !list->cancelled && has_wildcards(name)) {
       trim_field(name);
-      const std::string old_path = s.path, old_pattern = s.pattern;
-      apply_wildcard_name(*list, old_path.c_str(), old_pattern.c_str());
+      apply_wildcard_name(*list);
       continue;
     }
     const std::string ended = ended_with(*list, chosen, host_only);
