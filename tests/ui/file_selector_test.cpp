@@ -222,6 +222,38 @@ TEST(FileSelector, UnreadableStartAndNoMemory) {
   EXPECT_EQ(platform::bios_key_waiting(), 0);  // the keyboard was flushed
 }
 
+TEST(FileSelector, ManyFilesAndVeryLongNames) {
+  Folder folder;
+  for (int i = 0; i < 1500; i++) folder.dir.put("MANY/F" + std::to_string(10000 + i) + ".VGX", "");
+  const std::string long_name = std::string(200, 'x') + ".vgx";
+  folder.dir.put("MANY/" + long_name, "long");
+  fresh_selector();
+  Selector s;
+  std::strcpy(s.dir, "MANY");
+  // End shows the last page: the long name sorts after every capital; the row above it is
+  // the last of the numbered files.
+  key(platform::k_scan_end);
+  click(k_row_x, row_y(10));
+  EXPECT_EQ(s.run(), "MANY\\" + long_name);
+  key(platform::k_scan_end);
+  click(k_row_x, row_y(9));
+  EXPECT_EQ(s.run(), "MANY\\F11499.VGX");
+  // A typed name stops at the field's 38 characters, with a beep for each one more.
+  const int beeps = short_beeps();
+  type(std::string(40, 'Y'));
+  enter();
+  EXPECT_EQ(s.run(), "MANY\\" + std::string(38, 'Y') + ".VGX");
+  EXPECT_EQ(short_beeps() - beeps, 2);
+  // A directory longer than its field is read and given back whole.
+  const std::string deep = "MANY\\" + std::string(100, 'D');
+  std::strcpy(s.dir, deep.c_str());
+  escape();
+  EXPECT_EQ(s.run(), "<none>");
+  EXPECT_EQ(std::string(s.dir), deep);
+  ASSERT_FALSE(g_boxes.empty());
+  EXPECT_EQ(g_boxes.back().substr(0, 33), "-1 Cannot read the directory of M");
+}
+
 TEST(FileSelector, GoldenPicture) {
   Folder folder;
   fresh_selector();
