@@ -53,7 +53,6 @@ void free_rows(std::vector<char*>& rows) {
 int make_rows(const std::vector<platform::DosDirEntry>& entries, std::vector<char*>& rows) {
   std::unordered_set<std::string> claimed;
   rows.reserve(entries.size());
-  platform::watch_begin();
   long count = 0;
   for (const platform::DosDirEntry& e : entries) {
     platform::watch_entry(++count);
@@ -62,13 +61,11 @@ int make_rows(const std::vector<platform::DosDirEntry>& entries, std::vector<cha
     const std::string shown = plain ? upper : host_only_shown_name(e.name);
     char* row = new_row_block(file_row_text(shown, e.size, e.date, e.time), e.name, !plain);
     if (!row) {
-      platform::watch_end();
       free_rows(rows);
       return 0;
     }
     rows.push_back(row);
   }
-  platform::watch_end();
   return 1;
 }
 
@@ -121,19 +118,33 @@ std::string file_search_spec(std::string_view dir, std::string_view pattern) {
   return dir_prefix(dir) + wanted;
 }
 
-int file_listing_read(std::string_view spec, LinkedList& out) {
-  std::vector<char*> rows;
+namespace {
+
+// The rows of the matching files in ascending text order: 1, 0 after a report, -1 when the
+// directory cannot be read.
+int sorted_rows(std::string_view spec, std::vector<char*>& rows) {
   try {
     std::vector<platform::DosDirEntry> entries;
     if (platform::dos_find(spec, false, entries) < 0) return -1;
     if (!make_rows(entries, rows)) return 0;
     std::sort(rows.begin(), rows.end(),
               [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    return 1;
   } catch (const std::bad_alloc&) {
     free_rows(rows);
     report_no_memory(0, "Directory");
     return 0;
   }
+}
+
+}  // namespace
+
+int file_listing_read(std::string_view spec, LinkedList& out) {
+  std::vector<char*> rows;
+  platform::watch_begin();
+  const int read = sorted_rows(spec, rows);
+  platform::watch_end();
+  if (read != 1) return read;
   for (size_t i = 0; i < rows.size(); i++) {
     if (list_append(&out, rows[i])) continue;
     report_no_memory(long(sizeof(ListNode)), "Filename Node");
