@@ -22,24 +22,6 @@ constexpr int k_row_x = 200, k_bar_x = 503;
 int row_y(int row) { return 41 + 1 + row * 12 + 5; }
 constexpr int k_down_box_y = 41 + 11 * 12 - 5;
 
-struct Rows {
-  std::vector<std::string> texts;
-  LinkedList items{};
-  explicit Rows(int count) {
-    texts.reserve(count);
-    for (int i = 0; i < count; i++) {
-      texts.push_back("row " + std::to_string(i));
-      list_append(&items, texts.back().data());
-    }
-  }
-  ~Rows() { list_clear(&items, 0); }
-  int index_of(void* payload) const {
-    for (size_t i = 0; i < texts.size(); i++)
-      if (payload == texts[i].data()) return int(i);
-    return -1;
-  }
-};
-
 ui::PickList* make_list(Rows& rows, uint16_t flags = 0, ui::PickClickHook hook = nullptr,
                         int help_topic = 9) {
   return ui::pick_list_create(89, 15, 458, 295, 35, 24, 49, 7, 10, &rows.items, flags, nullptr,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "picker_fixture.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "scene/scene.h"
@@ -17,24 +18,16 @@ using ui::PickKeyResult;
 using ui::PickList;
 
 // A list of count rows named "row 0", "row 1", ... laid out as the file selector's: 11 rows.
-struct ListFixture {
-  std::vector<std::string> texts;
-  LinkedList items{};
+struct ListFixture : picker_test::Rows {
   PickList list{};
 
-  explicit ListFixture(int count) {
-    texts.reserve(count);
-    for (int i = 0; i < count; i++) {
-      texts.push_back("row " + std::to_string(i));
-      list_append(&items, texts.back().data());
-    }
+  explicit ListFixture(int count) : Rows(count) {
     list.x = 89, list.y = 15, list.width = 458, list.height = 295;
     list.left = 35, list.top = 24, list.right = 49, list.bottom = 7, list.reserved_rows = 10;
     list.items = &items;
     EXPECT_EQ(ui::pick_list_layout(list), 1);
     ui::pick_list_recount(list);
   }
-  ~ListFixture() { list_clear(&items, 0); }
 };
 
 TEST(PickListLayout, FileSelectorGeometry) {

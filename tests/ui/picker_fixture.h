@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "images/resource.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "scene/scene.h"
 #include "toolkit_fixture.h"
 #include "ui/help_hook.h"
 
@@ -52,6 +54,28 @@ inline void click(int x, int y) {
   platform::headless_buttons(platform::k_button_left, 5);
   platform::headless_buttons(0, 5);
 }
+
+// A list of count rows "row 0", "row 1", ... whose payloads point into texts.
+struct Rows {
+  std::vector<std::string> texts;
+  LinkedList items{};
+  explicit Rows(int count) {
+    texts.reserve(size_t(count));
+    for (int i = 0; i < count; i++) {
+      texts.push_back("row " + std::to_string(i));
+      list_append(&items, texts.back().data());
+    }
+  }
+  ~Rows() { list_clear(&items, 0); }
+  Rows(const Rows&) = delete;
+  Rows& operator=(const Rows&) = delete;
+  // The row whose text is payload, -1 for none.
+  int index_of(const void* payload) const {
+    for (size_t i = 0; i < texts.size(); i++)
+      if (payload == texts[i].data()) return int(i);
+    return -1;
+  }
+};
 
 // Beeps of beep_short heard since install.
 inline int short_beeps() {
