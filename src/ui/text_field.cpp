@@ -11,7 +11,9 @@
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
+#include "ui/dialog.h"
 #include "ui/draw.h"
+#include "ui/help_hook.h"
 
 namespace ui {
 
@@ -240,10 +242,19 @@ int offer_to_hook(Editor& e, const Key& key) {
   return 1;
 }
 
+void show_help(const Editor& e) {
+  show_help_topic(e.args.help_topic);
+  select_text_style();
+}
+
 enum class Step { go_on, finished, restart };
 
 // One key of the loop, the cursor removed. Sets result when the edit ends.
 Step handle_key(Editor& e, const Key& key, int& result) {
+  if (key.scan == platform::k_scan_f1) {
+    show_help(e);
+    return Step::go_on;
+  }
   if (key.ch == k_char_backspace) {
     if (e.cursor > 0) {
       backspace(e);
@@ -312,7 +323,18 @@ int field_fits(const TextFieldArgs& a, int cw) {
   return a.x + a.max_length * cw <= gfx::getmaxx();
 }
 
+// The dialog module's form of the editor: the arguments one by one.
+int edit_for_dialog(int x, int y, int char_class, int auto_advance, int no_spare_cell,
+                    int empty_allowed, char* buffer, int max_length, int edit_text, int edit_back,
+                    int final_text, int final_back, KeyFilter filter, int help_topic) {
+  return text_field_edit({x, y, char_class, auto_advance, no_spare_cell, empty_allowed, buffer,
+                          max_length, edit_text, edit_back, final_text, final_back, filter,
+                          help_topic});
+}
+
 }  // namespace
+
+void text_fields_install() { set_text_field_editor(edit_for_dialog); }
 
 int text_field_edit(const TextFieldArgs& args) {
   const SurfaceAttributes saved = surface_attributes_enter();

@@ -59,6 +59,9 @@ extern TextFieldState g_text_field;
 // The state at program start: insert mode, no hook.
 void text_field_state_reset();
 
+// Registers text_field_edit as the editor of dialog text fields; start-up calls it once.
+void text_fields_install();
+
 // Edits args.buffer until the user ends the edit; returns one of the k_field_ results. A start
 // text longer than max_length is cut to max_length for editing; Escape gives the whole start
 // text back.
