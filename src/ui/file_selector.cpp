@@ -142,9 +142,11 @@ int button_hook(PickList* list, int control) {
     return 1;  // a plain name ends the selector; file_select completes it
   }
   if (control == file_config) {
-    const char* dir = g_file_selector_hooks.choose_directory
-                          ? g_file_selector_hooks.choose_directory()
-                          : nullptr;
+    if (!g_file_selector_hooks.choose_directory) {
+      platform::beep_error();
+      return 0;
+    }
+    const char* dir = g_file_selector_hooks.choose_directory();
     if (!dir || std::strcmp(dir, g_selector.path) == 0) return 0;
     copy_field(g_selector.path, sizeof g_selector.path, dir);
     return reread_directory(*list);

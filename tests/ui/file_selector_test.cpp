@@ -200,6 +200,35 @@ TEST(FileSelector, KeptNameTitleAndTheTextHook) {
   ui::g_text_field.alt_text_hook = nullptr;
 }
 
+int g_option_calls = 0;
+const char* config_directory() { return "art\\sub\\"; }
+void output_options() { g_option_calls++; }
+
+TEST(FileSelector, ConfigAndOptionButtons) {
+  constexpr int config_x = 89 + 250 + 12, option_x = 89 + 345 + 12;
+  Folder folder;
+  fresh_selector();
+  Selector s;
+  // Without the application's routines both buttons only beep.
+  click(config_x, k_button_y);
+  click(option_x, k_button_y);
+  escape();
+  EXPECT_EQ(s.run(), "<none>");
+  int error_beeps = 0;
+  for (const platform::ToneRecord& t : platform::headless_tones()) error_beeps += t.ms == 75;
+  EXPECT_EQ(error_beeps, 2);
+
+  ui::g_file_selector_hooks = {config_directory, output_options};
+  g_option_calls = 0;
+  click(option_x, k_button_y);
+  click(config_x, k_button_y);
+  click(k_row_x, row_y(0));
+  EXPECT_EQ(s.run(), "ART\\SUB\\INNER.VGX");
+  EXPECT_EQ(g_option_calls, 1);
+  EXPECT_EQ(std::string(s.dir), "ART\\SUB\\");
+  ui::g_file_selector_hooks = {nullptr, nullptr};
+}
+
 TEST(FileSelector, UnreadableStartAndNoMemory) {
   Folder folder;
   fresh_selector();
