@@ -283,6 +283,24 @@ TEST(GridChoosers, GoldenPictures) {
   EXPECT_EQ(pattern, 3);
 }
 
+TEST(GridChoosers, WithoutMemoryForThePanelTheyBeepAndChangeNothing) {
+  fresh_pickers();
+  random_picture(2);
+  const toolkit_test::Snapshot before = snapshot();
+  int colour = 6, pattern = 2;
+  store_fail_allocation(0);
+  ui::color_chooser("Colors", colour, 1, 28);
+  store_fail_allocation(0);
+  ui::pattern_chooser("Patterns", pattern);
+  store_fail_allocation(-1);
+  EXPECT_EQ(colour, 6);
+  EXPECT_EQ(pattern, 2);
+  EXPECT_TRUE(screen_equals(before));
+  int error_beeps = 0;
+  for (const platform::ToneRecord& t : platform::headless_tones()) error_beeps += t.ms == 75;
+  EXPECT_EQ(error_beeps, 2);
+}
+
 TEST(PatternChooser, ACellIsChosen) {
   fresh_pickers();
   int x, y;

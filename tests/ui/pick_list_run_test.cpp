@@ -126,6 +126,76 @@ TEST(PickListRun, ClickHookDecides) {
   }
 }
 
+// Controls in the bottom margin: OK (default), CANCEL and a third button for the hook.
+struct ButtonRow {
+  ui::Control controls[3];
+  ButtonRow() {
+    using ui::Control;
+    controls[0] = Control{35, -45, 0, nullptr, nullptr, 1, 1, "  OK  ", 0, nullptr, 0, 0,
+                          ui::k_no_frame, 1, nullptr, 0, 1, 0, -1, 0, 0, nullptr};
+    controls[1] = Control{130, -45, 0, nullptr, nullptr, 1, 1, "CANCEL", 0, nullptr, 0, 0,
+                          ui::k_no_frame, 1, nullptr, 0, 0, 0, -1, 0, 0, nullptr};
+    controls[2] = Control{250, -45, 0, nullptr, nullptr, 1, 1, " MORE ", 0, nullptr, 0, 0,
+                          ui::k_no_frame, 1, nullptr, 0x32, 0, 0, -1, 0, 0, nullptr};
+  }
+};
+constexpr int k_button_y = 15 + 294 - 45 + 8;
+int button_x(int index) { return 89 + (index == 0 ? 35 : index == 1 ? 130 : 250) + 12; }
+
+int g_button_answer = 0;
+int g_button_calls = 0;
+std::vector<std::string> g_more_texts;
+int button_hook(ui::PickList* list, int index) {
+  EXPECT_EQ(index, 2);
+  g_button_calls++;
+  if (g_button_answer == 2) {
+    g_more_texts.push_back("more");
+    list_append(list->items, g_more_texts.back().data());
+  }
+  return g_button_answer;
+}
+
+TEST(PickListRun, ControlsAndTheButtonHook) {
+  struct Case {
+    const char* what;
+    int answer;
+    std::function<void()> input;
+    int cancelled;
+    int calls;
+    int total;
+  };
+  const Case cases[] = {
+      {"OK", 0, [] { click(button_x(0), k_button_y); }, 0, 0, 20},
+      {"Enter is OK", 0, [] { enter(); }, 0, 0, 20},
+      {"CANCEL", 0, [] { click(button_x(1), k_button_y); }, 1, 0, 20},
+      {"the hook closes with 1", 1, [] { click(button_x(2), k_button_y); }, 0, 1, 20},
+      {"the hook closes with 3", 3, [] { key(0x32, 'm'); }, 0, 1, 20},
+      {"the hook goes on", 0, [] { click(button_x(2), k_button_y), escape(); }, 1, 1, 20},
+      {"the hook rebuilds", 2, [] { click(button_x(2), k_button_y), escape(); }, 1, 1, 21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_pickers();
+    random_picture(9);
+    const toolkit_test::Snapshot before = snapshot();
+    Rows rows(20);
+    ButtonRow buttons;
+    g_button_answer = c.answer, g_button_calls = 0;
+    g_more_texts.clear();
+    g_more_texts.reserve(4);
+    ui::PickList* list =
+        ui::pick_list_create(89, 15, 458, 295, 35, 24, 49, 7, 10, &rows.items, 0, nullptr,
+                             nullptr, buttons.controls, 3, button_hook, 5);
+    c.input();
+    EXPECT_EQ(ui::pick_list_run(list), nullptr);
+    EXPECT_EQ(list->cancelled, c.cancelled);
+    EXPECT_EQ(g_button_calls, c.calls);
+    EXPECT_EQ(list->total, c.total);
+    EXPECT_TRUE(screen_equals(before));
+    ui::pick_list_free(list);
+  }
+}
+
 TEST(PickListRun, ScrollingRowByRowShowsWhatAFullRedrawShows) {
   fresh_pickers();
   Rows rows(40);
