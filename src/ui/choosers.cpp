@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "images/resource.h"
@@ -21,8 +20,6 @@ namespace ui {
 
 namespace {
 
-constexpr int k_char_width = 8;   // the default font's "W"
-constexpr int k_char_height = 8;
 constexpr int k_strip = 17;       // the grid's title strip
 constexpr int k_side = 3;         // doubled side edge and a gap before the first cell
 constexpr int k_close_w = 9;      // the CLOSEBOX image
@@ -41,6 +38,8 @@ void invert_rect(int x1, int y1, int x2, int y2) {
   gfx::putimage(x1, y1, image.data(), gfx::NOT_PUT);
 }
 
+int char_width() { return g_toolkit_drawing.char_width; }
+int char_height() { return g_toolkit_drawing.char_height; }
 
 int label_chars(const char* label) {
   int n = 0;
@@ -60,8 +59,8 @@ ListChooserLayout list_chooser_layout(int x, int y, int px, int py,
   int widest = int(std::strlen(title));
   for (const char* label : labels) widest = std::max(widest, label_chars(label));
   ListChooserLayout l{};
-  l.w = (widest + 4) * k_char_width;
-  l.r = k_char_height + 6;
+  l.w = (widest + 4) * char_width();
+  l.r = char_height() + 6;
   l.h = int(labels.size()) * l.r + 21;
   const int max_x = gfx::getmaxx(), max_y = gfx::getmaxy();
   l.fits = l.w + 12 <= max_x + 1 && l.h + 10 <= max_y + 1 && !labels.empty();
@@ -97,10 +96,10 @@ struct ListRun {
   int highlighted = -1;
 
   int row_top(int i) const { return l.y + 23 + i * l.r; }
-  int rows_bottom() const { return row_top(int(labels.size()) - 1) + k_char_height + 4; }
+  int rows_bottom() const { return row_top(int(labels.size()) - 1) + char_height() + 4; }
   void invert_row(int i) const {
     if (i < 0) return;
-    invert_rect(l.x + 4, row_top(i), l.x + l.w - 1, row_top(i) + k_char_height + 4);
+    invert_rect(l.x + 4, row_top(i), l.x + l.w - 1, row_top(i) + char_height() + 4);
   }
   void highlight(int i) {
     if (i == highlighted) return;
@@ -130,7 +129,7 @@ void draw_list_chooser(const ListRun& run, const char* title) {
     const int top = run.row_top(i);
     gfx::setcolor(0);
     if (i > 0) gfx::line(l.x + 4, top - 1, l.x + l.w - 1, top - 1);
-    draw_hot_label(l.x + 4 + 2 * k_char_width, top + 3, run.labels[i]);
+    draw_hot_label(l.x + 4 + 2 * char_width(), top + 3, run.labels[i]);
   }
 }
 
