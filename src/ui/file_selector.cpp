@@ -178,7 +178,7 @@ std::string ended_with(const PickList& list, void* chosen, bool& host_only) {
   return complete_file_name(typed, trim_blanks(g_selector.path), trim_blanks(g_selector.pattern));
 }
 
-// The name refused, with the reason shown; "" when it is acceptable.
+// True, after showing why, for a name no file can have: blanks in it, or a device's name.
 bool refused_name(const std::string& name) {
   if (name.find_first_of(" \t") != std::string::npos) {
     platform::msg_box(-1, "Filenames cannot contain TABS or SPACES!  Please try again");
