@@ -96,8 +96,8 @@ PickHit pick_list_hit(const PickList& list, int x, int y);
 int pick_list_drag_thumb(PickList& list, int start_pos, int dy);
 
 // Makes a pick list of the given fields (the computed ones are filled in) and its window
-// (style 1: zoom only). Null after report_no_memory for "Pick-List", or when the rectangle holds
-// no row.
+// (style 1: zoom only). Null after report_no_memory for "Pick-List", or after beep_error when
+// the rectangle holds no row or its window cannot be made.
 PickList* pick_list_create(int x, int y, int width, int height, int left, int top, int right,
                            int bottom, int reserved_rows, LinkedList* items, uint16_t flags,
                            PickRowPainter row_painter, PickClickHook click_hook,
