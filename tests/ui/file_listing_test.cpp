@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/cursors.h"
 #include "platform/dos_files.h"
+#include "platform/headless.h"
+#include "platform/toolkit_state.h"
 #include "platform/message_hook.h"
 #include "scene/scene.h"
 #include "support/scratch_dir.h"
@@ -147,6 +151,21 @@ TEST(FileListing, MixedCaseLongAndTwinNamesInOrder) {
     const std::string chosen = host_only ? host : std::string(row).substr(1, 12);
     EXPECT_EQ(read_all(ui::dir_prefix(dir.root) + ui::trim_blanks(chosen)), bytes);
   }
+}
+
+TEST(FileListing, TheWatchTurnsWhileTheRowsAreMadeAndTheArrowComesBack) {
+  platform::headless_install();
+  platform::toolkit_state_reset();
+  test_support::ScratchDir dir;
+  for (int i = 0; i < 30; i++) dir.put("F" + std::to_string(i) + ".VGX", "");
+  const long before = platform::g_device.driver_calls[9];
+  Listing l;
+  ASSERT_EQ(ui::file_listing_read(ui::file_search_spec(dir.root, "*.VGX"), l.rows), 1);
+  EXPECT_EQ(l.rows.count, 30u);
+  // Frame 0, frame 1 from the 26th entry on, then the arrow.
+  EXPECT_EQ(platform::g_device.driver_calls[9] - before, 3);
+  EXPECT_EQ(platform::g_device.cursor.hot_x, platform::ArrowCursor.hot_x);
+  EXPECT_EQ(platform::g_device.cursor.pointer[5], platform::ArrowCursor.pointer[5]);
 }
 
 TEST(FileListing, EmptyMissingAndUnreadableFolders) {
