@@ -110,6 +110,38 @@ TEST_F(MessageBoxTest, QuestionsAnswerByKeyAndRestoreTheScreen) {
   }
 }
 
+TEST_F(MessageBoxTest, WithoutAWindowEachRoutineBeepsAndGivesItsAnswer) {
+  struct Case {
+    const char* name;
+    int (*ask)();
+    int reply;
+  } cases[] = {
+      {"yes/no", [] { return ask_yes_no(50, 40, "Sure?", 1, 5); }, 1},
+      {"choice", [] { return ask_choice(50, 40, "Which?", "~A~", "~B~", 30, 48, 1, 5); }, 0},
+      {"prompt",
+       [] {
+         char buffer[8] = "KEEP";
+         return prompt_text(50, 40, buffer, 7, "Name:", 44) * 10 + (buffer[0] == 'K');
+       },
+       1},
+      {"message", [] { return platform::msg_box(5, "Hello"); }, 0},
+      {"info", [] { return info_window(7, 7, 0, 0, -1, -1, "Wait", nullptr) ? 1 : 0; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    toolkit_test::random_picture(4);
+    const toolkit_test::Snapshot before = toolkit_test::snapshot();
+    queue({typed('x'), k_enter});
+    store_fail_allocation(0);  // the window record
+    EXPECT_EQ(c.ask(), c.reply);
+    store_fail_allocation(-1);
+    EXPECT_EQ(error_beeps(), 1);
+    EXPECT_TRUE(toolkit_test::screen_equals(before));
+    EXPECT_EQ(platform::headless_pending() + platform::g_device.key_count, 2);  // keys unread
+  }
+}
+
 TEST_F(MessageBoxTest, ClickingAButtonAnswers) {
   // ask_choice at (50, 40) with a short question: w = 8 x 28 = 224 is wider than both buttons
   // need; the buttons sit 45 pixels above the bottom row (34 + 108 - 1).
