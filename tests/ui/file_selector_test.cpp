@@ -31,14 +31,6 @@ void record_box(int topic, const char* text) {
   g_boxes.push_back(std::to_string(topic) + " " + text);
 }
 
-int edit_field(int x, int y, int char_class, int auto_advance, int no_spare_cell,
-               int empty_allowed, char* buffer, int max_length, int edit_text, int edit_back,
-               int final_text, int final_back, ui::KeyFilter filter, int help_topic) {
-  return ui::text_field_edit({x, y, char_class, auto_advance, no_spare_cell, empty_allowed,
-                              buffer, max_length, edit_text, edit_back, final_text, final_back,
-                              filter, help_topic});
-}
-
 // Screen points of the selector (window at 89, 15, 458 x 295).
 constexpr int k_row_x = 200;
 int row_y(int row) { return 47 + 12 * row; }
@@ -100,7 +92,7 @@ struct Selector {
 
 void fresh_selector() {
   fresh_pickers();
-  ui::set_text_field_editor(edit_field);
+  ui::text_fields_install();
   ui::text_field_state_reset();
   g_boxes.clear();
   platform::set_message_output({record_box, nullptr, nullptr});
