@@ -301,6 +301,23 @@ TEST(GridChoosers, WithoutMemoryForThePanelTheyBeepAndChangeNothing) {
   EXPECT_EQ(error_beeps, 2);
 }
 
+TEST(GridChoosers, ValuesWithoutACellMarkNothing) {
+  for (int value : {-1, 12, 16, 99}) {
+    SCOPED_TRACE(value);
+    fresh_pickers();
+    random_picture(4);
+    const toolkit_test::Snapshot before = snapshot();
+    int colour = value, pattern = value;
+    escape();
+    ui::color_chooser("Colors", colour, 1, 28);
+    escape();
+    ui::pattern_chooser("Patterns", pattern);
+    EXPECT_EQ(colour, value);
+    EXPECT_EQ(pattern, value);
+    EXPECT_TRUE(screen_equals(before));
+  }
+}
+
 TEST(PatternChooser, ACellIsChosen) {
   fresh_pickers();
   int x, y;
