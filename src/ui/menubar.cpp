@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
+#include "ui/draw.h"
 
 namespace ui {
 
@@ -248,17 +249,6 @@ ImageBuffer g_dropdown;   // the background under the open drop-down
 ImageBuffer g_highlight;  // the rectangle being inverted
 int g_allocations_until_failure = -1;
 
-// Surface settings the menus change and give back afterwards.
-struct SurfaceSettings {
-  int colour;
-  gfx::linesettingstype line;
-  gfx::fillsettingstype fill;
-  char user_pattern[8];
-  gfx::textsettingstype text;
-  gfx::viewporttype viewport;
-  int cp_x, cp_y;
-};
-
 constexpr int k_light_grey = 7;
 constexpr int k_dark_grey = 8;
 constexpr int k_white = 15;
@@ -286,35 +276,15 @@ int buffer_reserve(ImageBuffer& b, unsigned size) {
   return 1;
 }
 
-SurfaceSettings menu_drawing_begin() {
-  SurfaceSettings s;
-  s.colour = gfx::getcolor();
-  gfx::getlinesettings(&s.line);
-  gfx::getfillsettings(&s.fill);
-  gfx::getfillpattern(s.user_pattern);
-  gfx::gettextsettings(&s.text);
-  gfx::getviewsettings(&s.viewport);
-  s.cp_x = gfx::getx();
-  s.cp_y = gfx::gety();
-  gfx::setviewport(0, 0, gfx::getmaxx(), gfx::getmaxy(), 1);
+// The whole screen in COPY mode, solid thin lines and the default font bottom-justified; the
+// user's attributes come back with surface_attributes_leave.
+SurfaceAttributes menu_drawing_begin() {
+  const SurfaceAttributes saved = surface_attributes_enter();
   gfx::setwritemode(gfx::COPY_PUT);
   gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
   gfx::settextjustify(gfx::LEFT_TEXT, gfx::BOTTOM_TEXT);
-  return s;
-}
-
-// The write mode stays COPY, as every tool leaves it.
-void menu_drawing_end(const SurfaceSettings& s) {
-  gfx::setcolor(s.colour);
-  gfx::setlinestyle(s.line.linestyle, s.line.upattern, s.line.thickness);
-  gfx::setfillpattern(s.user_pattern, s.fill.color);
-  gfx::setfillstyle(s.fill.pattern, s.fill.color);
-  gfx::settextstyle(s.text.font, s.text.direction, s.text.charsize);
-  gfx::settextjustify(s.text.horiz, s.text.vert);
-  gfx::setviewport(s.viewport.left, s.viewport.top, s.viewport.right, s.viewport.bottom,
-                   s.viewport.clip);
-  gfx::moveto(s.cp_x, s.cp_y);
+  return saved;
 }
 
 void line_in(int colour, int x1, int y1, int x2, int y2) {
@@ -607,7 +577,7 @@ int menu_item_at(int menu, int x, int y) {
 
 void menubar_draw() {
   platform::mouse_off();
-  const SurfaceSettings saved = menu_drawing_begin();
+  const SurfaceAttributes saved = menu_drawing_begin();
   const int maxx = gfx::getmaxx();
   gfx::setfillstyle(gfx::SOLID_FILL, k_light_grey);
   gfx::bar(0, 0, maxx, g_ch + 7);
@@ -615,7 +585,7 @@ void menubar_draw() {
   gfx::setcolor(k_black);
   gfx::moveto(0, g_ch + 4);
   for (const MenuTitle& m : menubar) gfx::outtext(m.title);
-  menu_drawing_end(saved);
+  surface_attributes_leave(saved);
   platform::mouse_on();
 }
 
@@ -623,7 +593,7 @@ void menu_open(int menu) {
   if (!valid_menu(menu)) return;
   MenuTitle& m = menubar[menu];
   platform::mouse_off();
-  const SurfaceSettings saved = menu_drawing_begin();
+  const SurfaceAttributes saved = menu_drawing_begin();
   invert_title(m);
   const int16_t* b = m.drop_box;
   const unsigned size = gfx::imagesize(b[0], b[1], b[2], b[3]);
@@ -639,7 +609,7 @@ void menu_open(int menu) {
       platform::beep_error();
     }
   }
-  menu_drawing_end(saved);
+  surface_attributes_leave(saved);
   platform::mouse_on();
 }
 
@@ -647,14 +617,14 @@ void menu_close(int menu) {
   if (!valid_menu(menu)) return;
   MenuTitle& m = menubar[menu];
   platform::mouse_off();
-  const SurfaceSettings saved = menu_drawing_begin();
+  const SurfaceAttributes saved = menu_drawing_begin();
   invert_title(m);
   if (m.dropped) {
     gfx::putimage(m.drop_box[0], m.drop_box[1], g_dropdown.data, gfx::COPY_PUT);
     m.dropped = 0;
   }
   platform::mouse_full_limits();
-  menu_drawing_end(saved);
+  surface_attributes_leave(saved);
   platform::mouse_on();
 }
 
@@ -665,9 +635,9 @@ void menu_toggle_highlight(int menu, int item) {
   const int top = m.drop_box[1] + item * row + (item == 0 ? 2 : 1);
   const int bottom = m.drop_box[1] + (item + 1) * row;
   platform::mouse_off();
-  const SurfaceSettings saved = menu_drawing_begin();
+  const SurfaceAttributes saved = menu_drawing_begin();
   invert_rect(m.drop_box[0] + 3, top, m.drop_box[2] - 3, bottom);
-  menu_drawing_end(saved);
+  surface_attributes_leave(saved);
   platform::mouse_on();
 }
 
@@ -683,9 +653,9 @@ int menubar_run(int& menu, int& item) {
   }
   g_cut_short = 0;
   platform::mouse_off();
-  SurfaceSettings saved = menu_drawing_begin();
+  SurfaceAttributes saved = menu_drawing_begin();
   gfx::getimage(0, 0, x2, y2, g_strip.data);
-  menu_drawing_end(saved);
+  surface_attributes_leave(saved);
   menubar_draw();
   Tracking t = {-1, -1, -1};
   while (right_held(x, y)) {
@@ -697,7 +667,7 @@ int menubar_run(int& menu, int& item) {
   platform::mouse_off();
   saved = menu_drawing_begin();
   gfx::putimage(0, 0, g_strip.data, gfx::COPY_PUT);
-  menu_drawing_end(saved);
+  surface_attributes_leave(saved);
   platform::mouse_on();
   buffer_free(g_dropdown);
   buffer_free(g_highlight);

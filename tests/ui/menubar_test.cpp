@@ -12,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/mouse.h"
 #include "support/golden.h"
+#include "ui/toolkit_fixture.h"
 
 namespace ui {
 namespace {
@@ -23,24 +24,11 @@ struct Step {
   int x, y;
 };
 
-// Pixels that differ from every neighbour, so that any misplaced copy shows.
-void draw_busy_picture() {
-  for (int y = 0; y <= gfx::getmaxy(); ++y)
-    for (int x = 0; x <= gfx::getmaxx(); ++x) gfx::putpixel(x, y, (x * 7 + y * 3 + x / 5) % 16);
-}
-
-std::vector<uint8_t> page_copy() {
-  const uint8_t* p = gfx::page_pixels(0);
-  return {p, p + gfx::k_screen_width * gfx::k_screen_height};
-}
-
 class MenubarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::headless_install();
-    platform::toolkit_state_reset();
+    toolkit_test::fresh_toolkit();
     ASSERT_EQ(platform::mouse_reset(), 1);
-    gfx::initgraph();
     menubar_reset();
     menu_layout();
     ASSERT_EQ(menubar_alloc(), 1);
@@ -318,7 +306,7 @@ TEST_F(MenubarTest, NavigationPicksWhatTheReleaseIsOver) {
 }
 
 TEST_F(MenubarTest, EveryPixelComesBackWhenTheMenuCloses) {
-  draw_busy_picture();
+  toolkit_test::random_picture(18);
   // The user's settings, which the menus must not change.
   gfx::setviewport(10, 20, 300, 200, 1);
   gfx::setcolor(13);
@@ -327,7 +315,7 @@ TEST_F(MenubarTest, EveryPixelComesBackWhenTheMenuCloses) {
   gfx::settextjustify(gfx::CENTER_TEXT, gfx::TOP_TEXT);
   gfx::setlinestyle(gfx::DASHED_LINE, 0, gfx::THICK_WIDTH);
   gfx::moveto(33, 44);
-  const std::vector<uint8_t> before = page_copy();
+  const toolkit_test::Snapshot before = toolkit_test::snapshot();
 
   std::vector<Step> steps = {on_title(menu_project)};
   for (int m = 0; m < menu_count; ++m) {
@@ -340,7 +328,7 @@ TEST_F(MenubarTest, EveryPixelComesBackWhenTheMenuCloses) {
   EXPECT_EQ(run(steps, menu, item), 1);
   EXPECT_EQ(menu, menu_windows);
   EXPECT_EQ(item, windows_menu::zoom_last_icon);
-  EXPECT_TRUE(page_copy() == before);
+  EXPECT_TRUE(toolkit_test::screen_equals(before));
 
   gfx::viewporttype view;
   gfx::getviewsettings(&view);
@@ -365,31 +353,24 @@ TEST_F(MenubarTest, EveryPixelComesBackWhenTheMenuCloses) {
 }
 
 TEST_F(MenubarTest, SwappingMenusRestoresTheDrawingUnderTheFirst) {
-  draw_busy_picture();
-  const std::vector<uint8_t> before = page_copy();
-  menubar_draw();
+  toolkit_test::random_picture(18);
+  const toolkit_test::Snapshot before = toolkit_test::snapshot();
   menu_open(menu_misc);
   menu_toggle_highlight(menu_misc, misc_menu::palette_editor);
   menu_close(menu_misc);
   menu_open(menu_fonts);
-  const std::vector<uint8_t> now = page_copy();
-  const int16_t* fonts = menubar[menu_fonts].drop_box;
-  const int16_t* misc = menubar[menu_misc].drop_box;
-  long differing = 0;
-  for (int y = misc[1] + 1; y <= misc[3]; ++y)  // y1 is the bar's bottom line
-    for (int x = misc[0]; x <= misc[2]; ++x) {
-      if (x >= fonts[0] && x <= fonts[2] && y >= fonts[1] && y <= fonts[3]) continue;
-      const size_t i = size_t(y) * gfx::k_screen_width + size_t(x);
-      differing += now[i] != before[i];
-    }
-  EXPECT_EQ(differing, 0);
+  // Only the Fonts title and drop-down cover the picture now.
+  const MenuTitle& fonts = menubar[menu_fonts];
+  EXPECT_TRUE(toolkit_test::screen_equals_outside(before, fonts.title_box[0], 0, fonts.drop_box[2],
+                                                  fonts.drop_box[3]));
   menu_close(menu_fonts);
+  EXPECT_TRUE(toolkit_test::screen_equals(before));
 }
 
 TEST_F(MenubarTest, HighlightTwiceGivesThePixelsBack) {
   menubar_draw();
   menu_open(menu_options);
-  const std::vector<uint8_t> open = page_copy();
+  const toolkit_test::Snapshot open = toolkit_test::snapshot();
   menu_toggle_highlight(menu_options, 0);
   // Row 0 starts one pixel lower than the others; rows end on the line above the next.
   const int16_t* b = menubar[menu_options].drop_box;
@@ -400,7 +381,7 @@ TEST_F(MenubarTest, HighlightTwiceGivesThePixelsBack) {
   EXPECT_EQ(pixel(b[2] - 2, b[1] + 12), open[size_t(b[1] + 12) * 640 + size_t(b[2] - 2)]);
   EXPECT_EQ(pixel(b[0] + 3, b[1] + 13), open[size_t(b[1] + 13) * 640 + size_t(b[0] + 3)]);
   menu_toggle_highlight(menu_options, 0);
-  EXPECT_TRUE(page_copy() == open);
+  EXPECT_TRUE(toolkit_test::screen_equals(open));
   menu_close(menu_options);
 }
 
@@ -426,8 +407,8 @@ TEST_F(MenubarTest, EachPullDownLooksAsDesigned) {
 }
 
 TEST_F(MenubarTest, ShortMemoryBeepsAndShowsNoDropDown) {
-  draw_busy_picture();
-  const std::vector<uint8_t> before = page_copy();
+  toolkit_test::random_picture(18);
+  const toolkit_test::Snapshot before = toolkit_test::snapshot();
   // The title's highlight is the first buffer asked for, the drop-down's background the second.
   // A beep takes 150 ms of virtual time; the steps wait for it.
   const int after_beep = 200;
@@ -439,7 +420,7 @@ TEST_F(MenubarTest, ShortMemoryBeepsAndShowsNoDropDown) {
   ASSERT_EQ(platform::headless_tones().size(), 1u);
   EXPECT_EQ(platform::headless_tones()[0].hz, 1000);
   EXPECT_EQ(platform::headless_tones()[0].ms, 75);
-  EXPECT_TRUE(page_copy() == before);
+  EXPECT_TRUE(toolkit_test::screen_equals(before));
 
   // Without a highlight buffer the items are still picked.
   menubar_fail_allocation(0);
@@ -447,19 +428,19 @@ TEST_F(MenubarTest, ShortMemoryBeepsAndShowsNoDropDown) {
                 after_beep),
             1);
   EXPECT_EQ(item, fill_menu::toggle_fill);
-  EXPECT_TRUE(page_copy() == before);
+  EXPECT_TRUE(toolkit_test::screen_equals(before));
 }
 
 TEST_F(MenubarTest, InputThatEndsWhileHeldEndsTheInteraction) {
-  draw_busy_picture();
-  const std::vector<uint8_t> before = page_copy();
+  toolkit_test::random_picture(18);
+  const toolkit_test::Snapshot before = toolkit_test::snapshot();
   platform::headless_move(on_title(menu_modes).x, 5);
   platform::headless_buttons(platform::k_button_right);
   ASSERT_EQ(platform::mouse_right_down(), 1);
   platform::headless_move(on_item(menu_modes, 3).x, on_item(menu_modes, 3).y, 1);
   int menu = -7, item = -7;
   EXPECT_EQ(menubar_run(menu, item), 0);
-  EXPECT_TRUE(page_copy() == before);
+  EXPECT_TRUE(toolkit_test::screen_equals(before));
 }
 
 }  // namespace
