@@ -63,7 +63,10 @@ void window_console_put(char c) {
   gfx::outtextxy(x, y, cell);
 }
 
-void window_console_write(FILE*, const std::string& text) {
+// The text goes to its stream as on a terminal, and into the window.
+void window_console_write(FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
   gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
   for (char c : text) {
@@ -245,7 +248,8 @@ void draw_logo() {
   gfx::outtextxy(x - 3, y - 2, logo);
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
   gfx::setcolor(0);
-  gfx::outtextxy(320, 295, "A graphical Script Language");
+  gfx::outtextxy(320, 289, "A graphical Script Language");
+  gfx::outtextxy(320, 301, "Paint Program/Editor");
   gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
 }
 
@@ -334,3 +338,4 @@ void start_editor(int argc, char** argv) {
   load_start_file();
   first_display();
 }
+
