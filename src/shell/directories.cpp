@@ -241,12 +241,13 @@ void clear_directory_config() {
 }
 
 FILE* open_scene_file(char* name, size_t size) {
-  if (FILE* file = platform::dos_fopen(name, "r")) return file;
+  if (FILE* file = platform::dos_fopen_regular(name, "r")) return file;
   std::string bare = name_only(name);
   if (bare.size() >= size) return nullptr;
   std::vector<char> trial(size);
   std::memcpy(trial.data(), bare.c_str(), bare.size() + 1);
-  FILE* file = open_on_search_path(&search_lists[dir_scripts], trial.data(), size, "r");
+  FILE* file =
+      open_regular_on_search_path(&search_lists[dir_scripts], trial.data(), size, "r");
   if (file) std::memcpy(name, trial.data(), size);
   return file;
 }

@@ -14,6 +14,8 @@
 #include "render/toolbox.h"
 #include "scene/command_table.h"
 #include "scene/scene.h"
+#include "shell/project_commands.h"
+#include "shell/setup_file.h"
 
 namespace shell {
 
@@ -29,6 +31,8 @@ void pending(int) { platform::beep_short(); }
 void select_plain_tool(int id) { select_tool(id, modes_item_of_tool(id)); }
 
 void toggle_toolbox(int) { ToggleToolbox(); }
+void save_setup(int) { save_setup_command(); }
+void exit_command(int) { exit_program(); }
 void toggle_status_bar(int) { ToggleStatusBar(); }
 void char_size(int size) { set_char_size(size); }
 void fill_toggle(int) { toggle_fill(); }
@@ -107,11 +111,11 @@ constexpr CommandDef k_commands[] = {
     {Cmd::save_scene,           "Save Scene",               pending},
     {Cmd::load_icon,            "Load Icon",                pending},
     {Cmd::load_edit_icon,       "Load/Edit Icon",           pending},
-    {Cmd::save_setup,           "Save Setup",               pending},
+    {Cmd::save_setup,           "Save Setup",               save_setup},
     {Cmd::scene_options,        "Scene Output Options",     pending},
     {Cmd::optimize_scene,       "Optimize Scene",           pending},
     {Cmd::save_and_exit,        "Save & Exit",              pending},
-    {Cmd::exit,                 "Exit",                     pending},
+    {Cmd::exit,                 "Exit",                     exit_command},
     {Cmd::font_style,           "Font Style",               pending},
     {Cmd::font_size,            "Font Size",                pending},
     {Cmd::font_style_and_size,  "Font Style and Font Size", pending},

@@ -5,8 +5,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
-
-int graphics_up = 0;
+#include "ui/message_box.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ void close_graphics() {
   platform::mouse_off();
   gfx::setviewport(0, 0, gfx::getmaxx(), gfx::getmaxy(), 1);
   gfx::clearviewport();
-  graphics_up = 0;
+  ui::graphics_active = false;
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ void print_banner() {
 }
 
 void leave_program(int code) {
-  if (graphics_up) close_graphics();
+  if (ui::graphics_active) close_graphics();
   platform::console_clear(stdout);
   platform::console_set_background(0);
   platform::console_set_color(k_grey);

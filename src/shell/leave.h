@@ -19,6 +19,3 @@ struct ProgramExit {
 
 // Prints the banner "CANVORA.EXE v1.50.00 - A graphical Script ..." on the text console.
 void print_banner();
-
-// Set while the graphics surface is up; messages go to the console while it is clear.
-extern int graphics_up;

@@ -9,11 +9,14 @@
 #include "platform/dos_files.h"
 #include "platform/message_hook.h"
 #include "render/renderer.h"
+#include "render/status_bar.h"
+#include "render/toolbox.h"
 #include "render/text_window.h"
 #include "scene/search_lists.h"
 #include "script/writer.h"
+#include "ui/menubar.h"
 
-ViewSwitches view_switches{0, 1, 1};
+int zooming_windows = 0;
 
 namespace {
 
@@ -23,11 +26,12 @@ uint16_t flag(int on) { return on ? 1 : 0; }
 
 void copy_switches_into_record() {
   setup.file_width = wrap_width;
-  setup.zooming_windows = flag(view_switches.zooming_windows);
-  setup.status_bar = flag(view_switches.status_bar);
+  setup.zooming_windows = flag(zooming_windows);
+  setup.status_bar = flag(status_bar.visible);
   setup.show_fields = flag(show_fields);
-  setup.toolbox = flag(view_switches.toolbox);
+  setup.toolbox = flag(toolbox.visible);
   setup.show_borders = flag(show_borders);
+  ui::menu_check(ui::menu_windows, ui::windows_menu::show_borders, show_borders);
 }
 
 // A count outside the range is not one the Bezier prompt would accept.
@@ -66,12 +70,19 @@ int save_setup() {
 
 void apply_setup() {
   wrap_width = setup.file_width;
-  view_switches.zooming_windows = setup.zooming_windows != 0;
-  view_switches.status_bar = setup.status_bar != 0;
+  zooming_windows = setup.zooming_windows != 0;
+  status_bar.visible = setup.status_bar != 0;
   show_fields = setup.show_fields != 0;
-  view_switches.toolbox = setup.toolbox != 0;
+  toolbox.visible = setup.toolbox != 0;
   show_borders = setup.show_borders != 0;
   renderer.show_invisible_points = setup.show_invisible_points != 0;
+  ui::menu_check(ui::menu_options, ui::options_menu::zooming_windows, zooming_windows);
+  ui::menu_check(ui::menu_options, ui::options_menu::status_bar, status_bar.visible);
+  ui::menu_check(ui::menu_mouse, ui::mouse_menu::show_fields, show_fields);
+  ui::menu_check(ui::menu_options, ui::options_menu::toolbox, toolbox.visible);
+  ui::menu_check(ui::menu_misc, ui::misc_menu::show_invisible_points,
+                 renderer.show_invisible_points);
+  ui::menu_check(ui::menu_windows, ui::windows_menu::show_borders, show_borders);
   guard_bezier_segments();
 }
 

@@ -20,14 +20,9 @@ inline constexpr int bezier_segments_max = 1200;
 inline constexpr int bezier_segments_new = 50;
 inline constexpr int bezier_segments_fallback = 100;
 
-// The switches whose state the record keeps copies of (offsets 2, 4, 8), 1 on. Show fields,
-// show borders, the wrapper's width and Show Invisible Points live with their own modules.
-struct ViewSwitches {
-  int zooming_windows;  // windows open and close with the zoom animation
-  int status_bar;       // the status bar is shown
-  int toolbox;          // the toolbox is shown
-};
-extern ViewSwitches view_switches;
+// The toolkit's Zooming Windows switch (offset 2 of the record), 1 on: windows open and close
+// with the zoom animation. The other switches the record copies live with their own modules.
+extern int zooming_windows;
 
 // Copies the live switches into the record, creates CANVORA.CNF in the current directory and
 // writes the record. 1, or 0 after a message (183 cannot create, 184 write failed).
@@ -39,8 +34,8 @@ int save_setup();
 // longer than the record is read for its first 128 bytes. 1 when a file was read.
 int load_setup();
 
-// Copies the record's switches and the wrapper's width into the live flags; Bezier segments
-// outside 10-1200 become 100.
+// Copies the record's switches and the wrapper's width into the live flags and their menu check
+// marks; Bezier segments outside 10-1200 become 100.
 void apply_setup();
 
 // The "Save Setup" menu item: save_setup, then 182 "Setup Information Saved" on success.

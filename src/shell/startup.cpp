@@ -21,14 +21,21 @@
 #include "platform/speaker.h"
 #include "render/drawing_state.h"
 #include "render/renderer.h"
+#include "render/status_bar.h"
 #include "render/text_window.h"
+#include "render/toolbox.h"
 #include "scene/scene.h"
 #include "script/output_options.h"
 #include "script/reader.h"
 #include "shell/command_line.h"
 #include "shell/directories.h"
 #include "shell/leave.h"
+#include "shell/main_loop.h"
+#include "shell/project_commands.h"
 #include "shell/setup_file.h"
+#include "ui/background.h"
+#include "ui/menubar.h"
+#include "ui/message_box.h"
 
 StartupState startup_state{0, 1};
 
@@ -148,6 +155,14 @@ void load_help_and_resources() {
   if (int code = ui::resource_load_all(); code != 0) leave_program(code);
 }
 
+// A buffer of the graphics start-up could not be had: the surface closes, then the message.
+[[noreturn]] void fail_with_graphics_up(const char* message) {
+  gfx::cleardevice();
+  ui::graphics_active = false;
+  platform::report_error("%s", message);
+  leave_program(exit_no_memory);
+}
+
 void start_graphics() {
   if (!g_graphics_error.empty()) {
     platform::console_clear(stdout);
@@ -157,13 +172,18 @@ void start_graphics() {
   if (g_window_console) platform::set_console_hooks({});
   g_window_console = 0;
   gfx::initgraph();
-  graphics_up = 1;
+  ui::graphics_active = true;
   restore_default_palette();
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
   gfx::setlinestyle(gfx::SOLID_LINE, 0xFFFF, gfx::NORM_WIDTH);
   platform::mouse_off();
   reset_drawing_state();
   apply_all_state();
+  if (!ui::menubar_alloc()) fail_with_graphics_up("Insufficient Memory for menubar");
+  ui::menu_layout();
+  gfx::moveto(0, gfx::textheight("W") + 3);
+  if (!ui::clipbuf_create())
+    fail_with_graphics_up("Insufficient Memory for global Clip Region Buffer");
 }
 
 void load_start_file() {
@@ -177,12 +197,19 @@ void first_display() {
   platform::g_toolkit.mouse_allowed = 0;
   if (Scene.count > 0) ReplayScene(0);
   if (show_borders) DrawTextWindowFrame();
+  ShowToolbox();
   startup_state.starting = 0;
+  RefreshStatusBar();
   platform::g_toolkit.mouse_allowed = 1;
   platform::mouse_on();
 }
 
 int read_no_text_window() { return setup.no_text_window; }
+
+void set_zooming_windows(int on) {
+  zooming_windows = on ? 1 : 0;
+  ui::menu_check(ui::menu_options, ui::options_menu::zooming_windows, zooming_windows);
+}
 
 }  // namespace
 
@@ -192,7 +219,9 @@ void release_editor_run() {
   clear_directory_config();
   scene_clear();
   DestroyClipboard();
-  graphics_up = 0;
+  ui::menubar_free();
+  ui::graphics_active = false;
+  platform::set_message_output({});
   if (g_window_console) platform::set_console_hooks({});
   if (g_own_backend) platform::set_backend(nullptr);
   g_own_backend = 0;
@@ -301,6 +330,16 @@ void show_intro() {
   gfx::cleardevice();
 }
 
+void run_main_loop() {
+  while (true) {
+    shell::main_loop();
+    // The loop ends when the window is being closed, or when no input can arrive any more.
+    if (!platform::close_requested()) leave_program(0);
+    platform::g_device.close_requested = 0;
+    exit_program();
+  }
+}
+
 void reset_global_state() {
   scene_clear();
   scene_modified = 0;
@@ -311,7 +350,9 @@ void reset_global_state() {
   button_style_defined = 0;
   renderer = RendererState{};
   setup = SetupRecord{};
-  view_switches = ViewSwitches{0, 1, 1};
+  zooming_windows = 1;
+  overlays_reset();
+  ui::menubar_reset();
   show_fields = 0;
   show_borders = 1;
   startup_state = StartupState{1, 1};
@@ -320,11 +361,12 @@ void reset_global_state() {
 void start_editor(int argc, char** argv) {
   platform::console_clear(stdout);
   reset_global_state();
+  ui::message_boxes_install();
   open_devices();
   check_mouse();
   print_banner();
   if (parse_command_line(argc, argv) != 0) leave_program(exit_usage);
-  if (command_line.zoom_off) view_switches.zooming_windows = 0;
+  if (command_line.zoom_off) set_zooming_windows(0);
   read_directories();
   load_help_and_resources();
   start_graphics();
@@ -334,8 +376,19 @@ void start_editor(int argc, char** argv) {
   ui::resource_free(ui::res::RGHTBRIK);
   set_no_text_window_source(read_no_text_window);
   load_setup();
-  if (command_line.zoom_off) view_switches.zooming_windows = setup.zooming_windows != 0;
+  if (command_line.zoom_off) set_zooming_windows(setup.zooming_windows);
   load_start_file();
   first_display();
 }
 
+int run_editor(int argc, char** argv) {
+  int code = 0;
+  try {
+    start_editor(argc, argv);
+    run_main_loop();
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  }
+  release_editor_run();
+  return code;
+}

@@ -12,6 +12,7 @@ inline constexpr int exit_no_mouse = 10;
 inline constexpr int exit_no_layout = 11;
 inline constexpr int exit_no_graphics = 20;  // also: the help file does not open
 inline constexpr int exit_bad_script = 25;
+inline constexpr int exit_no_memory = 40;
 
 // Flags of the run.
 struct StartupState {
@@ -26,6 +27,10 @@ int run_editor(int argc, char** argv);
 
 // Start-up up to the main loop; ends through leave_program (ProgramExit) on a fatal failure.
 void start_editor(int argc, char** argv);
+
+// The main loop until Exit ends the editor. Closing the window runs Exit too; when no input can
+// arrive any more the editor ends with code 0.
+[[noreturn]] void run_main_loop();
 
 // Frees what a run holds (images, help file, directory lists, scene, clipboard) and closes the
 // window it opened, so that a following run in the same process starts clean.

@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -87,6 +88,8 @@ TEST(CommandLine, StartFileIsCompletedThenSearchedAlongTheScriptsList) {
   scratch.put("plain.txt", "x\n");
   scratch.put("vgx/plain.txt", "x\n");
   scratch.put("CANVORA.DIR", "VGX: ART\nVGX: MORE\n");
+  ASSERT_EQ(mkfifo("vgx/pipe.vgx", 0600), 0);
+  scratch.put("more/pipe.vgx", "x\n");
   clear_directory_config();
   ASSERT_EQ(read_directory_config(), 0);
   struct Case {
@@ -100,6 +103,7 @@ TEST(CommandLine, StartFileIsCompletedThenSearchedAlongTheScriptsList) {
       {"plain.txt", "VGX\\PLAIN.TXT"},  // an extension keeps its name, gets the directory
       {".\\plain.txt", ".\\PLAIN.TXT"},  // a directory of its own is kept
       {"missing", ""},                  // no message, empty scene
+      {"pipe", "MORE\\PIPE.VGX"},        // a FIFO is passed over, never waited on
       {"nul", ""},                      // a device is forgotten
       {"con.vgx", ""},
   };

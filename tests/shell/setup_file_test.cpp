@@ -11,12 +11,15 @@
 #include "elements/mouse_regions.h"
 #include "platform/message_hook.h"
 #include "render/renderer.h"
+#include "render/status_bar.h"
+#include "render/toolbox.h"
 #include "render/text_window.h"
 #include "scene/search_lists.h"
 #include "script/writer.h"
 #include "shell/directories.h"
 #include "shell/startup.h"
 #include "support/scratch_dir.h"
+#include "ui/menubar.h"
 
 namespace {
 
@@ -82,7 +85,9 @@ TEST_F(SetupFile, FirstRunWritesTheCurrentStateWithFiftySegments) {
 TEST_F(SetupFile, RoundTripThroughTheFileRestoresEveryField) {
   config_list({});
   wrap_width = 77;
-  view_switches = {1, 0, 0};
+  zooming_windows = 1;
+  status_bar.visible = 0;
+  toolbox.visible = 0;
   show_fields = 1;
   show_borders = 0;
   setup.bezier_segments = 640;
@@ -96,13 +101,17 @@ TEST_F(SetupFile, RoundTripThroughTheFileRestoresEveryField) {
   SetupRecord saved = setup;
 
   reset_global_state();
+  zooming_windows = 0;
   wrap_width = 0;
   ASSERT_EQ(load_setup(), 1);
   EXPECT_EQ(record_bytes(setup), record_bytes(saved));
   EXPECT_EQ(wrap_width, 77);
-  EXPECT_EQ(view_switches.zooming_windows, 1);
-  EXPECT_EQ(view_switches.status_bar, 0);
-  EXPECT_EQ(view_switches.toolbox, 0);
+  EXPECT_EQ(zooming_windows, 1);
+  EXPECT_EQ(status_bar.visible, 0);
+  EXPECT_EQ(toolbox.visible, 0);
+  EXPECT_EQ(ui::menu_checked(ui::menu_options, ui::options_menu::toolbox), 0);
+  EXPECT_EQ(ui::menu_checked(ui::menu_options, ui::options_menu::zooming_windows), 1);
+  EXPECT_EQ(ui::menu_checked(ui::menu_windows, ui::windows_menu::show_borders), 0);
   EXPECT_EQ(show_fields, 1);
   EXPECT_EQ(show_borders, 0);
   EXPECT_EQ(renderer.show_invisible_points, 1);
