@@ -5,14 +5,16 @@
 
 namespace platform {
 
-int input_wait_over() {
+int input_over() {
   if (close_requested()) return 1;
   const Backend& b = current_backend();
   return b.input_ended && b.input_ended();
 }
 
+int input_wait_over() { return input_over(); }
+
 void wait_left_release() {
-  while (mouse_left_down() && !input_wait_over()) {
+  while (mouse_left_down() && !input_over()) {
   }
 }
 
@@ -31,7 +33,7 @@ int wait_click_or_key() {
   wait_left_release();  // a button still held from before is not a new click
   for (;;) {
     if (bios_key_waiting()) return key_read_upper();
-    if (input_wait_over()) return 1;
+    if (input_over()) return 1;
     if (mouse_left_down()) break;
   }
   wait_left_release();

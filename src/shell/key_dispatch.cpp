@@ -18,6 +18,8 @@
 #include "render/toolbox.h"
 #include "scene/command_table.h"
 #include "scene/scene.h"
+#include "shell/project_commands.h"
+#include "shell/setup_file.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 
@@ -65,6 +67,8 @@ void fill_toggle(int) {
 }
 
 void redraw(int step) { RedrawScene(step); }
+void save_setup(int) { save_setup_command(); }
+void exit_command(int) { exit_program(); }
 
 void reset_mouse_borders(int) {
   drawing_state.mouse_borders = {0, int16_t(gfx::getmaxx()), 0, int16_t(gfx::getmaxy())};
@@ -191,11 +195,11 @@ constexpr CommandDef k_commands[] = {
     {Cmd::save_scene,           "Save Scene",                  pending,             nullptr},
     {Cmd::load_icon,            "Load Icon",                   pending,             nullptr},
     {Cmd::load_edit_icon,       "Load/Edit Icon",              pending,             nullptr},
-    {Cmd::save_setup,           "Save Setup",                  pending,             nullptr},
+    {Cmd::save_setup,           "Save Setup",                  save_setup,             nullptr},
     {Cmd::scene_options,        "Scene Output Options",        pending,             nullptr},
     {Cmd::optimize_scene,       "Optimize Scene",              pending,             nullptr},
     {Cmd::save_and_exit,        "Save & Exit",                 pending,             nullptr},
-    {Cmd::exit,                 "Exit",                        pending,             nullptr},
+    {Cmd::exit,                 "Exit",                        exit_command,             nullptr},
     {Cmd::font_style,           "Font Style",                  pending,             nullptr},
     {Cmd::font_size,            "Font Size",                   pending,             nullptr},
     {Cmd::font_style_and_size,  "Font Style and Font Size",    pending,             nullptr},
