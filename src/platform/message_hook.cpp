@@ -66,6 +66,10 @@ MessageOutput set_message_output(MessageOutput out) {
   return old;
 }
 
+MessageOutput message_output_console() {
+  return {box_to_stderr, error_to_stderr, sys_error_to_stderr};
+}
+
 int msg_box(int topic, const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -15,6 +15,8 @@ struct MessageOutput {
 
 // Installs out and returns the previous output.
 MessageOutput set_message_output(MessageOutput out);
+// The stderr output that a null member stands for, each member set.
+MessageOutput message_output_console();
 
 // Formats the message (cut to 60 characters) and shows it under help topic; returns 0 once
 // closed.

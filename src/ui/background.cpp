@@ -247,14 +247,17 @@ void background_save(Window& window) {
   if (window.style & window_no_background) return;
   if (window.style & window_temp_file) {
     if (window.temp_name[0]) save_to_file(window);
+    window.background_held = window.temp_name[0] ? 1 : 0;
     return;
   }
   for (int i = 0; i < k_window_slices; ++i)
     if (window.slice_images[i]) capture(window, i, window.slice_images[i]);
+  window.background_held = 1;
 }
 
 void background_restore(Window& window) {
-  if (window.style & window_no_background) return;
+  if ((window.style & window_no_background) || !window.background_held) return;
+  window.background_held = 0;
   if (window.style & window_temp_file) {
     restore_from_file(window);
     return;

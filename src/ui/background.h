@@ -29,7 +29,8 @@ int background_prepare(Window& window);
 // Captures the quarters (pointer hidden by the caller). Failures are reported and leave nothing
 // to restore.
 void background_save(Window& window);
-// Draws the quarters back in COPY mode; a temporary file is deleted afterwards in every case.
+// Draws the quarters back in COPY mode, once per save (a window never drawn restores nothing);
+// a temporary file is deleted afterwards in every case.
 void background_restore(Window& window);
 // Frees the quarter images (and deletes a temporary file still on disk).
 void background_free(Window& window);

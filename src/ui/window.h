@@ -31,6 +31,7 @@ struct Window {
   int16_t slice_left, slice_right;  // the columns the quarters span: the window within the screen
   int16_t pointer_x, pointer_y;     // pointer position when drawn: where the zoom starts
   uint16_t style;                   // style flags above
+  uint8_t background_held;          // 1 from a successful save until the restore
   char temp_name[k_temp_name_size];  // "TMP%05u.$$$" holding the background, "" when none
 };
 
