@@ -1,5 +1,6 @@
 #pragma once
-// Waiting for the user: a left click or a key, as prompts that pause the screen want.
+// Waiting for the user: a left click or a key, as prompts that pause the screen want, and the
+// waits of polling loops that must neither spin a core nor hang once input has ended.
 
 namespace platform {
 
@@ -9,5 +10,17 @@ int input_over();
 // Waits until the left button is pressed (and then released) or a key arrives, and removes
 // the key. Returns 1 when the key was Escape or the window is being closed, else 0.
 int wait_click_or_key();
+
+// 1 when waiting for more input would hang: the window is closing or no input can arrive.
+int input_wait_over();
+
+// Waits until the left button is up, or until input_wait_over.
+void wait_left_release();
+
+// Called by a polling loop in a pass where nothing happened: returns at once when a key waits
+// or a button is held, else lets k_idle_wait_ms pass on the backend (input still flowing), so
+// that an idle loop sleeps instead of spinning.
+inline constexpr int k_idle_wait_ms = 10;
+void wait_idle();
 
 }  // namespace platform
