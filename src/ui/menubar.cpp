@@ -691,6 +691,9 @@ int menubar_run(int& menu, int& item) {
     return 0;
   }
   g_cut_short = 0;
+  if (menubar[0].width < 0) menu_layout();  // start-up has not laid it out
+  // Mouse borders set for drawing would keep the pointer from the titles.
+  platform::mouse_full_limits();
   platform::mouse_off();
   SurfaceAttributes saved = menu_drawing_begin();
   gfx::getimage(0, 0, x2, y2, g_strip.data);

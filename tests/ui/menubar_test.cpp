@@ -317,6 +317,23 @@ TEST_F(MenubarTest, NavigationPicksWhatTheReleaseIsOver) {
       run({on_title(menu_project), on_item(menu_project, project_menu::new_scene)}, menu, item), 0);
 }
 
+TEST_F(MenubarTest, TheTitlesCanBeReachedWhateverTheMouseBorders) {
+  platform::mouse_set_limits(100, 100, 400, 300);  // as the main loop confines to the borders
+  int menu, item;
+  EXPECT_EQ(run({{200, 200}, on_title(menu_options), on_item(menu_options, 1)}, menu, item), 1);
+  EXPECT_EQ(menu, menu_options);
+  EXPECT_EQ(item, options_menu::redraw_scene);
+}
+
+TEST_F(MenubarTest, LaidOutOnFirstUseWhenStartUpDidNot) {
+  menubar_reset();
+  int menu, item;
+  // The Misc title and its third row, where the layout puts them.
+  EXPECT_EQ(run({{80, 5}, {80, 5}, {92, 47}}, menu, item), 1);
+  EXPECT_EQ(menu, menu_misc);
+  EXPECT_EQ(item, misc_menu::palette_editor);
+}
+
 TEST_F(MenubarTest, EveryPixelComesBackWhenTheMenuCloses) {
   // The Options drop-down reaches over the status bar.
   const toolkit_test::Snapshot before = toolkit_test::snapshot();
