@@ -22,7 +22,7 @@ void wait_idle() {
   // The pointer as the caller last read it: a change from it ends the wait.
   const int x0 = g_device.x, y0 = g_device.y, buttons0 = g_device.buttons;
   for (int ms = 0; ms < k_idle_wait_ms; ++ms) {
-    if (bios_key_waiting() || input_wait_over()) return;
+    if (bios_key_waiting() || input_over()) return;
     int x = 0, y = 0;
     if (mouse_read(x, y) != buttons0 || x != x0 || y != y0) return;
     time_wait_ms(1);

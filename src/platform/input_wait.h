@@ -12,7 +12,7 @@ int wait_click_or_key();
 int input_over();
 int input_wait_over();  // the same
 
-// Waits until the left button is up, or until input_wait_over.
+// Waits until the left button is up, or until input_over.
 void wait_left_release();
 
 // Called by a polling loop in a pass where nothing happened: lets up to k_idle_wait_ms pass on

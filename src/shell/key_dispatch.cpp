@@ -107,6 +107,7 @@ void reset_windows(int) {
 
 void help_topic(int topic) { ui::show_help_topic(topic); }
 void current_help(int) { ui::show_help_topic(50 + current_tool.id); }
+void help_on_menus(int) { ui::help_on_menus(); }
 
 // --- Guards: checks a command makes before it runs; 0 refuses it after telling why.
 
@@ -188,7 +189,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::resize_text,          "Resize Text",                 pending,             nullptr},
     {Cmd::help_topic,           "help topic",                  help_topic,          nullptr},
     {Cmd::current_help,         "Current Help",                current_help,        nullptr},
-    {Cmd::help_on_menus,        "Help on Menus",               pending,             nullptr},
+    {Cmd::help_on_menus,        "Help on Menus",               help_on_menus, nullptr},
     {Cmd::system_info,          "System Info",                 pending,             nullptr},
     {Cmd::new_scene,            "New Scene",                   pending,             nullptr},
     {Cmd::load_scene,           "Load Scene",                  pending,             nullptr},
