@@ -77,10 +77,15 @@ void reset_mouse_borders(int) {
   mark_mouse_borders();
 }
 
-// The frame is drawn in XOR, so drawing it again removes it.
+// The frame is drawn in XOR, so drawing it again removes it. The overlays step aside first:
+// the frame runs under them, and what they saved must keep matching the screen.
 void show_borders_toggle(int) {
+  HideToolbox();
+  HideStatusBar();
   show_borders = !show_borders;
   DrawTextWindowFrame();
+  RefreshStatusBar();
+  ShowToolbox();
   ui::menu_check(ui::menu_windows, ui::windows_menu::show_borders, show_borders);
 }
 

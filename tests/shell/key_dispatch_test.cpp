@@ -445,6 +445,25 @@ TEST_F(KeysThroughTheLoop, FillToggleAndBorderReset) {
   EXPECT_EQ(drawing_state.mouse_borders.bottom, 349);
 }
 
+// The text window frame runs under the status bar: switching it on and off keeps what the bar
+// saved in step with the screen, so that nothing of the frame is left behind or cut off.
+TEST_F(KeysThroughTheLoop, ShowBordersUnderTheStatusBarLeavesNoTrace) {
+  show_borders = 0;
+  DrawTextWindowFrame();  // the frame alone, as it should look once the overlays are gone
+  const std::vector<uint8_t> frame_only = screen();
+  DrawTextWindowFrame();
+  show_overlays();
+  const std::vector<uint8_t> start = screen();
+  press(48, 0, k_alt);
+  EXPECT_EQ(show_borders, 1);
+  press(48, 0, k_alt);
+  EXPECT_TRUE(screen() == start);
+  press(48, 0, k_alt);
+  HideToolbox();
+  HideStatusBar();
+  EXPECT_TRUE(screen() == frame_only);
+}
+
 TEST_F(KeysThroughTheLoop, WindowsMenuCommandsAppendTheirObjects) {
   dispatch_menu(ui::menu_windows, 5);  // Disable Text
   ASSERT_EQ(Scene.count, 1u);
