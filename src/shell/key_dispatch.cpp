@@ -239,6 +239,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::button_designer,      "Button Designer",             pending,             room_for_region_key},
     {Cmd::define_text_variable, "Define Text Variable",        pending,             nullptr},
     {Cmd::query_text_variable,  "Query Text Variable",         pending,             nullptr},
+    {Cmd::text_variable_dialog, "Text Variable (Alt-V)",       pending,             nullptr},
 };
 // clang-format on
 static_assert(std::size(k_commands) == size_t(Cmd::count));
@@ -251,6 +252,8 @@ consteval bool commands_in_order() {
 static_assert(commands_in_order());
 
 // --- Key tables
+
+constexpr int k_scan_alt_v = 47;
 
 constexpr CommandRef c(Cmd cmd, int arg = 0) { return {cmd, int16_t(arg)}; }
 constexpr CommandRef t(int tool) { return {Cmd::tool, int16_t(tool)}; }
@@ -635,6 +638,12 @@ void dispatch_menu(int menu, int item) {
   } else if (menu == ui::menu_modes) {
     platform::beep_tune();
   }
+}
+
+const char* alt_text_for_key(int, int scan, int shift) {
+  if (scan != k_scan_alt_v || !(shift & platform::k_alt_mask)) return nullptr;
+  run_command({Cmd::text_variable_dialog, 0});
+  return nullptr;  // the dialog is still to come: no text
 }
 
 std::span<const CommandRef> toolbox_rows() { return k_toolbox; }

@@ -86,6 +86,7 @@ enum class Cmd : uint8_t {
   button_designer,
   define_text_variable,
   query_text_variable,
+  text_variable_dialog,  // Alt-V in a text field: a text variable's text to type
   count
 };
 
@@ -145,6 +146,10 @@ int resolve_key(int scan, int ch, int shift, CommandRef out[2]);
 // Runs the command of a key through the three stages, the first stage that takes it winning.
 // Returns 1 when a stage took the key, 0 when it has no command (then nothing happens).
 int dispatch_key(int scan, int ch, int shift);
+
+// The text fields' hook for special keys (ui::AltTextHook): Alt-V opens the text variable
+// dialog and gives its text; other keys give nothing.
+const char* alt_text_for_key(int ch, int scan, int shift);
 
 // --- Menus and toolbox
 
