@@ -77,20 +77,32 @@ void reset_mouse_borders(int) {
   mark_mouse_borders();
 }
 
-// The frame is drawn in XOR, so drawing it again removes it. The overlays step aside first:
-// the frame runs under them, and what they saved must keep matching the screen.
-void show_borders_toggle(int) {
+// Commands that change what lies under the overlays take them and the text window frame off
+// the screen first and put them back after, so that what the overlays saved keeps matching the
+// screen and the XOR frame is drawn over the final picture.
+void overlays_aside() {
   HideToolbox();
   HideStatusBar();
-  show_borders = !show_borders;
-  DrawTextWindowFrame();
+  if (show_borders) DrawTextWindowFrame();
+}
+
+void overlays_back() {
+  if (show_borders) DrawTextWindowFrame();
   RefreshStatusBar();
   ShowToolbox();
+}
+
+void show_borders_toggle(int) {
+  overlays_aside();
+  show_borders = !show_borders;
+  overlays_back();
   ui::menu_check(ui::menu_windows, ui::windows_menu::show_borders, show_borders);
 }
 
 void clear_text(int) {
+  overlays_aside();
   ClearTextWindow();
+  overlays_back();
   scene_add_bare(kind_erase_text);
 }
 
@@ -100,13 +112,9 @@ void disable_text(int) {
 }
 
 void reset_windows(int) {
-  HideToolbox();
-  HideStatusBar();
-  if (show_borders) DrawTextWindowFrame();
+  overlays_aside();
   ResetWindows();
-  if (show_borders) DrawTextWindowFrame();
-  RefreshStatusBar();
-  ShowToolbox();
+  overlays_back();
   scene_add_bare(kind_reset_windows);
 }
 

@@ -464,6 +464,28 @@ TEST_F(KeysThroughTheLoop, ShowBordersUnderTheStatusBarLeavesNoTrace) {
   EXPECT_TRUE(screen() == frame_only);
 }
 
+// Clear Text empties the text window, part of which lies under the status bar: once the bar is
+// hidden, the whole window is clear and nothing else changed.
+TEST_F(KeysThroughTheLoop, ClearTextUnderTheStatusBarClearsAllOfTheWindow) {
+  show_borders = 0;
+  gfx::setfillstyle(gfx::HATCH_FILL, 4);
+  gfx::bar(0, 0, 639, 349);
+  const std::vector<uint8_t> drawing = screen();
+  show_overlays();
+  dispatch_menu(ui::menu_windows, ui::windows_menu::clear_text);
+  HideToolbox();
+  HideStatusBar();
+  const PixelRect w = text_window_pixels();
+  const std::vector<uint8_t> after = screen();
+  for (int y = 0; y < 350; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const bool inside = x >= w.x0 && x <= w.x1 && y >= w.y0 && y <= w.y1;
+      const size_t i = size_t(y) * 640 + x;
+      ASSERT_EQ(after[i], inside ? 0 : drawing[i]) << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(KeysThroughTheLoop, WindowsMenuCommandsAppendTheirObjects) {
   dispatch_menu(ui::menu_windows, 5);  // Disable Text
   ASSERT_EQ(Scene.count, 1u);
