@@ -17,6 +17,7 @@
 #include "scene/command_table.h"
 #include "shell/main_loop.h"
 #include "support/editor_fixture.h"
+#include "ui/help_hook.h"
 #include "ui/menubar.h"
 
 namespace shell {
@@ -484,6 +485,23 @@ TEST_F(KeysThroughTheLoop, ClearTextUnderTheStatusBarClearsAllOfTheWindow) {
       ASSERT_EQ(after[i], inside ? 0 : drawing[i]) << x << ", " << y;
     }
   }
+}
+
+std::vector<int> g_help_shown;
+void record_help(int topic) { g_help_shown.push_back(topic); }
+
+TEST_F(KeysThroughTheLoop, HelpKeysAndItemsShowTheirTopics) {
+  g_help_shown.clear();
+  ui::set_help_hook(record_help);
+  press(19, 'R');
+  press(59, 0);          // F1: the current tool's topic
+  press(104, 0, k_alt);  // Alt-F1
+  dispatch_menu(ui::menu_project, ui::project_menu::about);
+  dispatch_menu(ui::menu_project, ui::project_menu::current_help);
+  dispatch_menu(ui::menu_fill, ui::fill_menu::help_on_fill);
+  dispatch_menu(ui::menu_windows, ui::windows_menu::help_on_windows);
+  ui::set_help_hook(nullptr);
+  EXPECT_EQ(g_help_shown, (std::vector<int>{51, 1, 7, 51, 5, 8}));
 }
 
 TEST_F(KeysThroughTheLoop, WindowsMenuCommandsAppendTheirObjects) {
