@@ -1,8 +1,9 @@
 #pragma once
 // The three doors to the editor's commands: accelerator keys (three stages tried in order),
 // menu picks (by menu and item) and toolbox buttons. All three name a Command with an argument;
-// one table turns each Command into its routine. Commands whose pieces are not built yet give
-// beep_short and nothing else; command_pending tells which.
+// one table turns each Command into its routine. A command may be guarded by a check that
+// refuses it with a message (a tool that needs a clipboard, room for a region). Commands whose
+// pieces are not built yet give beep_short and nothing else; command_pending tells which.
 
 #include <cstdint>
 #include <span>
@@ -153,17 +154,6 @@ const char* alt_text_for_key(int ch, int scan, int shift);
 
 // --- Menus and toolbox
 
-inline constexpr int k_menu_count = 8;
-enum MenuIndex {
-  menu_project,
-  menu_misc,
-  menu_modes,
-  menu_options,
-  menu_fill,
-  menu_fonts,
-  menu_mouse,
-  menu_windows
-};
 // The commands of each menu's items (ui::MenuId), counted from 0 as the menubar lays them out;
 // separators have none.
 std::span<const CommandRef> menu_rows(int menu);
