@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/input_wait.h"
 #include "platform/mouse.h"
+#include "platform/toolkit_state.h"
 #include "render/bezier.h"
 #include "render/drawing_state.h"
 #include "render/text_window.h"
@@ -21,6 +22,7 @@ RendererState renderer;
 namespace {
 
 StepWait step_wait = platform::wait_click_or_key;
+void (*g_redraw_overlays)() = nullptr;
 
 // How many values an action needs; objects with any other count are skipped.
 enum CountRule : uint8_t {
@@ -455,6 +457,8 @@ void ShowInvisiblePoints() {
   apply_replay_state();
 }
 
+void set_redraw_overlays(void (*redraw)()) { g_redraw_overlays = redraw; }
+
 void RedrawScene(int step) {
   // 1. The user's choices survive the replay.
   const DrawingSnapshot saved = drawing_save();
@@ -475,7 +479,9 @@ void RedrawScene(int step) {
   drawing_restore(saved);
   apply_replay_state();
   if (show_borders) DrawTextWindowFrame();
-  // 10. The pointer comes back.
+  // 10. The overlays go over the new picture, and the pointer comes back.
+  if (g_redraw_overlays) g_redraw_overlays();
+  platform::g_toolkit.mouse_allowed = 1;
   platform::mouse_on();
 }
 

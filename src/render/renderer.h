@@ -22,6 +22,10 @@ using StepWait = int (*)();
 // Installs wait and returns the previous one; null makes the prompt go on at once.
 StepWait set_step_wait(StepWait wait);
 
+// Installs what a redraw draws over the new picture (the editor's toolbox and status bar);
+// null for nothing.
+void set_redraw_overlays(void (*redraw)());
+
 // Clears the screen and replays the scene inside the redraw bracket: the user's drawing
 // choices are kept, the emitted state, text window and viewport are left as the scene ends.
 void RedrawScene(int step);

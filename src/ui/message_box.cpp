@@ -171,6 +171,7 @@ void message_boxes_install() {
 
 int message_box_show(int topic, const char* message) {
   const std::string text = box_text(message);
+  platform::note_message_shown("message", topic, text.c_str());
   const SurfaceAttributes saved = surface_attributes_enter();
   const int wo = button_width(k_label_ok), wh = button_width(k_label_help);
   int w = cw() * (std::max(int(text.size()), 20) + 8);
@@ -201,6 +202,7 @@ int message_box_show(int topic, const char* message) {
 int ask_choice(int x, int y, const char* question, const char* label1, const char* label2,
                int scan1, int scan2, int default_button, int topic) {
   const std::string text = box_text(question);
+  platform::note_message_shown("question", topic, text.c_str());
   const SurfaceAttributes saved = surface_attributes_enter();
   const int w1 = button_width(label1), w2 = button_width(label2);
   const int w = std::max(cw() * (std::max(int(text.size()), 20) + 8), w1 + w2 + 60);
@@ -230,6 +232,7 @@ int ask_yes_no(int x, int y, const char* question, int default_button, int topic
 int prompt_text(int x, int y, char* buffer, int max_length, const char* message, int topic) {
   if (!buffer) return 0;
   const std::string text = box_text(message);
+  platform::note_message_shown("prompt", topic, text.c_str());
   const SurfaceAttributes saved = surface_attributes_enter();
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
   const int n = std::clamp(max_length, 0, k_field_max_cells);

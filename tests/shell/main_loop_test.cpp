@@ -1,0 +1,68 @@
+// The main loop's passes: waiting on the backend when idle, and never hanging once input ends.
+
+#include "shell/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/input_wait.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "shell/key_dispatch.h"
+#include "support/editor_fixture.h"
+#include "ui/text_field.h"
+
+namespace shell {
+namespace {
+
+class MainLoop : public test_support::EditorScreen {};
+
+// An idle pass waits on the backend instead of polling again at once: a key due in 500 ms is
+// reached in at most about 500 / k_idle_wait_ms passes, not in hundreds.
+TEST_F(MainLoop, IdlePassesWaitOnTheBackend) {
+  show_overlays();
+  platform::headless_key(15, '\t', 500);
+  int passes = 1;
+  while (main_loop_pass() && passes < 1000) ++passes;
+  EXPECT_EQ(toolbox.visible, 0);
+  EXPECT_GE(platform::headless_time(), 500u);
+  EXPECT_LE(passes, 500 / platform::k_idle_wait_ms + 2);
+}
+
+TEST_F(MainLoop, LastKeyHoldsThePassKeyAndIsClearedAfter) {
+  platform::headless_shift(platform::k_alt_mask);
+  platform::headless_key(124, 0, 1);
+  platform::headless_move(10, 10, 50);
+  main_loop_pass();
+  main_loop_pass();
+  EXPECT_EQ(last_key.scan, 124);
+  EXPECT_EQ(last_key.ch, 0);
+  EXPECT_EQ(last_key.shift, platform::k_alt_mask);
+  main_loop_pass();
+  EXPECT_EQ(last_key.scan, 0);
+  EXPECT_EQ(last_key.shift, 0);
+}
+
+// A left button pressed on the toolbox's title and never released: the drag ends with the
+// input, and the loop returns instead of waiting for a release that cannot come.
+TEST_F(MainLoop, EndsWhenInputEndsEvenWithAButtonHeld) {
+  show_overlays();
+  platform::headless_move(toolbox.left + 60, toolbox.top + 5, 1);
+  platform::headless_buttons(platform::k_button_left, 5);
+  platform::headless_move(toolbox.left + 90, toolbox.top + 40, 5);
+  main_loop();
+  EXPECT_EQ(platform::headless_pending(), 0);
+}
+
+TEST_F(MainLoop, SetsTheTextFieldHookThatAnswersAltV) {
+  ui::g_text_field.alt_text_hook = nullptr;
+  main_loop();
+  ASSERT_EQ(ui::g_text_field.alt_text_hook, &alt_text_for_key);
+  EXPECT_EQ(alt_text_for_key(0, 47, 0), nullptr);  // V without Alt
+  EXPECT_EQ(alt_text_for_key(0, 48, platform::k_alt_mask), nullptr);
+  EXPECT_TRUE(platform::headless_tones().empty());
+  EXPECT_EQ(alt_text_for_key(0, 47, platform::k_alt_mask), nullptr);  // the dialog is to come
+  EXPECT_EQ(platform::headless_tones().size(), 1u);
+}
+
+}  // namespace
+}  // namespace shell
