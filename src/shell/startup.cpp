@@ -189,7 +189,12 @@ void start_graphics() {
 void load_start_file() {
   std::string name = resolve_start_file();
   if (name.empty()) return;
-  if (load_script_file(name.c_str()) < 0) leave_program(exit_bad_script);
+  char line[56];
+  std::snprintf(line, sizeof line, "Loading file %s", name.c_str());
+  ui::Window* shown = ui::info_window(7, 7, 1, 1, 93, 139, line, "One moment please...");
+  int loaded = load_script_file(name.c_str());
+  if (shown) ui::window_close(shown);
+  if (loaded < 0) leave_program(exit_bad_script);
 }
 
 void first_display() {
