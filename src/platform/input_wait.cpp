@@ -19,8 +19,14 @@ void wait_left_release() {
 }
 
 void wait_idle() {
-  if (bios_key_waiting() || g_device.buttons) return;
-  time_wait_ms(k_idle_wait_ms);
+  // The pointer as the caller last read it: a change from it ends the wait.
+  const int x0 = g_device.x, y0 = g_device.y, buttons0 = g_device.buttons;
+  for (int ms = 0; ms < k_idle_wait_ms; ++ms) {
+    if (bios_key_waiting() || input_over()) return;
+    int x = 0, y = 0;
+    if (mouse_read(x, y) != buttons0 || x != x0 || y != y0) return;
+    time_wait_ms(1);
+  }
 }
 
 int wait_click_or_key() {

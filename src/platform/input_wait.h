@@ -12,12 +12,13 @@ int wait_click_or_key();
 int input_over();
 int input_wait_over();  // the same
 
-// Waits until the left button is up, or until input_wait_over.
+// Waits until the left button is up, or until input_over.
 void wait_left_release();
 
-// Called by a polling loop in a pass where nothing happened: returns at once when a key waits
-// or a button is held, else lets k_idle_wait_ms pass on the backend (input still flowing), so
-// that an idle loop sleeps instead of spinning.
+// Called by a polling loop in a pass where nothing happened: lets up to k_idle_wait_ms pass on
+// the backend, a millisecond at a time with input flowing, and returns as soon as a key waits,
+// the pointer moves or the buttons change. An idle loop thus sleeps instead of spinning, and
+// reacts within a millisecond.
 inline constexpr int k_idle_wait_ms = 10;
 void wait_idle();
 

@@ -246,8 +246,7 @@ FILE* open_scene_file(char* name, size_t size) {
   if (bare.size() >= size) return nullptr;
   std::vector<char> trial(size);
   std::memcpy(trial.data(), bare.c_str(), bare.size() + 1);
-  FILE* file =
-      open_regular_on_search_path(&search_lists[dir_scripts], trial.data(), size, "r");
+  FILE* file = open_regular_on_search_path(&search_lists[dir_scripts], trial.data(), size, "r");
   if (file) std::memcpy(name, trial.data(), size);
   return file;
 }

@@ -2,8 +2,12 @@
 
 #include <iterator>
 
+#include "elements/button_style.h"
+#include "elements/mouse_regions.h"
+#include "images/clipboard.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/message_hook.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "platform/toolkit_state.h"
@@ -16,12 +20,23 @@
 #include "scene/scene.h"
 #include "shell/project_commands.h"
 #include "shell/setup_file.h"
+#include "ui/help_hook.h"
+#include "ui/menubar.h"
 
 namespace shell {
 
 LastKey last_key{};
 
 namespace {
+
+// The Options menu's four border items are checked while their border is off the screen edge.
+void mark_mouse_borders() {
+  const MouseBorders& b = drawing_state.mouse_borders;
+  ui::menu_check(ui::menu_options, ui::options_menu::left_border, b.left > 0);
+  ui::menu_check(ui::menu_options, ui::options_menu::right_border, b.right < gfx::getmaxx());
+  ui::menu_check(ui::menu_options, ui::options_menu::top_border, b.top > 0);
+  ui::menu_check(ui::menu_options, ui::options_menu::bottom_border, b.bottom < gfx::getmaxy());
+}
 
 // --- Command routines
 
@@ -30,24 +45,43 @@ void pending(int) { platform::beep_short(); }
 
 void select_plain_tool(int id) { select_tool(id, modes_item_of_tool(id)); }
 
-void toggle_toolbox(int) { ToggleToolbox(); }
+void toggle_toolbox(int) {
+  ToggleToolbox();
+  ui::menu_check(ui::menu_options, ui::options_menu::toolbox, toolbox.visible);
+}
+
+void toggle_status_bar(int) {
+  ToggleStatusBar();
+  ui::menu_check(ui::menu_options, ui::options_menu::status_bar, status_bar.visible);
+}
+
+void char_size(int size) {
+  ui::menu_clear_checks(ui::menu_fonts);
+  ui::menu_check(ui::menu_fonts, ui::fonts_menu::size_1 + size - 1, 1);
+  set_char_size(size);  // the drawing state's refresh redraws the status bar
+}
+
+void fill_toggle(int) {
+  toggle_fill();
+  ui::menu_check(ui::menu_fill, ui::fill_menu::toggle_fill, drawing_state.fill_toggle);
+}
+
+void redraw(int step) { RedrawScene(step); }
 void save_setup(int) { save_setup_command(); }
 void exit_command(int) { exit_program(); }
-void toggle_status_bar(int) { ToggleStatusBar(); }
-void char_size(int size) { set_char_size(size); }
-void fill_toggle(int) { toggle_fill(); }
-void redraw(int step) { RedrawScene(step); }
 
 void reset_mouse_borders(int) {
   drawing_state.mouse_borders = {0, int16_t(gfx::getmaxx()), 0, int16_t(gfx::getmaxy())};
   const MouseBorders& b = drawing_state.mouse_borders;
   platform::mouse_set_limits(b.left, b.top, b.right, b.bottom);
+  mark_mouse_borders();
 }
 
 // The frame is drawn in XOR, so drawing it again removes it.
 void show_borders_toggle(int) {
   show_borders = !show_borders;
   DrawTextWindowFrame();
+  ui::menu_check(ui::menu_windows, ui::windows_menu::show_borders, show_borders);
 }
 
 void clear_text(int) {
@@ -71,84 +105,135 @@ void reset_windows(int) {
   scene_add_bare(kind_reset_windows);
 }
 
+void help_topic(int topic) { ui::show_help_topic(topic); }
+void current_help(int) { ui::show_help_topic(50 + current_tool.id); }
+void help_on_menus(int) { ui::help_on_menus(); }
+
+// --- Guards: checks a command makes before it runs; 0 refuses it after telling why.
+
+constexpr int k_region_limit = 128;
+
+int clipboard_for_key() {
+  if (clipboard_width() > 0) return 1;
+  if (!renderer.replaying) platform::msg_box(319, "No clipboard to paste");
+  return 0;
+}
+
+int clipboard_for_menu() {
+  if (clipboard_width() > 0) return 1;
+  if (!renderer.replaying) platform::msg_box(319, "No clipboard to Paste!");
+  return 0;
+}
+
+int room_for_region_key() {
+  if (mouse_regions.count < k_region_limit) return 1;
+  platform::msg_box(320, "You can only establish %d simultaneous Mouse Regions", k_region_limit);
+  return 0;
+}
+
+int room_for_region_menu() {
+  if (mouse_regions.count < k_region_limit) return 1;
+  platform::msg_box(320, "You can only establish %d Mouse Regions/Buttons", k_region_limit);
+  return 0;
+}
+
+// The style the Button tool starts from when no "1B" has set one: Plain and Bevel, bevel 3,
+// white label on grey.
+constexpr ButtonStyle k_default_button_style = {
+    0, 0, 2, k_bs_plain | k_bs_bevel, 3, 15, 0, 15, 8, 7, 0, 0, 15, 7, {}};
+
+int button_tool_checks() {
+  if (!room_for_region_menu()) return 0;
+  if ((button_style.flags & k_bs_clipboard) && clipboard_width() == 0) {
+    platform::msg_box(644, "Cannot use Clipboard Buttons since no Clipboard exists");
+    return 0;
+  }
+  if (!button_style_defined) {
+    button_style = k_default_button_style;
+    button_style_defined = 1;
+  }
+  return 1;
+}
+
 struct CommandDef {
   Cmd id;
   const char* name;
   void (*run)(int arg);
+  int (*guard)();  // null, or a check that may refuse the command
 };
 
 // clang-format off
 constexpr CommandDef k_commands[] = {
-    {Cmd::none,                 "none",                     nullptr},
-    {Cmd::tool,                 "select tool",              select_plain_tool},
-    {Cmd::paste_tool_key,       "Paste Clipboard tool (key)", pending},
-    {Cmd::paste_tool_menu,      "Paste Clipboard tool (menu)", pending},
-    {Cmd::mouse_field_key,      "Mouse Field tool (key)",   pending},
-    {Cmd::mouse_field_menu,     "Mouse Field tool (menu)",  pending},
-    {Cmd::button_tool,          "Button tool",              pending},
-    {Cmd::edit_region_tool,     "Edit Region tool",         select_plain_tool},
-    {Cmd::toggle_toolbox,       "Toolbox on/off",           toggle_toolbox},
-    {Cmd::toggle_status_bar,    "Status Bar on/off",        toggle_status_bar},
-    {Cmd::char_size,            "character size",           char_size},
-    {Cmd::toggle_fill,          "Toggle Fill On/Off",       fill_toggle},
-    {Cmd::redraw,               "Redraw Scene",             redraw},
-    {Cmd::reset_mouse_borders,  "RESET Mouse Border",       reset_mouse_borders},
-    {Cmd::set_left_border,      "Left Mouse Border",        pending},
-    {Cmd::set_right_border,     "Right Mouse Border",       pending},
-    {Cmd::set_top_border,       "Top Mouse Border",         pending},
-    {Cmd::set_bottom_border,    "Bottom Mouse Border",      pending},
-    {Cmd::show_borders,         "Show Borders",             show_borders_toggle},
-    {Cmd::clear_text,           "Clear Text",               clear_text},
-    {Cmd::disable_text,         "Disable Text",             disable_text},
-    {Cmd::reset_windows,        "RESET All Windows",        reset_windows},
-    {Cmd::resize_text,          "Resize Text",              pending},
-    {Cmd::help_topic,           "help topic",               pending},
-    {Cmd::current_help,         "Current Help",             pending},
-    {Cmd::help_on_menus,        "Help on Menus",            pending},
-    {Cmd::system_info,          "System Info",              pending},
-    {Cmd::new_scene,            "New Scene",                pending},
-    {Cmd::load_scene,           "Load Scene",               pending},
-    {Cmd::save_scene,           "Save Scene",               pending},
-    {Cmd::load_icon,            "Load Icon",                pending},
-    {Cmd::load_edit_icon,       "Load/Edit Icon",           pending},
-    {Cmd::save_setup,           "Save Setup",               save_setup},
-    {Cmd::scene_options,        "Scene Output Options",     pending},
-    {Cmd::optimize_scene,       "Optimize Scene",           pending},
-    {Cmd::save_and_exit,        "Save & Exit",              pending},
-    {Cmd::exit,                 "Exit",                     exit_command},
-    {Cmd::font_style,           "Font Style",               pending},
-    {Cmd::font_size,            "Font Size",                pending},
-    {Cmd::font_style_and_size,  "Font Style and Font Size", pending},
-    {Cmd::zooming_windows,      "Zooming Windows",          pending},
-    {Cmd::invisible_points,     "Show Invisible Points",    pending},
-    {Cmd::bezier_smoothness,    "Bezier Curve Smoothness",  pending},
-    {Cmd::drawing_modes,        "Drawing Modes",            pending},
-    {Cmd::drawing_colour,       "Drawing Color",            pending},
-    {Cmd::fill_colour,          "Fill Color",               pending},
-    {Cmd::border_colour,        "Fill Border",              pending},
-    {Cmd::pattern_chooser,      "Fill Pattern",             pending},
-    {Cmd::pattern_editor,       "Fill Pattern Editor",      pending},
-    {Cmd::load_pattern,         "Load Pattern",             pending},
-    {Cmd::save_pattern,         "Save Pattern",             pending},
-    {Cmd::line_pattern_editor,  "Line Pattern Editor",      pending},
-    {Cmd::palette_editor,       "Color Palette Editor",     pending},
-    {Cmd::grid_snap_key,        "Grid Snap (key)",          pending},
-    {Cmd::grid_snap_menu,       "Grid Snap (menu)",         pending},
-    {Cmd::toggle_grid_snap,     "Toggle Grid Snap",         pending},
-    {Cmd::undo,                 "Undo",                     pending},
-    {Cmd::object_lister,        "Object Lister",            pending},
-    {Cmd::save_clipboard,       "Save Clipboard",           pending},
-    {Cmd::destroy_clipboard,    "Destroy Clipboard",        pending},
-    {Cmd::paste_lock,           "Paste Lock",               pending},
-    {Cmd::clipboard_lock,       "Clipboard Lock",           pending},
-    {Cmd::zoom_last_icon,       "Zoom Last Icon",           pending},
-    {Cmd::edit_field,           "Edit Field",               pending},
-    {Cmd::show_fields,          "Show Fields",              pending},
-    {Cmd::field_info,           "Field Info",               pending},
-    {Cmd::kill_fields,          "Kill Fields",              pending},
-    {Cmd::button_designer,      "Button Designer",          pending},
-    {Cmd::define_text_variable, "Define Text Variable",     pending},
-    {Cmd::query_text_variable,  "Query Text Variable",      pending},
+    {Cmd::none,                 "none",                        nullptr,             nullptr},
+    {Cmd::tool,                 "select tool",                 select_plain_tool,   nullptr},
+    {Cmd::paste_tool_key,       "Paste Clipboard tool (key)",  select_plain_tool,   clipboard_for_key},
+    {Cmd::paste_tool_menu,      "Paste Clipboard tool (menu)", select_plain_tool,   clipboard_for_menu},
+    {Cmd::mouse_field_key,      "Mouse Field tool (key)",      select_plain_tool,   room_for_region_key},
+    {Cmd::mouse_field_menu,     "Mouse Field tool (menu)",     select_plain_tool,   room_for_region_menu},
+    {Cmd::button_tool,          "Button tool",                 select_plain_tool,   button_tool_checks},
+    {Cmd::edit_region_tool,     "Edit Region tool",            select_plain_tool,   nullptr},
+    {Cmd::toggle_toolbox,       "Toolbox on/off",              toggle_toolbox,      nullptr},
+    {Cmd::toggle_status_bar,    "Status Bar on/off",           toggle_status_bar,   nullptr},
+    {Cmd::char_size,            "character size",              char_size,           nullptr},
+    {Cmd::toggle_fill,          "Toggle Fill On/Off",          fill_toggle,         nullptr},
+    {Cmd::redraw,               "Redraw Scene",                redraw,              nullptr},
+    {Cmd::reset_mouse_borders,  "RESET Mouse Border",          reset_mouse_borders, nullptr},
+    {Cmd::set_left_border,      "Left Mouse Border",           pending,             nullptr},
+    {Cmd::set_right_border,     "Right Mouse Border",          pending,             nullptr},
+    {Cmd::set_top_border,       "Top Mouse Border",            pending,             nullptr},
+    {Cmd::set_bottom_border,    "Bottom Mouse Border",         pending,             nullptr},
+    {Cmd::show_borders,         "Show Borders",                show_borders_toggle, nullptr},
+    {Cmd::clear_text,           "Clear Text",                  clear_text,          nullptr},
+    {Cmd::disable_text,         "Disable Text",                disable_text,        nullptr},
+    {Cmd::reset_windows,        "RESET All Windows",           reset_windows,       nullptr},
+    {Cmd::resize_text,          "Resize Text",                 pending,             nullptr},
+    {Cmd::help_topic,           "help topic",                  help_topic,          nullptr},
+    {Cmd::current_help,         "Current Help",                current_help,        nullptr},
+    {Cmd::help_on_menus,        "Help on Menus",               help_on_menus, nullptr},
+    {Cmd::system_info,          "System Info",                 pending,             nullptr},
+    {Cmd::new_scene,            "New Scene",                   pending,             nullptr},
+    {Cmd::load_scene,           "Load Scene",                  pending,             nullptr},
+    {Cmd::save_scene,           "Save Scene",                  pending,             nullptr},
+    {Cmd::load_icon,            "Load Icon",                   pending,             nullptr},
+    {Cmd::load_edit_icon,       "Load/Edit Icon",              pending,             nullptr},
+    {Cmd::save_setup,           "Save Setup",                  save_setup,             nullptr},
+    {Cmd::scene_options,        "Scene Output Options",        pending,             nullptr},
+    {Cmd::optimize_scene,       "Optimize Scene",              pending,             nullptr},
+    {Cmd::save_and_exit,        "Save & Exit",                 pending,             nullptr},
+    {Cmd::exit,                 "Exit",                        exit_command,             nullptr},
+    {Cmd::font_style,           "Font Style",                  pending,             nullptr},
+    {Cmd::font_size,            "Font Size",                   pending,             nullptr},
+    {Cmd::font_style_and_size,  "Font Style and Font Size",    pending,             nullptr},
+    {Cmd::zooming_windows,      "Zooming Windows",             pending,             nullptr},
+    {Cmd::invisible_points,     "Show Invisible Points",       pending,             nullptr},
+    {Cmd::bezier_smoothness,    "Bezier Curve Smoothness",     pending,             nullptr},
+    {Cmd::drawing_modes,        "Drawing Modes",               pending,             nullptr},
+    {Cmd::drawing_colour,       "Drawing Color",               pending,             nullptr},
+    {Cmd::fill_colour,          "Fill Color",                  pending,             nullptr},
+    {Cmd::border_colour,        "Fill Border",                 pending,             nullptr},
+    {Cmd::pattern_chooser,      "Fill Pattern",                pending,             nullptr},
+    {Cmd::pattern_editor,       "Fill Pattern Editor",         pending,             nullptr},
+    {Cmd::load_pattern,         "Load Pattern",                pending,             nullptr},
+    {Cmd::save_pattern,         "Save Pattern",                pending,             nullptr},
+    {Cmd::line_pattern_editor,  "Line Pattern Editor",         pending,             nullptr},
+    {Cmd::palette_editor,       "Color Palette Editor",        pending,             nullptr},
+    {Cmd::grid_snap_key,        "Grid Snap (key)",             pending,             nullptr},
+    {Cmd::grid_snap_menu,       "Grid Snap (menu)",            pending,             nullptr},
+    {Cmd::toggle_grid_snap,     "Toggle Grid Snap",            pending,             nullptr},
+    {Cmd::undo,                 "Undo",                        pending,             nullptr},
+    {Cmd::object_lister,        "Object Lister",               pending,             nullptr},
+    {Cmd::save_clipboard,       "Save Clipboard",              pending,             nullptr},
+    {Cmd::destroy_clipboard,    "Destroy Clipboard",           pending,             nullptr},
+    {Cmd::paste_lock,           "Paste Lock",                  pending,             nullptr},
+    {Cmd::clipboard_lock,       "Clipboard Lock",              pending,             nullptr},
+    {Cmd::zoom_last_icon,       "Zoom Last Icon",              pending,             nullptr},
+    {Cmd::edit_field,           "Edit Field",                  pending,             nullptr},
+    {Cmd::show_fields,          "Show Fields",                 pending,             nullptr},
+    {Cmd::field_info,           "Field Info",                  pending,             nullptr},
+    {Cmd::kill_fields,          "Kill Fields",                 pending,             nullptr},
+    {Cmd::button_designer,      "Button Designer",             pending,             room_for_region_key},
+    {Cmd::define_text_variable, "Define Text Variable",        pending,             nullptr},
+    {Cmd::query_text_variable,  "Query Text Variable",         pending,             nullptr},
 };
 // clang-format on
 static_assert(std::size(k_commands) == size_t(Cmd::count));
@@ -169,7 +254,7 @@ constexpr CommandRef k_none = k_no_command;
 // clang-format off
 constexpr Stage1Row k_stage1[] = {
     // scan  Alt                            Ctrl                        Ctrl+Shift              Alt+Ctrl both
-    {16,  c(Cmd::button_tool),          k_none,                      k_none,                 false},  // Q
+    {16,  c(Cmd::button_tool, tool_button), k_none,                      k_none,                 false},  // Q
     {17,  c(Cmd::drawing_modes),        c(Cmd::save_clipboard),      k_none,                 false},  // W
     {18,  c(Cmd::edit_field),           c(Cmd::edit_region_tool, tool_edit_region), k_none,  false},  // E
     {19,  t(tool_bezier),               c(Cmd::zoom_last_icon),      k_none,                 false},  // R
@@ -398,7 +483,7 @@ constexpr CommandRef k_windows_menu[] = {
     c(Cmd::zoom_last_icon),    // Zoom Last Icon
 };
 
-constexpr std::span<const CommandRef> k_menus[k_menu_count] = {
+constexpr std::span<const CommandRef> k_menus[ui::menu_count] = {
     k_project_menu, k_misc_menu,  k_modes_menu, k_options_menu,
     k_fill_menu,    k_fonts_menu, k_mouse_menu, k_windows_menu,
 };
@@ -501,6 +586,7 @@ int stage3(int ch, CommandRef out[2]) {
 void run_command(CommandRef command) {
   const size_t i = size_t(command.cmd);
   if (i >= std::size(k_commands) || !k_commands[i].run) return;
+  if (k_commands[i].guard && !k_commands[i].guard()) return;
   k_commands[i].run(command.arg);
 }
 
@@ -532,7 +618,7 @@ int dispatch_key(int scan, int ch, int shift) {
 }
 
 std::span<const CommandRef> menu_rows(int menu) {
-  if (menu < 0 || menu >= k_menu_count) return {};
+  if (menu < 0 || menu >= ui::menu_count) return {};
   return k_menus[menu];
 }
 
@@ -541,7 +627,7 @@ void dispatch_menu(int menu, int item) {
   const bool known = item >= 0 && size_t(item) < rows.size();
   if (known && rows[item].cmd != Cmd::none) {
     run_command(rows[item]);
-  } else if (menu == menu_modes) {
+  } else if (menu == ui::menu_modes) {
     platform::beep_tune();
   }
 }
@@ -561,10 +647,11 @@ int modes_item_of_tool(int id) {
 
 void select_tool(int id, int modes_item) {
   if (id < 0 || id >= tool_count) return;
-  (void)modes_item;
   current_tool.id = int16_t(id);
   platform::mouse_off();
   RefreshStatusBar();
+  ui::menu_clear_checks(ui::menu_modes);
+  ui::menu_check(ui::menu_modes, modes_item, 1);
   toolbox_highlight(toolbox_button_of_tool(id));
   current_tool.drag_mode = k_tool_drag_modes[id];
   current_tool.drag = nullptr;

@@ -159,8 +159,8 @@ enum MenuIndex {
   menu_mouse,
   menu_windows
 };
-// The commands of each menu's items, counted from 0 as the menubar lays them out; separators
-// have none.
+// The commands of each menu's items (ui::MenuId), counted from 0 as the menubar lays them out;
+// separators have none.
 std::span<const CommandRef> menu_rows(int menu);
 
 // Runs the command of a menu pick. A Modes item without a command gives beep_tune.

@@ -10,6 +10,7 @@
 #include "render/status_bar.h"
 #include "render/toolbox.h"
 #include "shell/key_dispatch.h"
+#include "ui/menubar.h"
 
 namespace shell {
 
@@ -31,15 +32,29 @@ void confine_to_mouse_borders() {
   platform::mouse_set_limits(b.left, b.top, b.right, b.bottom);
 }
 
+// A right press: the menubar over the whole screen, then the pick's command.
+void menu_pass() {
+  platform::mouse_full_limits();
+  int menu = -1, item = -1;
+  if (ui::menubar_run(menu, item)) dispatch_menu(menu, item);
+  confine_to_mouse_borders();
+}
+
 // The mouse side of a pass. Returns 1 when a button was down.
 int mouse_pass() {
   confine_to_mouse_borders();
   int x = 0, y = 0;
   const int buttons = platform::mouse_read(x, y);
-  if (buttons & platform::k_button_right) return 1;
+  if (buttons & platform::k_button_right) {
+    menu_pass();
+    return 1;
+  }
   if (!(buttons & platform::k_button_left)) return 0;
   int button = -1;
-  if (ToolboxClick(x, y, button) == toolbox_button) run_toolbox_button(button);
+  const int taken = ToolboxClick(x, y, button);
+  if (taken == toolbox_button) run_toolbox_button(button);
+  // The close box hides the toolbox too; its menu item follows.
+  if (taken) ui::menu_check(ui::menu_options, ui::options_menu::toolbox, toolbox.visible);
   return 1;
 }
 
@@ -48,7 +63,7 @@ int mouse_pass() {
 int main_loop_pass() {
   const int key = key_pass();
   const int mouse = mouse_pass();
-  if (platform::input_wait_over() && !platform::bios_key_waiting()) return 0;
+  if (platform::input_over() && !platform::bios_key_waiting()) return 0;
   if (!key && !mouse) platform::wait_idle();
   return 1;
 }

@@ -120,7 +120,8 @@ void open_devices() {
     return;
   }
   if (isatty(STDIN_FILENO)) return;
-  platform::set_console_hooks({window_console_write, window_console_clear, window_console_wait_key});
+  platform::set_console_hooks(
+      {window_console_write, window_console_clear, window_console_wait_key});
   g_window_console = 1;
 }
 

@@ -7,9 +7,16 @@
 #include "images/resource.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/input_wait.h"
+#include "platform/keyboard.h"
+#include "platform/message_hook.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
+#include "render/status_bar.h"
 #include "ui/draw.h"
+#include "ui/help_hook.h"
+#include "ui/message_box.h"
+#include "ui/window.h"
 
 namespace ui {
 
@@ -374,19 +381,12 @@ void confine_to_dropdown(const MenuTitle& m) {
   platform::mouse_set_limits(m.drop_box[0] + 3, 0, m.drop_box[2] - 3, m.drop_box[3] - 3);
 }
 
-// The window is closing or no input can arrive any more: holding on would never end.
-int input_is_over() {
-  if (platform::close_requested()) return 1;
-  const platform::Backend& b = platform::current_backend();
-  return b.input_ended && b.input_ended();
-}
-
 // Set when the interaction ended with the button still down; it then picks nothing.
 int g_cut_short = 0;
 
 int right_held(int& x, int& y) {
   if (!(platform::mouse_read(x, y) & platform::k_button_right)) return 0;
-  if (!input_is_over()) return 1;
+  if (!platform::input_wait_over()) return 1;
   g_cut_short = 1;
   return 0;
 }
@@ -452,6 +452,45 @@ int hold_menu(Tracking& t) {
   while (right_held(x, y))
     if (!track(t, x, y)) return 0;
   menu_close(t.open);
+  return 1;
+}
+
+constexpr int k_topic_help_on_menus_mode = 191;
+constexpr int k_topic_no_help_for_item = 385;
+
+// Help on menus: the picked item's topic instead of its command.
+void show_item_help(int menu, int item) {
+  const int topic = menubar[menu].items[item].help_topic;
+  if (topic == -1)
+    platform::msg_box(k_topic_no_help_for_item, "No Help Available on that option");
+  else
+    show_help_topic(topic);
+}
+
+int inside_window(const Window& w, int x, int y) {
+  return x >= w.x && x <= window_right(w) && y >= w.y && y <= window_bottom(w);
+}
+
+// One look at the input in help-on-menus mode; 0 when the mode ends.
+int help_on_menus_pass(const Window& w) {
+  if (platform::key_read_upper()) return 0;  // Escape
+  if (platform::g_toolkit.last_key_scan == platform::k_scan_f1)
+    show_help_topic(k_topic_help_on_menus_mode);
+  int x, y;
+  const int buttons = platform::mouse_read(x, y);
+  if (buttons & platform::k_button_left) {
+    // Where the button comes up counts.
+    while ((platform::mouse_read(x, y) & platform::k_button_left) && !platform::input_wait_over()) {
+    }
+    if (inside_window(w, x, y)) return 0;
+  } else if (buttons & platform::k_button_right) {
+    int menu, item;
+    if (menubar_run(menu, item)) show_item_help(menu, item);
+  } else if (platform::input_wait_over()) {
+    return 0;
+  } else {
+    platform::wait_idle();
+  }
   return 1;
 }
 
@@ -652,6 +691,9 @@ int menubar_run(int& menu, int& item) {
     return 0;
   }
   g_cut_short = 0;
+  if (menubar[0].width < 0) menu_layout();  // start-up has not laid it out
+  // Mouse borders set for drawing would keep the pointer from the titles.
+  platform::mouse_full_limits();
   platform::mouse_off();
   SurfaceAttributes saved = menu_drawing_begin();
   gfx::getimage(0, 0, x2, y2, g_strip.data);
@@ -669,12 +711,26 @@ int menubar_run(int& menu, int& item) {
   gfx::putimage(0, 0, g_strip.data, gfx::COPY_PUT);
   surface_attributes_leave(saved);
   platform::mouse_on();
+  RefreshStatusBar();
   buffer_free(g_dropdown);
   buffer_free(g_highlight);
   if (t.open < 0 || t.pick < 0 || g_cut_short) return 0;
   menu = t.open;
   item = t.pick;
   return 1;
+}
+
+void help_on_menus() {
+  platform::mouse_full_limits();
+  // info_window sounds beep_error itself when it cannot open.
+  Window* w = info_window(7, 7, 1, 1, 93, 139, "Select the menu option that you would like",
+                          "to receive Help on.  Tap <ESC> when done.");
+  if (!w) return;
+  while (help_on_menus_pass(*w)) {
+  }
+  window_close(w);
+  RefreshStatusBar();
+  platform::mouse_on();
 }
 
 void menubar_fail_allocation(int n) { g_allocations_until_failure = n < 0 ? -1 : n; }

@@ -17,6 +17,7 @@
 #include "scene/command_table.h"
 #include "shell/main_loop.h"
 #include "support/editor_fixture.h"
+#include "ui/menubar.h"
 
 namespace shell {
 namespace {
@@ -37,7 +38,7 @@ struct KeyCase {
 // clang-format off
 const KeyCase k_key_cases[] = {
     // Stage 1, Alt
-    {"Alt-Q", 16, 0, k_alt, Cmd::button_tool, 0, Cmd::none},
+    {"Alt-Q", 16, 0, k_alt, Cmd::button_tool, tool_button, Cmd::none},
     {"Alt-W", 17, 0, k_alt, Cmd::drawing_modes, 0, Cmd::none},
     {"Alt-E", 18, 0, k_alt, Cmd::edit_field, 0, Cmd::none},
     {"Alt-R", 19, 0, k_alt, Cmd::tool, tool_bezier, Cmd::none},
@@ -136,10 +137,7 @@ TEST(KeyStages, EachKeyReachesItsCommand) {
     const int n = resolve_key(k.scan, k.ch, k.shift, got);
     ASSERT_EQ(n, k.second == Cmd::none ? 1 : 2);
     EXPECT_EQ(command_name(got[0].cmd), std::string(command_name(k.cmd)));
-    if (k.cmd == Cmd::tool || k.cmd == Cmd::char_size || k.cmd == Cmd::redraw ||
-        k.cmd == Cmd::help_topic) {
-      EXPECT_EQ(got[0].arg, k.arg);
-    }
+    EXPECT_EQ(got[0].arg, k.arg);
     if (n == 2) {
       EXPECT_EQ(got[1].cmd, k.second);
     }
@@ -212,11 +210,11 @@ const MenuCase k_menu_cases[] = {
     {3, 2, "Object Lister", Cmd::object_lister, 0},     {3, 3, "-", Cmd::none, 0},
     {3, 4, "Status Bar", Cmd::toggle_status_bar, 0},    {3, 5, "Toolbox", Cmd::toggle_toolbox, 0},
     {3, 6, "-", Cmd::none, 0},
-    {3, 7, "Left Mouse Border", Cmd::set_left_border, 0},
-    {3, 8, "Right Mouse Border", Cmd::set_right_border, 0},
-    {3, 9, "Top Mouse Border", Cmd::set_top_border, 0},
+    {3, 7, "Left   Mouse Border", Cmd::set_left_border, 0},
+    {3, 8, "Right  Mouse Border", Cmd::set_right_border, 0},
+    {3, 9, "Top    Mouse Border", Cmd::set_top_border, 0},
     {3, 10, "Bottom Mouse Border", Cmd::set_bottom_border, 0},
-    {3, 11, "RESET Mouse Border", Cmd::reset_mouse_borders, 0},
+    {3, 11, "RESET  Mouse Border", Cmd::reset_mouse_borders, 0},
     {3, 12, "-", Cmd::none, 0},                         {3, 13, "Grid Snap", Cmd::grid_snap_menu, 0},
     {3, 14, "Toggle Grid Snap", Cmd::toggle_grid_snap, 0}, {3, 15, "-", Cmd::none, 0},
     {3, 16, "Line Pattern Editor", Cmd::line_pattern_editor, 0},
@@ -253,24 +251,30 @@ const MenuCase k_menu_cases[] = {
 // clang-format on
 
 TEST(MenuDispatch, EachItemReachesItsCommand) {
-  const size_t sizes[k_menu_count] = {19, 8, 23, 26, 11, 13, 8, 10};
+  ui::menubar_reset();
   size_t cases = 0;
-  for (int m = 0; m < k_menu_count; ++m) {
-    EXPECT_EQ(menu_rows(m).size(), sizes[m]) << "menu " << m;
-    cases += sizes[m];
+  for (int m = 0; m < ui::menu_count; ++m) {
+    EXPECT_EQ(menu_rows(m).size(), ui::menu_items(m).size()) << "menu " << m;
+    cases += ui::menu_items(m).size();
   }
   ASSERT_EQ(std::size(k_menu_cases), cases);
   for (const MenuCase& c : k_menu_cases) {
     SCOPED_TRACE(c.label);
     const std::span<const CommandRef> rows = menu_rows(c.menu);
     ASSERT_LT(size_t(c.item), rows.size());
-    EXPECT_EQ(command_name(rows[c.item].cmd), std::string(command_name(c.cmd)));
-    if (c.arg) {
-      EXPECT_EQ(rows[c.item].arg, c.arg);
+    // The item is the menubar's item of that label (separators have none).
+    const char* label = ui::menu_items(c.menu)[c.item].label;
+    if (c.cmd == Cmd::none) {
+      EXPECT_EQ(label, nullptr);
+    } else {
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(std::string(label).rfind(c.label, 0), 0u) << label;
     }
+    EXPECT_EQ(command_name(rows[c.item].cmd), std::string(command_name(c.cmd)));
+    EXPECT_EQ(rows[c.item].arg, c.arg);
   }
   EXPECT_TRUE(menu_rows(-1).empty());
-  EXPECT_TRUE(menu_rows(k_menu_count).empty());
+  EXPECT_TRUE(menu_rows(ui::menu_count).empty());
 }
 
 // The tables themselves: every key and menu row names a command, tool arguments are real tools,
@@ -308,7 +312,7 @@ TEST(TableLint, TablesAreConsistent) {
     EXPECT_FALSE(r.ch >= 'a' && r.ch <= 'z') << "stage 3 sees upper-cased characters";
     check(r.command, std::string("stage 3 ") + char(r.ch));
   }
-  for (int m = 0; m < k_menu_count; ++m) {
+  for (int m = 0; m < ui::menu_count; ++m) {
     int item = 0;
     for (const CommandRef& c : menu_rows(m)) {
       if (c.cmd != Cmd::none)
@@ -330,7 +334,7 @@ TEST(TableLint, TablesAreConsistent) {
     }
   }
   // Every tool the Modes menu selects is on the toolbox but Pixel's neighbours: all 23.
-  for (const CommandRef& c : menu_rows(menu_modes)) EXPECT_GE(toolbox_button_of_tool(c.arg), 0);
+  for (const CommandRef& c : menu_rows(ui::menu_modes)) EXPECT_GE(toolbox_button_of_tool(c.arg), 0);
 }
 
 // Every command that is still waiting for its piece: listed, and each gives exactly one short
@@ -366,7 +370,7 @@ class KeysThroughTheLoop : public test_support::EditorScreen {
   void press(int scan, int ch, int shift = 0) {
     if (shift) platform::headless_shift(shift);
     platform::headless_key(scan, ch, 1);
-    if (shift) platform::headless_shift(0, 5);
+    if (shift) platform::headless_shift(0, 50);
     while (main_loop_pass()) {
     }
   }
@@ -442,25 +446,201 @@ TEST_F(KeysThroughTheLoop, FillToggleAndBorderReset) {
 }
 
 TEST_F(KeysThroughTheLoop, WindowsMenuCommandsAppendTheirObjects) {
-  dispatch_menu(menu_windows, 5);  // Disable Text
+  dispatch_menu(ui::menu_windows, 5);  // Disable Text
   ASSERT_EQ(Scene.count, 1u);
   const SceneObject* w = static_cast<const SceneObject*>(Scene.tail->payload);
   EXPECT_EQ(w->kind, kind_text_window);
   ASSERT_EQ(w->count, 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(w->values[i], 0);
-  dispatch_menu(menu_windows, 4);  // Clear Text
-  dispatch_menu(menu_windows, 7);  // RESET All Windows
+  dispatch_menu(ui::menu_windows, 4);  // Clear Text
+  dispatch_menu(ui::menu_windows, 7);  // RESET All Windows
   ASSERT_EQ(Scene.count, 3u);
   EXPECT_EQ(static_cast<const SceneObject*>(Scene.head->next->payload)->kind, kind_erase_text);
   EXPECT_EQ(static_cast<const SceneObject*>(Scene.tail->payload)->kind, kind_reset_windows);
 }
 
 TEST_F(KeysThroughTheLoop, ModesItemWithoutCommandPlaysTheTune) {
-  dispatch_menu(menu_modes, 23);
+  dispatch_menu(ui::menu_modes, 23);
   EXPECT_EQ(platform::headless_tones().size(), 6u);
-  dispatch_menu(menu_project, 2);  // a separator elsewhere: silent
+  dispatch_menu(ui::menu_project, 2);  // a separator elsewhere: silent
   dispatch_menu(9, 0);
   EXPECT_EQ(platform::headless_tones().size(), 6u);
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+class MarksAndRefusals : public test_support::EditorScreen {
+ protected:
+  void press(int scan, int ch, int shift = 0) {
+    if (shift) platform::headless_shift(shift);
+    platform::headless_key(scan, ch, 1);
+    if (shift) platform::headless_shift(0, 50);
+    while (main_loop_pass()) {
+    }
+  }
+  static int checked(int menu, int item) { return ui::menu_checked(menu, item); }
+  static std::vector<int> checked_items(int menu) {
+    std::vector<int> items;
+    for (size_t i = 0; i < ui::menu_items(menu).size(); ++i)
+      if (ui::menu_checked(menu, int(i))) items.push_back(int(i));
+    return items;
+  }
+  void fill_region_table() {
+    for (int i = 0; i < 128; ++i) ASSERT_GE(mouse_region_add({}), 0);
+  }
+};
+
+TEST_F(MarksAndRefusals, CheckMarksFollowTheirState) {
+  show_overlays();
+  press(19, 'R');
+  EXPECT_EQ(checked_items(ui::menu_modes), std::vector<int>{ui::modes_menu::rectangle});
+  press(11, '0');
+  EXPECT_EQ(checked_items(ui::menu_fonts), std::vector<int>{ui::fonts_menu::size_10});
+  press(15, '\t');
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::toolbox), 0);
+  press(57, ' ');
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::status_bar), 0);
+  press(18, 'E');
+  EXPECT_EQ(checked(ui::menu_fill, ui::fill_menu::toggle_fill), drawing_state.fill_toggle);
+  press(48, 0, k_alt);  // Alt-B
+  EXPECT_EQ(checked(ui::menu_windows, ui::windows_menu::show_borders), show_borders);
+  drawing_state.mouse_borders = {5, 600, 0, 349};
+  press(124, 0, k_alt);  // Alt-5 puts the borders at the edges: no border item checked
+  for (int item : {ui::options_menu::left_border, ui::options_menu::right_border,
+                   ui::options_menu::top_border, ui::options_menu::bottom_border})
+    EXPECT_EQ(checked(ui::menu_options, item), 0) << item;
+}
+
+TEST_F(MarksAndRefusals, ToolsRefusedWithTheirMessagesKeepTheCurrentTool) {
+  struct Case {
+    const char* what;
+    CommandRef command;
+    int topic;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"I without clipboard", {Cmd::paste_tool_key, tool_paste}, 319, "No clipboard to paste"},
+      {"Paste item without clipboard",
+       {Cmd::paste_tool_menu, tool_paste},
+       319,
+       "No clipboard to Paste!"},
+      {"Button style on the clipboard",
+       {Cmd::button_tool, tool_button},
+       644,
+       "Cannot use Clipboard Buttons since no Clipboard exists"},
+  };
+  show_overlays();
+  button_style.flags = k_bs_clipboard;
+  button_style_defined = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages().clear();
+    run_command(c.command);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].topic, c.topic);
+    EXPECT_EQ(messages()[0].text, c.text);
+    EXPECT_EQ(current_tool.id, tool_line);
+    EXPECT_EQ(toolbox.highlighted, 0);
+  }
+}
+
+TEST_F(MarksAndRefusals, FullRegionTableRefusesMouseFieldButtonAndDesigner) {
+  show_overlays();
+  fill_region_table();
+  struct Case {
+    const char* what;
+    CommandRef command;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"U",
+       {Cmd::mouse_field_key, tool_mouse_field},
+       "You can only establish 128 simultaneous Mouse Regions"},
+      {"Mouse Field item",
+       {Cmd::mouse_field_menu, tool_mouse_field},
+       "You can only establish 128 Mouse Regions/Buttons"},
+      {"Alt-Q",
+       {Cmd::button_tool, tool_button},
+       "You can only establish 128 Mouse Regions/Buttons"},
+      {"Alt-T", {Cmd::button_designer, 0}, "You can only establish 128 simultaneous Mouse Regions"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages().clear();
+    run_command(c.command);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].topic, 320);
+    EXPECT_EQ(messages()[0].text, c.text);
+    EXPECT_EQ(current_tool.id, tool_line);
+  }
+  EXPECT_TRUE(platform::headless_tones().empty());  // a refusal is not the temporary beep
+}
+
+TEST_F(MarksAndRefusals, ToolsWithTheirPreconditionsMet) {
+  show_overlays();
+  ASSERT_EQ(CaptureToClipboard(0, 0, 15, 15), 1);
+  press(23, 'I');
+  EXPECT_EQ(current_tool.id, tool_paste);
+  EXPECT_EQ(toolbox.highlighted, 18);
+  press(16, 0, k_alt);  // Alt-Q with no style yet: the default style is set up
+  EXPECT_EQ(current_tool.id, tool_button);
+  EXPECT_EQ(button_style_defined, 1);
+  EXPECT_EQ(button_style.flags, k_bs_plain | k_bs_bevel);
+  EXPECT_EQ(button_style.bevel_size, 3);
+  EXPECT_TRUE(messages().empty());
+}
+
+// The toolbox's Paste button without a clipboard: refused, and the highlight goes back to the
+// tool that was current.
+TEST_F(MarksAndRefusals, RefusedToolboxClickGivesTheHighlightBack) {
+  show_overlays();
+  press(46, 'C');
+  const ButtonRect paste = toolbox_button_rect(18);
+  platform::headless_move(paste.x0 + 4, paste.y0 + 4);
+  platform::headless_buttons(platform::k_button_left, 1);
+  platform::headless_buttons(0, 5);
+  while (main_loop_pass()) {
+  }
+  EXPECT_EQ(current_tool.id, tool_circle);
+  EXPECT_EQ(toolbox.highlighted, 2);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text, "No clipboard to Paste!");
+}
+
+// A right press runs the menubar; releasing on an item runs its command, and the picture comes
+// back with the status bar redrawn.
+TEST_F(MarksAndRefusals, RightPressPicksAMenuItem) {
+  show_overlays();
+  const ui::MenuTitle& options = ui::menubar[ui::menu_options];
+  const int row_y =
+      options.drop_box[1] + ui::options_menu::toolbox * (ui::menu_char_height() + 4) + 7;
+  platform::headless_move(options.title_box[0] + 10, 5, 1);
+  platform::headless_buttons(platform::k_button_right, 1);
+  platform::headless_move(options.drop_box[0] + 20, options.drop_box[1] + 4, 20);
+  platform::headless_move(options.drop_box[0] + 20, row_y, 20);
+  platform::headless_buttons(0, 20);
+  while (main_loop_pass()) {
+  }
+  EXPECT_EQ(toolbox.visible, 0);
+  EXPECT_EQ(ui::menu_checked(ui::menu_options, ui::options_menu::toolbox), 0);
+  HideStatusBar();
+  for (uint8_t p : std::vector<uint8_t>(gfx::page_pixels(0), gfx::page_pixels(0) + 640 * 350))
+    ASSERT_EQ(p, 0);
+}
+
+TEST_F(MarksAndRefusals, CloseBoxClearsTheToolboxItem) {
+  show_overlays();
+  platform::headless_move(toolbox.left + 12, toolbox.top + 7, 1);
+  platform::headless_buttons(platform::k_button_left, 1);
+  platform::headless_buttons(0, 5);
+  while (main_loop_pass()) {
+  }
+  EXPECT_EQ(toolbox.visible, 0);
+  EXPECT_EQ(ui::menu_checked(ui::menu_options, ui::options_menu::toolbox), 0);
 }
 
 }  // namespace

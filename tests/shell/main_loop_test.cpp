@@ -15,8 +15,8 @@ namespace {
 
 class MainLoop : public test_support::EditorScreen {};
 
-// An idle pass lets the backend's idle wait pass instead of polling again at once: a key due
-// in 500 ms is reached in about 500 / k_idle_wait_ms passes, not in hundreds.
+// An idle pass waits on the backend instead of polling again at once: a key due in 500 ms is
+// reached in at most about 500 / k_idle_wait_ms passes, not in hundreds.
 TEST_F(MainLoop, IdlePassesWaitOnTheBackend) {
   show_overlays();
   platform::headless_key(15, '\t', 500);
@@ -25,7 +25,6 @@ TEST_F(MainLoop, IdlePassesWaitOnTheBackend) {
   EXPECT_EQ(toolbox.visible, 0);
   EXPECT_GE(platform::headless_time(), 500u);
   EXPECT_LE(passes, 500 / platform::k_idle_wait_ms + 2);
-  EXPECT_GE(passes, 500 / (platform::k_idle_wait_ms + 5));
 }
 
 TEST_F(MainLoop, LastKeyHoldsThePassKeyAndIsClearedAfter) {

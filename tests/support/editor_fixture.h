@@ -8,10 +8,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "elements/button_style.h"
+#include "elements/mouse_regions.h"
+#include "images/clipboard.h"
 #include "images/resource.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/message_hook.h"
 #include "platform/mouse.h"
 #include "platform/toolkit_state.h"
 #include "render/drawing_state.h"
@@ -19,6 +24,9 @@
 #include "render/status_bar.h"
 #include "render/toolbox.h"
 #include "scene/scene.h"
+#include "ui/background.h"
+#include "ui/draw.h"
+#include "ui/menubar.h"
 
 namespace test_support {
 
@@ -29,9 +37,19 @@ class EditorScreen : public ::testing::Test {
     platform::toolkit_state_reset();
     platform::mouse_reset();
     gfx::initgraph();
+    ui::toolkit_drawing_reset();
+    ui::clipbuf_create();
     scene_clear();
     reset_drawing_state();
     overlays_reset();
+    ClearMouseRegions();
+    DestroyClipboard();
+    button_style_defined = 0;
+    ui::menubar_reset();
+    ui::menu_layout();
+    ASSERT_EQ(ui::menubar_alloc(), 1);
+    messages().clear();
+    saved_output_ = platform::set_message_output({record_message, nullptr, nullptr});
     const std::string path = (std::filesystem::path(CANVORA_DATA_DIR) / "CANVORA.RES").string();
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr) << path;
@@ -42,16 +60,32 @@ class EditorScreen : public ::testing::Test {
     set_redraw_overlays(overlays_after_redraw);
   }
   void TearDown() override {
+    platform::set_message_output(saved_output_);
+    ui::menubar_free();
     set_drawing_refresh(nullptr);
     set_redraw_overlays(nullptr);
     ui::resource_free_all();
     scene_clear();
   }
+  // The message boxes shown, as topic and text.
+  struct Message {
+    int topic;
+    std::string text;
+  };
+  static std::vector<Message>& messages() {
+    static std::vector<Message> shown;
+    return shown;
+  }
+  static void record_message(int topic, const char* text) { messages().push_back({topic, text}); }
+
   // The overlays as start-up draws them over the empty scene.
   void show_overlays() {
     RefreshStatusBar();
     ShowToolbox();
   }
+
+ private:
+  platform::MessageOutput saved_output_{};
 };
 
 }  // namespace test_support

@@ -10,8 +10,14 @@
 #include "images/resource.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/input_wait.h"
+#include "platform/message_hook.h"
 #include "platform/mouse.h"
+#include "render/drawing_state.h"
+#include "render/status_bar.h"
+#include "render/toolbox.h"
 #include "support/golden.h"
+#include "ui/help_hook.h"
 #include "ui/toolkit_fixture.h"
 
 namespace ui {
@@ -37,6 +43,12 @@ class MenubarTest : public ::testing::Test {
     ASSERT_NE(resource_load(f, "CANVORA.RES", "CHECKMARK", &resource_images.image[res::CHECKMARK]),
               nullptr);
     std::fclose(f);
+    // The editor's screen: a picture with the status bar over it, which every interaction
+    // refreshes at its end.
+    toolkit_test::random_picture(18);
+    reset_drawing_state();
+    overlays_reset();
+    RefreshStatusBar();
   }
   void TearDown() override {
     resource_free(res::CHECKMARK);
@@ -305,18 +317,26 @@ TEST_F(MenubarTest, NavigationPicksWhatTheReleaseIsOver) {
       run({on_title(menu_project), on_item(menu_project, project_menu::new_scene)}, menu, item), 0);
 }
 
-TEST_F(MenubarTest, EveryPixelComesBackWhenTheMenuCloses) {
-  toolkit_test::random_picture(18);
-  // The user's settings, which the menus must not change.
-  gfx::setviewport(10, 20, 300, 200, 1);
-  gfx::setcolor(13);
-  gfx::setfillstyle(gfx::HATCH_FILL, 4);
-  gfx::settextstyle(gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, 3);
-  gfx::settextjustify(gfx::CENTER_TEXT, gfx::TOP_TEXT);
-  gfx::setlinestyle(gfx::DASHED_LINE, 0, gfx::THICK_WIDTH);
-  gfx::moveto(33, 44);
-  const toolkit_test::Snapshot before = toolkit_test::snapshot();
+TEST_F(MenubarTest, TheTitlesCanBeReachedWhateverTheMouseBorders) {
+  platform::mouse_set_limits(100, 100, 400, 300);  // as the main loop confines to the borders
+  int menu, item;
+  EXPECT_EQ(run({{200, 200}, on_title(menu_options), on_item(menu_options, 1)}, menu, item), 1);
+  EXPECT_EQ(menu, menu_options);
+  EXPECT_EQ(item, options_menu::redraw_scene);
+}
 
+TEST_F(MenubarTest, LaidOutOnFirstUseWhenStartUpDidNot) {
+  menubar_reset();
+  int menu, item;
+  // The Misc title and its third row, where the layout puts them.
+  EXPECT_EQ(run({{80, 5}, {80, 5}, {92, 47}}, menu, item), 1);
+  EXPECT_EQ(menu, menu_misc);
+  EXPECT_EQ(item, misc_menu::palette_editor);
+}
+
+TEST_F(MenubarTest, EveryPixelComesBackWhenTheMenuCloses) {
+  // The Options drop-down reaches over the status bar.
+  const toolkit_test::Snapshot before = toolkit_test::snapshot();
   std::vector<Step> steps = {on_title(menu_project)};
   for (int m = 0; m < menu_count; ++m) {
     steps.push_back(on_title(m));
@@ -329,7 +349,21 @@ TEST_F(MenubarTest, EveryPixelComesBackWhenTheMenuCloses) {
   EXPECT_EQ(menu, menu_windows);
   EXPECT_EQ(item, windows_menu::zoom_last_icon);
   EXPECT_TRUE(toolkit_test::screen_equals(before));
+}
 
+TEST_F(MenubarTest, TheSurfaceSettingsBelowStayAsTheyWere) {
+  status_bar = {0, 0};  // a refreshed status bar would apply the drawing state
+  gfx::setviewport(10, 20, 300, 200, 1);
+  gfx::setcolor(13);
+  gfx::setfillstyle(gfx::HATCH_FILL, 4);
+  gfx::settextstyle(gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, 3);
+  gfx::settextjustify(gfx::CENTER_TEXT, gfx::TOP_TEXT);
+  gfx::setlinestyle(gfx::DASHED_LINE, 0, gfx::THICK_WIDTH);
+  gfx::moveto(33, 44);
+  int menu, item;
+  EXPECT_EQ(
+      run({on_title(menu_options), on_item(menu_options, 1), on_item(menu_options, 2)}, menu, item),
+      1);
   gfx::viewporttype view;
   gfx::getviewsettings(&view);
   EXPECT_EQ(view.left, 10);
@@ -353,7 +387,6 @@ TEST_F(MenubarTest, EveryPixelComesBackWhenTheMenuCloses) {
 }
 
 TEST_F(MenubarTest, SwappingMenusRestoresTheDrawingUnderTheFirst) {
-  toolkit_test::random_picture(18);
   const toolkit_test::Snapshot before = toolkit_test::snapshot();
   menu_open(menu_misc);
   menu_toggle_highlight(menu_misc, misc_menu::palette_editor);
@@ -407,7 +440,6 @@ TEST_F(MenubarTest, EachPullDownLooksAsDesigned) {
 }
 
 TEST_F(MenubarTest, ShortMemoryBeepsAndShowsNoDropDown) {
-  toolkit_test::random_picture(18);
   const toolkit_test::Snapshot before = toolkit_test::snapshot();
   // The title's highlight is the first buffer asked for, the drop-down's background the second.
   // A beep takes 150 ms of virtual time; the steps wait for it.
@@ -432,7 +464,6 @@ TEST_F(MenubarTest, ShortMemoryBeepsAndShowsNoDropDown) {
 }
 
 TEST_F(MenubarTest, InputThatEndsWhileHeldEndsTheInteraction) {
-  toolkit_test::random_picture(18);
   const toolkit_test::Snapshot before = toolkit_test::snapshot();
   platform::headless_move(on_title(menu_modes).x, 5);
   platform::headless_buttons(platform::k_button_right);
@@ -440,6 +471,83 @@ TEST_F(MenubarTest, InputThatEndsWhileHeldEndsTheInteraction) {
   platform::headless_move(on_item(menu_modes, 3).x, on_item(menu_modes, 3).y, 1);
   int menu = -7, item = -7;
   EXPECT_EQ(menubar_run(menu, item), 0);
+  EXPECT_TRUE(toolkit_test::screen_equals(before));
+}
+
+// Help on menus, with the help viewer and the message boxes replaced by recorders.
+std::vector<int> g_topics_shown;
+std::vector<std::string> g_boxes;
+
+class HelpOnMenusTest : public MenubarTest {
+ protected:
+  void SetUp() override {
+    MenubarTest::SetUp();
+    // The zoom would let the virtual time of every queued event pass before the mode looks.
+    g_toolkit_drawing.zoom_windows = 0;
+    g_topics_shown.clear();
+    g_boxes.clear();
+    set_help_hook([](int topic) { g_topics_shown.push_back(topic); });
+    platform::set_message_output(
+        {[](int topic, const char* text) { g_boxes.push_back(std::to_string(topic) + " " + text); },
+         nullptr, nullptr});
+  }
+  void TearDown() override {
+    set_help_hook(nullptr);
+    platform::set_message_output({});
+    MenubarTest::TearDown();
+  }
+  // Input of the mode comes one event per idle wait of its loop.
+  static constexpr int k_step_ms = 2 * platform::k_idle_wait_ms;
+  // A right-button pick of (menu, item), as the user makes it in the mode.
+  void queue_pick(int menu, int item) {
+    platform::headless_move(on_title(menu).x, on_title(menu).y, k_step_ms);
+    platform::headless_buttons(platform::k_button_right, k_step_ms);
+    platform::headless_move(on_item(menu, item).x, on_item(menu, item).y, k_step_ms);
+    platform::headless_buttons(0, k_step_ms);
+  }
+  void queue_click(int x, int y) {
+    platform::headless_move(x, y, k_step_ms);
+    platform::headless_buttons(platform::k_button_left, k_step_ms);
+    platform::headless_buttons(0, k_step_ms);
+  }
+  void queue_key(int scan, int ch) { platform::headless_key(scan, ch, k_step_ms); }
+};
+
+constexpr int k_scan_escape = 1, k_char_escape = 27, k_scan_f1 = 59;
+
+TEST_F(HelpOnMenusTest, PicksShowTheirTopicsUntilEscape) {
+  const toolkit_test::Snapshot before = toolkit_test::snapshot();
+  queue_pick(menu_fill, fill_menu::toggle_fill);
+  queue_key(k_scan_f1, 0);  // the mode's own help
+  queue_pick(menu_project, project_menu::help_on_menus);
+  queue_pick(menu_modes, modes_menu::line);
+  queue_key(k_scan_escape, k_char_escape);
+  help_on_menus();
+  EXPECT_EQ(g_topics_shown, (std::vector<int>{243, 191, 202, 211}));
+  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_EQ(platform::headless_pending(), 0);
+  EXPECT_TRUE(toolkit_test::screen_equals(before));
+}
+
+TEST_F(HelpOnMenusTest, AnItemWithoutTopicSaysSo) {
+  menubar[menu_windows].items[windows_menu::resize_text].help_topic = -1;
+  queue_pick(menu_windows, windows_menu::resize_text);
+  queue_pick(menu_windows, windows_menu::sep_1);  // nothing picked, nothing shown
+  queue_key(k_scan_escape, k_char_escape);
+  help_on_menus();
+  EXPECT_TRUE(g_topics_shown.empty());
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{"385 No Help Available on that option"}));
+}
+
+TEST_F(HelpOnMenusTest, AClickInsideTheWindowEndsTheModeAndOneOutsideDoesNot) {
+  const toolkit_test::Snapshot before = toolkit_test::snapshot();
+  queue_click(20, 300);
+  queue_key(k_scan_f1, 0);
+  queue_click(300, 160);
+  queue_key(k_scan_f1, 0);  // after the mode: left waiting
+  help_on_menus();
+  EXPECT_EQ(g_topics_shown, (std::vector<int>{191}));
+  EXPECT_EQ(platform::headless_pending(), 1);
   EXPECT_TRUE(toolkit_test::screen_equals(before));
 }
 
