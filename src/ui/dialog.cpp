@@ -142,7 +142,8 @@ FieldBox field_box(int tx, int ty, int length) {
   return {tx - 5, ty - t.char_height - 3, tx + (length + 1) * t.char_width + 4, ty + 4};
 }
 
-void draw_field_frame(const FieldBox& b, bool sunken) {
+void draw_field_frame(FieldBox b, bool sunken, int dx, int dy) {
+  b = {b.x1 + dx, b.y1 + dy, b.x2 + dx, b.y2 + dy};
   if (sunken) {
     draw_sunken(b.x1, b.y1, b.x2, b.y2, 4, 3);
     draw_edge_raised(b.x1 - 5, b.y1 - 4, b.x2 + 5, b.y2 + 4);
@@ -161,7 +162,7 @@ Extent draw_text_field(int x, int y, int index, const Control& c) {
   const FieldBox b = field_box(tx, ty, c.field_length);
   gfx::setfillstyle(gfx::SOLID_FILL, 7);
   gfx::bar(b.x1, b.y1, b.x2, b.y2);
-  draw_field_frame(b, false);
+  draw_field_frame(b, false, 0, 0);
   std::string text = c.field_buffer;
   if (text.size() > size_t(c.field_length)) text.resize(size_t(c.field_length));
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
@@ -250,15 +251,17 @@ int edit_fields(Window& window, int index, int count, Control* controls) {
     const int tx = at.x + 9, ty = at.y + 13;
     const FieldBox b = field_box(tx, ty, c.field_length);
     SurfaceAttributes saved = surface_attributes_enter();
-    draw_field_frame(b, true);
+    WindowClip clip = clip_to_window(window);
+    if (clip.visible) draw_field_frame(b, true, -clip.left, -clip.top);
+    gfx::setviewport(0, 0, gfx::getmaxx(), gfx::getmaxy(), 1);  // the editor works on the screen
     const int result = g_text_field_editor
-                           ? g_text_field_editor(tx, ty, 3, 0, 0, 1, c.field_buffer,
-                                                 c.field_length, 1, 7, 0, 7, c.key_filter,
-                                                 c.help_topic)
+                           ? g_text_field_editor(tx, ty, 3, 0, 0, 1, c.field_buffer, c.field_length,
+                                                 1, 7, 0, 7, c.key_filter, c.help_topic)
                            : -3;
     surface_attributes_leave(saved);
     saved = surface_attributes_enter();
-    draw_field_frame(b, false);
+    clip = clip_to_window(window);
+    if (clip.visible) draw_field_frame(b, false, -clip.left, -clip.top);
     surface_attributes_leave(saved);
     platform::g_toolkit.mouse_allowed = 1;
     if (result == 2 || result == -3) {
@@ -288,8 +291,7 @@ bool wants_keys(int count, const Control* controls, bool& any_default) {
 
 bool key_activates(const Control& c, int scan) {
   if (!scan) return false;
-  return c.takes_every_key || (scan == platform::k_scan_enter && c.is_default) ||
-         scan == c.hot_key;
+  return c.takes_every_key || (scan == platform::k_scan_enter && c.is_default) || scan == c.hot_key;
 }
 
 }  // namespace
