@@ -226,6 +226,7 @@ void release_editor_run() {
   scene_clear();
   DestroyClipboard();
   ui::menubar_free();
+  ui::background_remove_temp_files();
   ui::graphics_active = false;
   platform::set_message_output({});
   if (g_window_console) platform::set_console_hooks({});
