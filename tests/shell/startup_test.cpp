@@ -13,6 +13,11 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
+#include "images/resource.h"
+#include "platform/graphics.h"
+#include "platform/toolkit_state.h"
+#include "shell/directories.h"
+#include "support/golden.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -85,6 +90,26 @@ TEST_F(EditorRun, ClosingTheWindowRunsExit) {
   platform::headless_key(0x31, 'n', 200);
   EXPECT_EQ(run({"ONE"}, out), 0);
   EXPECT_EQ(g_shown, std::vector<std::string>{"question 348       Exit to DOS?       "});
+}
+
+// The intro screen as it stands when a key ends it: page 1 keeps the picture, page 0 is shown
+// cleared.
+TEST_F(EditorRun, TheIntroScreenMatchesItsGoldenPicture) {
+  clear_directory_config();
+  ASSERT_EQ(read_directory_config(), 0);
+  ASSERT_EQ(ui::resource_load_all(), 0);
+  gfx::initgraph();
+  platform::headless_install();
+  platform::toolkit_state_reset();
+  platform::headless_key(57, ' ', 500);
+  show_intro();
+  EXPECT_EQ(platform::headless_pending(), 0);
+  EXPECT_EQ(gfx::getvisualpage(), 0);
+  EXPECT_EQ(gfx::getactivepage(), 0);
+  EXPECT_EQ(gfx::getpixel(320, 150), 0);
+  EXPECT_TRUE(test_support::page_matches_golden("intro_screen", 1));
+  ui::resource_free_all();
+  clear_directory_config();
 }
 
 }  // namespace
