@@ -34,6 +34,7 @@
 #include "shell/project_commands.h"
 #include "shell/setup_file.h"
 #include "ui/background.h"
+#include "ui/help_hook.h"
 #include "ui/menubar.h"
 #include "ui/message_box.h"
 
@@ -153,6 +154,7 @@ void read_directories() {
 
 void load_help_and_resources() {
   if (!help_open("CANVORA.HLP")) leave_program(exit_no_graphics);
+  ui::set_help_text_source(help_load_message);
   if (int code = ui::resource_load_all(); code != 0) leave_program(code);
 }
 
@@ -221,6 +223,7 @@ void set_zooming_windows(int on) {
 
 void release_editor_run() {
   ui::resource_free_all();
+  ui::set_help_text_source(nullptr);
   help_close();
   clear_directory_config();
   scene_clear();
