@@ -376,7 +376,7 @@ void start_editor(int argc, char** argv) {
   check_mouse();
   print_banner();
   if (parse_command_line(argc, argv) != 0) leave_program(exit_usage);
-  if (command_line.zoom_off) set_zooming_windows(0);
+  set_zooming_windows(command_line.zoom_off ? 0 : zooming_windows);
   read_directories();
   load_help_and_resources();
   start_graphics();
