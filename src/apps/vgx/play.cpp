@@ -195,94 +195,144 @@ int parse_button(const std::vector<std::string>& args, size_t at, std::string& w
   return 0;
 }
 
-// One script line into events; buttons carries the buttons held between lines.
+// What a verb's parser works on: the line, its words, and where its events go.
+struct LineParse {
+  const std::string& text;
+  const std::vector<std::string>& args;
+  int line;
+  int& buttons;  // the buttons held between lines
+  std::vector<PlayEvent>& out;
+  std::string& why;
+
+  void add(PlayEvent::Kind kind, int a, int b) {
+    out.push_back({kind, a, b, 0, {}, line, {}, false});
+  }
+};
+
+int parse_key(LineParse& p) {
+  if (p.args.size() != 2) {
+    p.why = "key takes one key";
+    return 0;
+  }
+  PlayEvent e;
+  if (!parse_key_spec(p.args[1], p.line, e, p.why)) return 0;
+  p.out.push_back(e);
+  return 1;
+}
+
+int parse_type(LineParse& p) {
+  std::string_view rest = std::string_view(p.text).substr(p.text.find("type") + 4);
+  if (!rest.empty()) rest.remove_prefix(1);
+  if (rest.empty()) {
+    p.why = "type needs text";
+    return 0;
+  }
+  for (char c : rest) {
+    PlayEvent e;
+    int shift = 0;
+    int usage = usage_of_char(c, shift);
+    if (!usage || !key_event(usage, shift, p.line, e)) {
+      p.why = "cannot type the character with code " + std::to_string(int(uint8_t(c)));
+      return 0;
+    }
+    p.out.push_back(e);
+  }
+  return 1;
+}
+
+int parse_move(LineParse& p) {
+  long xy[2];
+  if (p.args.size() != 3) {
+    p.why = "move takes X Y";
+    return 0;
+  }
+  if (!parse_points(p.args, 1, 2, xy, p.why)) return 0;
+  p.add(PlayEvent::move, int(xy[0]), int(xy[1]));
+  return 1;
+}
+
+int parse_press_or_release(LineParse& p) {
+  int bit = parse_button(p.args, 1, p.why);
+  if (!bit) return 0;
+  p.buttons = p.args[0] == "press" ? p.buttons | bit : p.buttons & ~bit;
+  p.add(PlayEvent::buttons, p.buttons, 0);
+  return 1;
+}
+
+int parse_click(LineParse& p) {
+  long xy[2];
+  if (!parse_points(p.args, 1, 2, xy, p.why)) return 0;
+  int bit = parse_button(p.args, 3, p.why);
+  if (!bit) return 0;
+  p.add(PlayEvent::move, int(xy[0]), int(xy[1]));
+  p.add(PlayEvent::buttons, p.buttons | bit, 0);
+  p.add(PlayEvent::buttons, p.buttons & ~bit, 0);
+  return 1;
+}
+
+int parse_drag(LineParse& p) {
+  long xy[4];
+  if (!parse_points(p.args, 1, 4, xy, p.why)) return 0;
+  int bit = parse_button(p.args, 5, p.why);
+  if (!bit) return 0;
+  p.add(PlayEvent::move, int(xy[0]), int(xy[1]));
+  p.add(PlayEvent::buttons, p.buttons | bit, 0);
+  long dx = xy[2] - xy[0], dy = xy[3] - xy[1];
+  long steps = (std::max(std::labs(dx), std::labs(dy)) + k_drag_step - 1) / k_drag_step;
+  for (long i = 1; i <= steps; ++i)
+    p.add(PlayEvent::move, int(xy[0] + dx * i / steps), int(xy[1] + dy * i / steps));
+  p.add(PlayEvent::buttons, p.buttons & ~bit, 0);
+  return 1;
+}
+
+int parse_wait(LineParse& p) {
+  long ms = 0;
+  if (p.args.size() != 2 || !parse_int(p.args[1], 0, 3600000, ms)) {
+    p.why = "wait takes milliseconds from 0 to 3600000";
+    return 0;
+  }
+  p.add(PlayEvent::wait, int(ms), 0);
+  return 1;
+}
+
+int parse_shot(LineParse& p) {
+  std::string name = p.args.size() == 2 ? p.args[1] : "";
+  if (name.size() < 5 || upper(name.substr(name.size() - 4)) != ".PNG" ||
+      name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
+    p.why = "shot takes one file name ending in .png, without a folder";
+    return 0;
+  }
+  p.add(PlayEvent::shot, 0, 0);
+  p.out.back().name = name;
+  return 1;
+}
+
+struct PlayVerb {
+  std::string_view name;
+  int (*parse)(LineParse& p);
+};
+
+constexpr PlayVerb k_play_verbs[] = {
+    {"key", parse_key},     {"type", parse_type},   {"move", parse_move},
+    {"press", parse_press_or_release},              {"release", parse_press_or_release},
+    {"click", parse_click}, {"drag", parse_drag},   {"wait", parse_wait},
+    {"shot", parse_shot},
+};
+
+// One script line into events; the last of them carries the line's text.
 int parse_line(const std::string& text, int line, int& buttons, std::vector<PlayEvent>& out,
                std::string& why) {
   std::vector<std::string> args = words_of(text);
-  std::string verb = args[0];
-  auto add = [&](PlayEvent::Kind kind, int a, int b) {
-    out.push_back({kind, a, b, 0, {}, line, {}, false});
-  };
-  if (verb == "key") {
-    if (args.size() != 2) {
-      why = "key takes one key";
-      return 0;
-    }
-    PlayEvent e;
-    if (!parse_key_spec(args[1], line, e, why)) return 0;
-    out.push_back(e);
-  } else if (verb == "type") {
-    std::string_view rest = std::string_view(text).substr(text.find("type") + 4);
-    if (!rest.empty()) rest.remove_prefix(1);
-    if (rest.empty()) {
-      why = "type needs text";
-      return 0;
-    }
-    for (char c : rest) {
-      PlayEvent e;
-      int shift = 0;
-      int usage = usage_of_char(c, shift);
-      if (!usage || !key_event(usage, shift, line, e)) {
-        why = "cannot type the character with code " + std::to_string(int(uint8_t(c)));
-        return 0;
-      }
-      out.push_back(e);
-    }
-  } else if (verb == "move") {
-    long p[2];
-    if (args.size() != 3 || !parse_points(args, 1, 2, p, why)) {
-      if (why.empty()) why = "move takes X Y";
-      return 0;
-    }
-    add(PlayEvent::move, int(p[0]), int(p[1]));
-  } else if (verb == "press" || verb == "release") {
-    int bit = parse_button(args, 1, why);
-    if (!bit) return 0;
-    buttons = verb == "press" ? buttons | bit : buttons & ~bit;
-    add(PlayEvent::buttons, buttons, 0);
-  } else if (verb == "click") {
-    long p[2];
-    if (!parse_points(args, 1, 2, p, why)) return 0;
-    int bit = parse_button(args, 3, why);
-    if (!bit) return 0;
-    add(PlayEvent::move, int(p[0]), int(p[1]));
-    add(PlayEvent::buttons, buttons | bit, 0);
-    add(PlayEvent::buttons, buttons & ~bit, 0);
-  } else if (verb == "drag") {
-    long p[4];
-    if (!parse_points(args, 1, 4, p, why)) return 0;
-    int bit = parse_button(args, 5, why);
-    if (!bit) return 0;
-    add(PlayEvent::move, int(p[0]), int(p[1]));
-    add(PlayEvent::buttons, buttons | bit, 0);
-    long dx = p[2] - p[0], dy = p[3] - p[1];
-    long steps = (std::max(std::labs(dx), std::labs(dy)) + k_drag_step - 1) / k_drag_step;
-    for (long i = 1; i <= steps; ++i)
-      add(PlayEvent::move, int(p[0] + dx * i / steps), int(p[1] + dy * i / steps));
-    add(PlayEvent::buttons, buttons & ~bit, 0);
-  } else if (verb == "wait") {
-    long ms = 0;
-    if (args.size() != 2 || !parse_int(args[1], 0, 3600000, ms)) {
-      why = "wait takes milliseconds from 0 to 3600000";
-      return 0;
-    }
-    add(PlayEvent::wait, int(ms), 0);
-  } else if (verb == "shot") {
-    std::string name = args.size() == 2 ? args[1] : "";
-    if (name.size() < 5 || upper(name.substr(name.size() - 4)) != ".PNG" ||
-        name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
-      why = "shot takes one file name ending in .png, without a folder";
-      return 0;
-    }
-    add(PlayEvent::shot, 0, 0);
-    out.back().name = name;
-  } else {
-    why = "unknown event '" + verb + "'";
-    return 0;
+  LineParse p{text, args, line, buttons, out, why};
+  for (const PlayVerb& verb : k_play_verbs) {
+    if (verb.name != args[0]) continue;
+    if (!verb.parse(p)) return 0;
+    out.back().last_of_line = true;
+    out.back().text = text;
+    return 1;
   }
-  out.back().last_of_line = true;
-  out.back().text = text;
-  return 1;
+  why = "unknown event '" + args[0] + "'";
+  return 0;
 }
 
 }  // namespace
@@ -652,18 +702,19 @@ int run_play(std::span<char* const> argv) {
   }
   std::string dir = args.value("--dir", ".");
   g_play.shots = absolute_folder(args.value("--shots", dir));
+  std::error_code ec;
+  if (!fs::is_directory(g_play.shots, ec))
+    return usage_error("play", "no folder " + args.value("--shots", dir) + " for the shots");
   std::string log_name = args.value("--log");
   FILE* log = nullptr;
   if (log_name == "-") {
     log = stdout;
   } else if (!log_name.empty()) {
-    std::error_code ec;
     log = std::fopen(fs::absolute(log_name, ec).c_str(), "w");
     if (!log) return usage_error("play", "cannot write the log " + log_name);
   }
   g_play.log = log;
 
-  std::error_code ec;
   fs::path old_cwd = fs::current_path(ec);
   fs::current_path(dir, ec);
   if (ec) {
