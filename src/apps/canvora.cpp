@@ -1,10 +1,5 @@
-// canvora: the interactive editor.
+// canvora [-nmz] [input-file]: the interactive editor.
 
-#include <cstdio>
+#include "shell/startup.h"
 
-int main() {
-  std::fprintf(stderr,
-               "canvora: the interactive editor is not built yet.\n"
-               "Use 'vgx help' to see what the vgx companion can do with a script.\n");
-  return 1;
-}
+int main(int argc, char** argv) { return run_editor(argc, argv); }

@@ -26,6 +26,8 @@ constexpr Verb k_verbs[] = {
      "replay FILE as the editor first shows it and write the screen as a PNG", run_render},
     {"view", "view FILE [--scale N] [--aspect]",
      "show FILE in a window; F10 redraws, Shift-F10 steps, Escape quits", run_view},
+    {"play", "play SCRIPT [--dir DIR] [--shots DIR] [--log FILE] [--timeout S] [-- ARGS...]",
+     "run the editor with ARGS on a script of keys, clicks, waits and shots", run_play},
 };
 }  // namespace
 

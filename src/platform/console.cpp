@@ -16,9 +16,17 @@ constexpr int k_ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 int g_color = 7;
 int g_background = 0;
 
+ConsoleHooks g_hooks{};
+
 int is_terminal(FILE* stream) { return isatty(fileno(stream)); }
 
 }  // namespace
+
+ConsoleHooks set_console_hooks(ConsoleHooks hooks) {
+  ConsoleHooks previous = g_hooks;
+  g_hooks = hooks;
+  return previous;
+}
 
 void console_set_color(int color) { g_color = color & 15; }
 void console_set_background(int color) { g_background = color & 7; }
@@ -31,6 +39,10 @@ std::string console_escape(int fg, int bg) {
 }
 
 int console_write(FILE* stream, const std::string& text) {
+  if (g_hooks.write) {
+    g_hooks.write(stream, text);
+    return int(text.size());
+  }
   if (is_terminal(stream)) {
     std::string out = console_escape(g_color, g_background) + text + "\x1b[0m";
     std::fputs(out.c_str(), stream);
@@ -59,12 +71,17 @@ int console_printf(FILE* stream, const char* format, ...) {
 }
 
 void console_clear(FILE* stream) {
+  if (g_hooks.clear) {
+    g_hooks.clear();
+    return;
+  }
   if (!is_terminal(stream)) return;
   std::fputs("\x1b[0m\x1b[2J\x1b[H", stream);
   std::fflush(stream);
 }
 
 int console_wait_key() {
+  if (g_hooks.wait_key) return g_hooks.wait_key();
   if (!isatty(STDIN_FILENO)) return -1;
   termios saved;
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return -1;

@@ -23,6 +23,18 @@ void console_clear(FILE* stream);  // clears the terminal screen; nothing on a f
 // Without a terminal on standard input it returns -1 at once.
 int console_wait_key();
 
+// Where the console goes instead of the terminal: a scripted run logs its output and answers
+// its key waits from the script; a run without a terminal shows it in the window. Null members
+// keep the terminal's own behaviour.
+struct ConsoleHooks {
+  void (*write)(FILE* stream, const std::string& text);  // text already in the current colours
+  void (*clear)();
+  int (*wait_key)();  // a key's character, or -1 when none can come
+};
+
+// Installs hooks and returns the previous ones.
+ConsoleHooks set_console_hooks(ConsoleHooks hooks);
+
 // The escape sequence that selects text colour fg (0-15) on background bg (0-7).
 std::string console_escape(int fg, int bg);
 

@@ -4,17 +4,15 @@
 
 namespace platform {
 
-// 1 when the window is being closed or no input can arrive any more: a wait would never end.
-int input_over();
-
 // Waits until the left button is pressed (and then released) or a key arrives, and removes
 // the key. Returns 1 when the key was Escape or the window is being closed, else 0.
 int wait_click_or_key();
 
-// 1 when waiting for more input would hang: the window is closing or no input can arrive.
-int input_wait_over();
+// 1 when the window is being closed or no input can arrive any more: a wait would never end.
+int input_over();
+int input_wait_over();  // the same
 
-// Waits until the left button is up, or until input_wait_over.
+// Waits until the left button is up, or until input_over.
 void wait_left_release();
 
 // Called by a polling loop in a pass where nothing happened: lets up to k_idle_wait_ms pass on

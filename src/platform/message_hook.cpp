@@ -18,6 +18,7 @@ constexpr int k_box_width = 60;   // and shows at most this many
 constexpr int k_error_buffer = 256;
 
 MessageOutput g_output{};
+MessageWatcher g_watcher = nullptr;
 const char* g_detail = "";
 
 // The console defaults keep the colours of the text-mode error screens: light red labels,
@@ -59,6 +60,16 @@ void sys_error_to_stderr(const char* text, const char* system_text) {
 }
 
 }  // namespace
+
+MessageWatcher set_message_watcher(MessageWatcher watcher) {
+  MessageWatcher previous = g_watcher;
+  g_watcher = watcher;
+  return previous;
+}
+
+void note_message_shown(const char* kind, int topic, const char* text) {
+  if (g_watcher) g_watcher(kind, topic, text);
+}
 
 MessageOutput set_message_output(MessageOutput out) {
   MessageOutput old = g_output;

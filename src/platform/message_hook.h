@@ -13,6 +13,13 @@ struct MessageOutput {
   void (*sys_error)(const char* text, const char* system_text);
 };
 
+// Who is told of each message box, question and prompt the screen shows, with its help topic
+// and text (kind "message", "question" or "prompt"); a scripted run logs them. Null: nobody.
+using MessageWatcher = void (*)(const char* kind, int topic, const char* text);
+MessageWatcher set_message_watcher(MessageWatcher watcher);
+// Tells the watcher; the message boxes call it as they open.
+void note_message_shown(const char* kind, int topic, const char* text);
+
 // Installs out and returns the previous output.
 MessageOutput set_message_output(MessageOutput out);
 // The stderr output that a null member stands for, each member set.

@@ -116,7 +116,7 @@ void drag_toolbox(int px, int py) {
   xor_outline(left, top);
   int x = px, y = py;
   while (platform::mouse_read(x, y) & platform::k_button_left) {
-    if (platform::input_wait_over()) break;
+    if (platform::input_over()) break;
     if (x - dx == left && y - dy == top) continue;
     xor_outline(left, top);
     left = x - dx;
@@ -138,7 +138,7 @@ int track_button(int button) {
   toolbox_highlight(button);
   int x = 0, y = 0;
   while (platform::mouse_read(x, y) & platform::k_button_left) {
-    if (platform::input_wait_over()) break;
+    if (platform::input_over()) break;
   }
   if (button_at(x, y) == button) return 1;
   toolbox_highlight(before);

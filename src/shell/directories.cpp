@@ -11,6 +11,7 @@
 #include "platform/data_dir.h"
 #include "platform/dos_files.h"
 #include "platform/message_hook.h"
+#include "platform/speaker.h"
 #include "util/utility.h"
 
 namespace {
@@ -95,7 +96,123 @@ std::string data_directory() {
   return dir;
 }
 
+// --- Checking the layout -------------------------------------------------------------------
+
+constexpr int k_max_components = 64;
+
+DirectoryCheckMode g_check_mode = check_ask;
+
+void say(const char* format, const char* text) { platform::console_printf(stdout, format, text); }
+
+// The prefixes of dir from its first component to its last ("A\B\" gives "A", "A\B"), the
+// drive or root kept at the front.
+std::vector<std::string> path_prefixes(const std::string& dir) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  if (dir.size() >= 2 && dir[1] == ':') start = 2;
+  while (start < dir.size() && (dir[start] == '\\' || dir[start] == '/')) ++start;
+  for (size_t i = start; i < dir.size() && out.size() < k_max_components; ++i) {
+    bool separator = dir[i] == '\\' || dir[i] == '/';
+    if (separator && i > start) out.push_back(dir.substr(0, i));
+    if (separator) start = i + 1;
+  }
+  if (start < dir.size() && out.size() < k_max_components) out.push_back(dir);
+  return out;
+}
+
+void ask_about(const std::string& prefix) {
+  platform::console_clear(stdout);
+  say("%s", "Your directory configuration is incomplete.  In order for Canvora to\n");
+  say("%s", "operate properly, the following directory must exist:\n\n\n");
+  say("         %s\n\n\n\n\n\n", prefix.c_str());
+  say("%s", "Do you wish to:  (C)reate it, \n");
+  say("%s", "                 (M)ake all necessary directories, or\n");
+  say("%s", "                 (S)kip configuration? ");
+}
+
+// The user's answer: 'C', 'M' or 'S'. Other keys beep; a console without keys answers 'S'.
+int answer_key() {
+  while (true) {
+    int key = platform::console_wait_key();
+    if (key < 0) return 'S';
+    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+    if (key == 'C' || key == 'M' || key == 'S') return key;
+    platform::beep_short();
+  }
+}
+
+// 1 when prefix was made; otherwise the failure was shown and the mode is ask again.
+int create_asked(const std::string& prefix) {
+  if (platform::dos_mkdir(prefix)) {
+    platform::console_clear(stdout);
+    return 1;
+  }
+  say("\n\nCould not create directory %s\n\n", prefix.c_str());
+  say("%s", "Hit any key to continue: ");
+  platform::console_wait_key();
+  g_check_mode = check_ask;
+  return 0;
+}
+
+// One missing prefix: 1 when it exists afterwards. On 0 the mode tells why: skipped by the
+// user, or ask again after a failed creation.
+int make_prefix(const std::string& prefix) {
+  if (g_check_mode == check_make_all) {
+    if (platform::dos_mkdir(prefix)) {
+      say("Directory was made: %s\n", prefix.c_str());
+      return 1;
+    }
+    say("Directory NOT made: %s\n", prefix.c_str());
+    g_check_mode = check_ask;
+    return 0;
+  }
+  ask_about(prefix);
+  switch (answer_key()) {
+    case 'C':
+      return create_asked(prefix);
+    case 'M':
+      platform::console_clear(stdout);
+      g_check_mode = check_make_all;
+      return create_asked(prefix);
+    default:
+      g_check_mode = check_skipped;
+      platform::console_clear(stdout);
+      return 0;
+  }
+}
+
+int check_one_directory(const char* entry) {
+  std::string dir = dir_only(entry);
+  if (dir.empty() || platform::dos_dir_exists(dir)) return 1;
+  if (g_check_mode != check_make_all) platform::console_clear(stdout);
+  for (const std::string& prefix : path_prefixes(dir))
+    if (!platform::dos_dir_exists(prefix) && !make_prefix(prefix)) return 0;
+  return 1;
+}
+
+// 1 when every directory of the list passed.
+int check_list(const LinkedList& list) {
+  for (ListNode* node = list.head; node; node = node->next)
+    if (!check_one_directory(static_cast<const char*>(node->payload))) return 0;
+  return 1;
+}
+
 }  // namespace
+
+int check_directories() {
+  g_check_mode = check_ask;
+  bool made_all = false;
+  for (int kind = 0; kind < directory_kind_count; ++kind) {
+    if (!check_list(search_lists[kind])) return g_check_mode == check_skipped ? 1 : 0;
+    made_all = made_all || g_check_mode == check_make_all;
+  }
+  if (made_all) {
+    say("%s", "\nHit any key to continue: ");
+    platform::console_wait_key();
+    platform::console_clear(stdout);
+  }
+  return 1;
+}
 
 int read_directory_config() {
   if (FILE* file = platform::dos_fopen_regular("CANVORA.DIR", "r")) {
@@ -124,12 +241,12 @@ void clear_directory_config() {
 }
 
 FILE* open_scene_file(char* name, size_t size) {
-  if (FILE* file = platform::dos_fopen(name, "r")) return file;
+  if (FILE* file = platform::dos_fopen_regular(name, "r")) return file;
   std::string bare = name_only(name);
   if (bare.size() >= size) return nullptr;
   std::vector<char> trial(size);
   std::memcpy(trial.data(), bare.c_str(), bare.size() + 1);
-  FILE* file = open_on_search_path(&search_lists[dir_scripts], trial.data(), size, "r");
+  FILE* file = open_regular_on_search_path(&search_lists[dir_scripts], trial.data(), size, "r");
   if (file) std::memcpy(name, trial.data(), size);
   return file;
 }

@@ -41,10 +41,22 @@ inline constexpr int exit_unknown_specifier = 45;
 // on the console, after which it has waited for a key).
 int read_directory_config();
 
+// How check_directories treats a missing directory: ask the user, make every missing one
+// without asking (after "M"), or leave them (after "S").
+enum DirectoryCheckMode { check_ask, check_make_all, check_skipped };
+
+// Checks that every directory of every search list exists, the configuration list last, and
+// offers on the console to create each missing one, prefix by prefix: (C)reate it, (M)ake all
+// necessary directories, or (S)kip configuration. Returns 0 when a directory could not be
+// created (start-up then ends with code 11), otherwise 1 (also after Skip). A console that
+// can give no key (no terminal) counts as Skip.
+int check_directories();
+
 // Empties every search list (before reading the configuration again, and at shutdown).
 void clear_directory_config();
 
 // Opens a scene named by the user for reading as text: as given, else its name and extension
-// along the scripts search list. On success name holds the path opened (size bytes of room).
+// along the scripts search list. Only a regular file (or a link to one) opens, so that a FIFO
+// or a device under the name is never waited on. On success name holds the path opened (size bytes of room).
 // Null when neither works.
 FILE* open_scene_file(char* name, size_t size);

@@ -18,6 +18,8 @@
 #include "render/toolbox.h"
 #include "scene/command_table.h"
 #include "scene/scene.h"
+#include "shell/project_commands.h"
+#include "shell/setup_file.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 
@@ -65,6 +67,8 @@ void fill_toggle(int) {
 }
 
 void redraw(int step) { RedrawScene(step); }
+void save_setup(int) { save_setup_command(); }
+void exit_command(int) { exit_program(); }
 
 void reset_mouse_borders(int) {
   drawing_state.mouse_borders = {0, int16_t(gfx::getmaxx()), 0, int16_t(gfx::getmaxy())};
@@ -103,6 +107,7 @@ void reset_windows(int) {
 
 void help_topic(int topic) { ui::show_help_topic(topic); }
 void current_help(int) { ui::show_help_topic(50 + current_tool.id); }
+void help_on_menus(int) { ui::help_on_menus(); }
 
 // --- Guards: checks a command makes before it runs; 0 refuses it after telling why.
 
@@ -184,18 +189,18 @@ constexpr CommandDef k_commands[] = {
     {Cmd::resize_text,          "Resize Text",                 pending,             nullptr},
     {Cmd::help_topic,           "help topic",                  help_topic,          nullptr},
     {Cmd::current_help,         "Current Help",                current_help,        nullptr},
-    {Cmd::help_on_menus,        "Help on Menus",               pending,             nullptr},
+    {Cmd::help_on_menus,        "Help on Menus",               help_on_menus, nullptr},
     {Cmd::system_info,          "System Info",                 pending,             nullptr},
     {Cmd::new_scene,            "New Scene",                   pending,             nullptr},
     {Cmd::load_scene,           "Load Scene",                  pending,             nullptr},
     {Cmd::save_scene,           "Save Scene",                  pending,             nullptr},
     {Cmd::load_icon,            "Load Icon",                   pending,             nullptr},
     {Cmd::load_edit_icon,       "Load/Edit Icon",              pending,             nullptr},
-    {Cmd::save_setup,           "Save Setup",                  pending,             nullptr},
+    {Cmd::save_setup,           "Save Setup",                  save_setup,             nullptr},
     {Cmd::scene_options,        "Scene Output Options",        pending,             nullptr},
     {Cmd::optimize_scene,       "Optimize Scene",              pending,             nullptr},
     {Cmd::save_and_exit,        "Save & Exit",                 pending,             nullptr},
-    {Cmd::exit,                 "Exit",                        pending,             nullptr},
+    {Cmd::exit,                 "Exit",                        exit_command,             nullptr},
     {Cmd::font_style,           "Font Style",                  pending,             nullptr},
     {Cmd::font_size,            "Font Size",                   pending,             nullptr},
     {Cmd::font_style_and_size,  "Font Style and Font Size",    pending,             nullptr},

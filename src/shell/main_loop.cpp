@@ -36,9 +36,7 @@ void confine_to_mouse_borders() {
 void menu_pass() {
   platform::mouse_full_limits();
   int menu = -1, item = -1;
-  const int picked = ui::menubar_run(menu, item);
-  RefreshStatusBar();
-  if (picked) dispatch_menu(menu, item);
+  if (ui::menubar_run(menu, item)) dispatch_menu(menu, item);
   confine_to_mouse_borders();
 }
 
@@ -65,7 +63,7 @@ int mouse_pass() {
 int main_loop_pass() {
   const int key = key_pass();
   const int mouse = mouse_pass();
-  if (platform::input_wait_over() && !platform::bios_key_waiting()) return 0;
+  if (platform::input_over() && !platform::bios_key_waiting()) return 0;
   if (!key && !mouse) platform::wait_idle();
   return 1;
 }

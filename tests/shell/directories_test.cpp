@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/data_dir.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/headless.h"
 #include "platform/message_hook.h"
 #include "support/scratch_dir.h"
 
@@ -141,6 +145,137 @@ TEST_F(DirectoryConfig, ScenesAreOpenedAsNamedElseAlongTheScriptsList) {
     EXPECT_STREQ(word, c.content);
     std::fclose(f);
   }
+}
+
+// The console of the layout check: keys come from a list (-1 once it is used up), output and
+// clears are recorded.
+std::string g_console;
+std::string g_keys;
+size_t g_next_key = 0;
+void console_write(FILE*, const std::string& text) { g_console += text; }
+void console_clear() { g_console += "<clear>"; }
+int console_key() { return g_next_key < g_keys.size() ? g_keys[g_next_key++] : -1; }
+
+class LayoutCheck : public DirectoryConfig {
+ protected:
+  void SetUp() override {
+    DirectoryConfig::SetUp();
+    platform::headless_install();
+    old_hooks = platform::set_console_hooks({console_write, console_clear, console_key});
+    g_console.clear();
+  }
+  void TearDown() override {
+    platform::set_console_hooks(old_hooks);
+    platform::set_backend(nullptr);
+    DirectoryConfig::TearDown();
+  }
+  // Every default directory but those in missing exists.
+  void make_defaults_except(const std::vector<std::string>& missing) {
+    for (int kind = 0; kind < dir_config; ++kind) {
+      std::string dir = DirectoryKinds[kind].default_dir;
+      dir.pop_back();
+      if (std::find(missing.begin(), missing.end(), dir) == missing.end()) fs::create_directory(dir);
+    }
+  }
+  int check(const std::string& keys) {
+    g_keys = keys;
+    g_next_key = 0;
+    return check_directories();
+  }
+  platform::ConsoleHooks old_hooks{};
+};
+
+const std::string k_question_end = "(S)kip configuration? ";
+
+TEST_F(LayoutCheck, AnswersToAMissingDirectory) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> missing;
+    std::string keys;
+    int result;
+    std::vector<std::string> made;  // directories that exist afterwards
+    std::vector<std::string> absent;
+    int questions;
+    int short_beeps;
+  };
+  const Case cases[] = {
+      {"nothing missing", {}, "", 1, {}, {}, 0, 0},
+      {"create", {"ICONS"}, "c", 1, {"ICONS"}, {}, 1, 0},
+      {"wrong keys beep first", {"ICONS"}, "x?C", 1, {"ICONS"}, {}, 1, 2},
+      {"create each in turn", {"ICONS", "GRIDS"}, "Cc", 1, {"ICONS", "GRIDS"}, {}, 2, 0},
+      {"skip leaves the rest", {"ICONS", "GRIDS"}, "s", 1, {}, {"ICONS", "GRIDS"}, 1, 0},
+      {"make all asks once", {"VGX", "ICONS", "GRIDS"}, "mk", 1, {"VGX", "ICONS", "GRIDS"}, {}, 1, 0},
+      {"no keys at all count as skip", {"ICONS"}, "", 1, {}, {"ICONS"}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::ScratchDir fresh;
+    fs::current_path(fresh.root);
+    clear_directory_config();
+    ASSERT_EQ(read_directory_config(), 0);
+    make_defaults_except(c.missing);
+    g_console.clear();
+    size_t tones = platform::headless_tones().size();
+    EXPECT_EQ(check(c.keys), c.result);
+    for (const std::string& d : c.made) EXPECT_TRUE(fs::is_directory(d)) << d;
+    for (const std::string& d : c.absent) EXPECT_FALSE(fs::exists(d)) << d;
+    int questions = 0;
+    for (size_t at = 0; (at = g_console.find(k_question_end, at)) != std::string::npos; ++at)
+      ++questions;
+    EXPECT_EQ(questions, c.questions) << g_console;
+    EXPECT_EQ(int(platform::headless_tones().size() - tones), c.short_beeps);
+  }
+  fs::current_path(root);
+}
+
+TEST_F(LayoutCheck, TheQuestionNamesEachMissingPrefixInTurn) {
+  write_config("ICONS: ART\\SET\\ICONS\n");
+  ASSERT_EQ(read_directory_config(), 0);
+  make_defaults_except({});
+  EXPECT_EQ(check("CCC"), 1);
+  EXPECT_TRUE(fs::is_directory("ART/SET/ICONS"));
+  EXPECT_EQ(g_console.find("<clear><clear>Your directory configuration is incomplete.  In order "
+                           "for Canvora to\noperate properly, the following directory must "
+                           "exist:\n\n\n         ART\n\n\n\n\n\nDo you wish to:  (C)reate it, \n"
+                           "                 (M)ake all necessary directories, or\n"
+                           "                 (S)kip configuration? <clear>"),
+            0u)
+      << g_console;
+  EXPECT_NE(g_console.find("         ART\\SET\n"), std::string::npos);
+  EXPECT_NE(g_console.find("         ART\\SET\\ICONS\n"), std::string::npos);
+}
+
+TEST_F(LayoutCheck, MakeAllReportsEachDirectoryAndWaitsAtTheEnd) {
+  ASSERT_EQ(read_directory_config(), 0);
+  make_defaults_except({"VGX", "PATTERNS", "GRIDS"});
+  EXPECT_EQ(check("Mx"), 1);
+  std::string tail = g_console.substr(g_console.rfind(k_question_end) + k_question_end.size());
+  EXPECT_EQ(tail,
+            "<clear><clear>Directory was made: PATTERNS\nDirectory was made: GRIDS\n"
+            "\nHit any key to continue: <clear>");
+  EXPECT_TRUE(fs::is_directory("VGX"));
+}
+
+// A file where a directory must go: the creation fails and start-up must stop.
+TEST_F(LayoutCheck, ACreationThatFailsStopsTheCheck) {
+  ASSERT_EQ(read_directory_config(), 0);
+  make_defaults_except({"ICONS", "GRIDS"});
+  std::ofstream("ICONS") << "not a directory";
+  EXPECT_EQ(check("Cx"), 0);
+  EXPECT_NE(g_console.find("\n\nCould not create directory ICONS\n\nHit any key to continue: "),
+            std::string::npos)
+      << g_console;
+  EXPECT_FALSE(fs::exists("GRIDS"));
+
+  fs::remove("ICONS");
+  make_defaults_except({"PATTERNS", "GRIDS"});
+  fs::remove("PATTERNS");
+  fs::remove("GRIDS");
+  std::ofstream("GRIDS") << "not a directory";
+  g_console.clear();
+  EXPECT_EQ(check("M"), 0);
+  EXPECT_NE(g_console.find("Directory NOT made: GRIDS\n"), std::string::npos) << g_console;
+  EXPECT_TRUE(fs::is_directory("PATTERNS"));
 }
 
 }  // namespace

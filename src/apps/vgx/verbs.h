@@ -64,6 +64,7 @@ int run_write(std::span<char* const> argv);
 int run_optimize(std::span<char* const> argv);
 int run_render(std::span<char* const> argv);
 int run_view(std::span<char* const> argv);
+int run_play(std::span<char* const> argv);
 
 // The command letters of a kind ("R", "1I"), with the escape of rows 54 and 59 shown as "ESC".
 std::string command_letters(int kind);

@@ -1,0 +1,99 @@
+#include "shell/project_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/message_hook.h"
+#include "scene/command_table.h"
+#include "scene/scene.h"
+#include "shell/leave.h"
+#include "shell/startup.h"
+#include "ui/background.h"
+#include "ui/draw.h"
+#include "ui/message_box.h"
+
+namespace {
+
+std::vector<std::string> g_shown;
+void watch(const char* kind, int topic, const char* text) {
+  g_shown.push_back(std::string(kind) + " " + std::to_string(topic) + " " + text);
+}
+
+const std::string k_save = "question 347 Save file before exiting?";
+const std::string k_leave = "question 348       Exit to DOS?       ";
+
+// Exit with the scene as given and the answers as keys: whether the editor ended, and what
+// was asked.
+struct ExitRun {
+  bool left;
+  size_t beeps;
+};
+
+ExitRun run_exit(int objects, int modified, const std::string& keys) {
+  reset_global_state();
+  gfx::initgraph();
+  platform::headless_install();
+  platform::toolkit_state_reset();
+  ui::toolkit_drawing_reset();
+  ui::clipbuf_create();
+  ui::graphics_active = true;
+  for (int i = 0; i < objects; ++i) scene_add_bare(kind_erase_text);
+  scene_modified = modified;
+  for (char k : keys) {
+    if (k == '\r') platform::headless_key(platform::k_scan_enter, '\r');
+    else if (k == 27) platform::headless_key(platform::k_scan_escape, 27);
+    else platform::headless_key(k == 'y' ? 0x15 : 0x31, k);
+  }
+  g_shown.clear();
+  ExitRun run{false, 0};
+  testing::internal::CaptureStdout();
+  try {
+    exit_program();
+  } catch (const ProgramExit& exit) {
+    run.left = exit.code == 0;
+  }
+  testing::internal::GetCapturedStdout();
+  run.beeps = platform::headless_tones().size();
+  ui::graphics_active = false;
+  scene_clear();
+  return run;
+}
+
+TEST(ExitProgram, AsksWhatTheSceneNeedsAndLeavesOnlyOnYes) {
+  platform::MessageWatcher old = platform::set_message_watcher(watch);
+  struct Case {
+    const char* what;
+    int objects, modified;
+    std::string keys;
+    bool left;
+    std::vector<std::string> asked;
+    size_t beeps;
+  };
+  const Case cases[] = {
+      {"empty scene: no question", 0, 0, "", true, {}, 0},
+      {"unmodified: Exit to DOS, default YES", 3, 0, "\r", true, {k_leave}, 0},
+      {"unmodified, NO stays", 3, 0, "n", false, {k_leave}, 0},
+      {"unmodified, Escape stays", 3, 0, "\x1b", false, {k_leave}, 0},
+      {"declined save proposes NO", 3, 1, "n\r", false, {k_save, k_leave}, 0},
+      {"declined save, then YES", 3, 1, "ny", true, {k_save, k_leave}, 0},
+      {"save question defaults to YES, whose save fails", 3, 1, "\r", false, {k_save}, 1},
+      {"Escape at the save question ends the command", 3, 1, "\x1b", false, {k_save}, 0},
+      {"modified but empty: no second question", 0, 1, "n", true, {k_save}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExitRun run = run_exit(c.objects, c.modified, c.keys);
+    EXPECT_EQ(run.left, c.left);
+    EXPECT_EQ(g_shown, c.asked);
+    EXPECT_EQ(run.beeps, c.beeps);
+  }
+  platform::set_message_watcher(old);
+  platform::set_backend(nullptr);
+}
+
+}  // namespace

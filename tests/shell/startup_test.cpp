@@ -1,0 +1,90 @@
+// The editor run in this process on the headless backend, for the ends a script cannot reach:
+// no mouse, and the window being closed.
+
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/message_hook.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> g_shown;
+void watch(const char* kind, int topic, const char* text) {
+  g_shown.push_back(std::string(kind) + " " + std::to_string(topic) + " " + text);
+}
+
+class EditorRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(scratch.root.empty());
+    for (const char* d : {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS",
+                          "GRIDS"})
+      fs::create_directory(fs::path(scratch.root) / d);
+    scratch.put("CANVORA.DIR", std::string("CONFIG: ") + CANVORA_DATA_DIR + "/\n");
+    scratch.put("VGX/ONE.VGX", "!|L00001010\n");
+    old_cwd = fs::current_path();
+    fs::current_path(scratch.root);
+    platform::headless_install();
+    g_shown.clear();
+    old_watcher = platform::set_message_watcher(watch);
+  }
+  void TearDown() override {
+    platform::set_message_watcher(old_watcher);
+    platform::set_backend(nullptr);
+    fs::current_path(old_cwd);
+  }
+  // run_editor with args; out gets what it printed.
+  int run(std::vector<std::string> args, std::string& out) {
+    args.insert(args.begin(), "canvora");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = run_editor(int(argv.size()), argv.data());
+    out = testing::internal::GetCapturedStdout();
+    out += testing::internal::GetCapturedStderr();
+    return code;
+  }
+
+  test_support::ScratchDir scratch;
+  fs::path old_cwd;
+  platform::MessageWatcher old_watcher = nullptr;
+};
+
+TEST_F(EditorRun, WithoutAMouseItStopsWithTenBeforeTheBanner) {
+  platform::headless_set_mouse_installed(0);
+  std::string out;
+  EXPECT_EQ(run({"-m", "-n"}, out), 10);
+  EXPECT_NE(out.find("\nNo mouse was found.\n\nHit any key to quit: "), std::string::npos) << out;
+  EXPECT_EQ(out.find("CANVORA.EXE"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists("CANVORA.CNF"));
+}
+
+TEST_F(EditorRun, ClosingTheWindowRunsExit) {
+  // An empty scene leaves without a question, with the farewell.
+  platform::headless_close(50);
+  std::string out;
+  EXPECT_EQ(run({"-n"}, out), 0);
+  EXPECT_TRUE(g_shown.empty());
+  EXPECT_NE(out.find("Thank you for using Canvora"), std::string::npos) << out;
+
+  // With a scene the question comes; NO keeps the editor, which ends once input is over.
+  platform::headless_install();
+  platform::headless_close(50);
+  platform::headless_key(0x31, 'n', 200);
+  EXPECT_EQ(run({"ONE"}, out), 0);
+  EXPECT_EQ(g_shown, std::vector<std::string>{"question 348       Exit to DOS?       "});
+}
+
+}  // namespace
