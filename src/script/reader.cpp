@@ -1,5 +1,6 @@
 #include "script/reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos_files.h"
@@ -7,7 +8,6 @@
 #include "scene/command_table.h"
 #include "scene/scene.h"
 #include "script/output_options.h"
-#include "script/read_ahead.h"
 #include "util/utility.h"
 
 ScriptReader reader{};
@@ -166,56 +166,45 @@ void follow_command(FollowedState& f, int kind, const int16_t* v) {
   if (row.follow) row.follow(f, v);
 }
 
-// One command read, from a line read here or read ahead.
-struct CommandRead {
-  int kind;
-  int count;
-  const int16_t* values;
-  const char* text;  // "" when the command has none
-  const char* at;    // the command in its line, for reports
-};
+// 1 when a command that failed to read at rest (up to the line's end) is worth reporting: not
+// only blanks, and not the lone "|" that ends lines whose last text would otherwise lose its
+// final character.
+int reports_bad_command(const char* rest) {
+  return rest[std::strspn(rest, " \t")] != '\0' && std::strcmp(rest, "|") != 0;
+}
 
-// The two kinds that set an output option instead of making an object as one of the file's
-// first two commands.
-bool sets_head_option(int kind) { return kind == kind_kill_fields || kind == kind_reset_windows; }
-
-// Creates what one command read stands for.
-void create_object(const CommandRead& c) {
+// Makes what one command read stands for: its object, an output option at the file's head, or
+// nothing. at is the command in its line, for reports.
+void create_object(int kind, const ParsedCommand& c, const char* at) {
   bool at_head = reader.command_count <= 2;
-  if (c.kind == kind_kill_fields && at_head) {
+  if (kind == kind_kill_fields && at_head) {
     set_kill_fields(setup, true);
     return;
   }
-  if (c.kind == kind_reset_windows && at_head) {
+  if (kind == kind_reset_windows && at_head) {
     setup.reset_windows = 1;
     return;
   }
-  switch (k_reading.rows[c.kind].creates) {
+  switch (k_reading.rows[kind].creates) {
     case Creates::nothing:
       break;
     case Creates::text:
-      scene_add_text(c.kind, c.text, -1);
+      scene_add_text(kind, c.text, -1);
       break;
     case Creates::command:
-      scene_add_command(c.kind, c.count, c.values, c.text);
+      scene_add_command(kind, c.count, c.values, c.text);
       break;
     case Creates::values:
-      scene_add_values(c.kind, c.count, c.values);
+      scene_add_values(kind, c.count, c.values);
       break;
     case Creates::region:
       if (reader.regions < max_mouse_regions && c.text[0] != '\0') {
-        if (scene_add_command(c.kind, c.count, c.values, c.text)) ++reader.regions;
+        if (scene_add_command(kind, c.count, c.values, c.text)) ++reader.regions;
       } else {
-        report_drop(drop_extra_region, c.at);
+        report_drop(drop_extra_region, at);
       }
       break;
   }
-}
-
-void take_command(const CommandRead& c) {
-  ++reader.command_count;
-  create_object(c);
-  follow_command(reader.follow, c.kind, c.values);
 }
 
 // Reads the commands of a command line, from the character after its introducer.
@@ -228,8 +217,9 @@ void read_command_line(const char* commands) {
       if (reports_bad_command(at)) report_drop(drop_bad_command, at);
       return;
     }
-    const ParsedCommand& c = reader.command;
-    take_command(CommandRead{kind, c.count, c.values, c.text, at});
+    ++reader.command_count;
+    create_object(kind, reader.command, at);
+    follow_command(reader.follow, kind, reader.command.values);
   }
 }
 
@@ -295,99 +285,104 @@ void note_head_options(const char* first_line) {
   if (first_line[1] == '\r' || first_line[1] == '\n') setup.leading_line_end = 1;
 }
 
-// Builds on lane, as create_object would make it, what one command stands for.
-int build_object(StoreLane* lane, LinkedList& batch, int kind, const ParsedCommand& c) {
-  const char* text = c.has_text ? c.text : "";
-  switch (k_reading.rows[kind].creates) {
-    case Creates::nothing:
-      return 1;
-    case Creates::text:
-      return lane_add_object(lane, &batch, kind, -1, 0, nullptr, text);
-    case Creates::command:
-      return lane_add_object(lane, &batch, kind, c.count, c.count, c.values,
-                             text[0] ? text : nullptr);
-    case Creates::values:
-      return lane_add_object(lane, &batch, kind, c.count, c.count, c.values, nullptr);
-    case Creates::region:
-      break;  // runs hold no regions: a report may quote them
-  }
-  return 0;
+// The file's bytes arrive in large blocks and physical lines are cut from them here, which
+// saves the stream's locking and copying for every line.
+struct LineSource {
+  FILE* file;
+  size_t pos;  // block[pos, length) is unread
+  size_t length;
+  bool file_ended;  // the stream said end of file or error
+  bool has_nul;     // the block holds a NUL byte, which ends the line it is in early
+  char block[65536];
+};
+
+// Refills an empty block; 0 when the stream has nothing more.
+int refill(LineSource& from) {
+  if (from.file_ended) return 0;
+  from.pos = 0;
+  from.length = std::fread(from.block, 1, sizeof from.block, from.file);
+  if (from.length < sizeof from.block) from.file_ended = true;
+  from.has_nul = std::memchr(from.block, '\0', from.length) != nullptr;
+  return from.length > 0;
 }
 
-// On a helper's thread: the object of one command of a run, and what it leaves behind.
-int build_command(StoreLane* lane, int kind, const ParsedCommand& c, BuiltRun& run) {
-  if (!build_object(lane, run.objects, kind, c)) return 0;
-  follow_command(run.follow, kind, c.values);
-  run.sets_head_option |= sets_head_option(kind);
+// Nothing left to read: what a stream's end-of-file flag says after the last byte was taken.
+bool source_ended(LineSource& from) { return from.pos == from.length && !refill(from); }
+
+// Reads like fgets: at most size - 1 characters, up to and including a line end, then a
+// terminator. Returns the length strlen would give the result, or -1 when nothing was read.
+ptrdiff_t read_physical_line(LineSource& from, char* out, size_t size) {
+  size_t room = size - 1;
+  size_t n = 0;
+  bool has_nul = false;
+  while (n < room) {
+    if (from.pos == from.length && !refill(from)) break;
+    has_nul |= from.has_nul;
+    size_t span = std::min(from.length - from.pos, room - n);
+    const char* start = from.block + from.pos;
+    const void* end = std::memchr(start, '\n', span);
+    if (end) span = size_t(static_cast<const char*>(end) - start) + 1;
+    std::memcpy(out + n, start, span);
+    n += span;
+    from.pos += span;
+    if (end) break;
+  }
+  if (n == 0) return -1;
+  out[n] = '\0';
+  return ptrdiff_t(has_nul ? std::strlen(out) : n);
+}
+
+// Skips the rest of a physical line that did not fit the buffer.
+void skip_rest_of_line(LineSource& from) {
+  while (from.pos < from.length || refill(from)) {
+    const char* start = from.block + from.pos;
+    const void* end = std::memchr(start, '\n', from.length - from.pos);
+    if (end) {
+      from.pos += size_t(static_cast<const char*>(end) - start) + 1;
+      return;
+    }
+    from.pos = from.length;
+  }
+}
+
+// One per program, like the reader: reading is not reentrant.
+LineSource source;
+char logical_line[reader_line_size];
+
+// Cuts the file into logical lines (physical lines read into the room left, continuations
+// joined, lines that outgrow the buffer dropped) and reads each. 0 when a read failed before
+// the end.
+int read_lines(FILE* file) {
+  source = LineSource{};
+  source.file = file;
+  size_t kept = 0;  // characters of the logical line gathered from earlier physical lines
+  while (true) {
+    if (kept == 0) reader.line_start = reader.physical_lines + 1;
+    char* chunk = logical_line + kept;
+    ptrdiff_t length = read_physical_line(source, chunk, reader_line_size - kept);
+    if (length < 0) break;
+    if (++reader.physical_lines == 1) note_head_options(chunk);
+    size_t n = size_t(length);
+    bool line_ended = (n > 0 && chunk[n - 1] == '\n') || source_ended(source);
+    if (kept > 0 && !line_ended) {
+      skip_rest_of_line(source);
+      report_drop(drop_long_line, logical_line);
+      kept = 0;
+      continue;
+    }
+    n = strip_line_end_of(chunk, n);
+    if (n > 0 && chunk[n - 1] == '\\') {
+      chunk[n - 1] = '\0';
+      kept += n - 1;
+      continue;
+    }
+    read_line(logical_line);
+    kept = 0;
+  }
+  if (std::ferror(file)) return 0;
+  if (kept > 0) read_line(logical_line);  // the file ended inside a continuation
   return 1;
 }
-
-// Copies into `into` every field that `from` says its commands set.
-void merge_followed(FollowedState& into, const FollowedState& from) {
-  uint32_t set = from.set;
-  if (set & follow_color) into.color = from.color;
-  if (set & follow_font) {
-    into.font = from.font;
-    into.char_size = from.char_size;
-  }
-  if (set & follow_write_mode) into.write_mode = from.write_mode;
-  if (set & follow_fill) {
-    into.fill_style = from.fill_style;
-    into.fill_color = from.fill_color;
-  }
-  if (set & follow_user_pattern) std::memcpy(into.user_pattern, from.user_pattern, 8);
-  if (set & follow_line_style) {
-    into.line_style = from.line_style;
-    into.line_pattern = from.line_pattern;
-    into.thickness = from.thickness;
-  }
-  if (set & follow_palette) std::memcpy(into.palette, from.palette, 16);
-  if (set & follow_fill_toggle) into.fill_toggle = from.fill_toggle;
-  if (set & follow_tool) into.tool = from.tool;
-  into.set |= set;
-}
-
-// Objects built ahead that the reader made again from their commands; freed once reading is
-// over, when no helper builds any more.
-LinkedList discarded{};
-
-// Joins the objects of a run built ahead to the Scene. 0 when the reader must read the run's
-// lines itself: building ran out of memory, or one of the first two commands of the file may
-// set an option instead.
-int take_built(const StagedLine& line) {
-  BuiltRun& run = *line.built;
-  if (!run.complete || (run.sets_head_option && reader.command_count < 2)) {
-    list_splice(&discarded, &run.objects);
-    return 0;
-  }
-  list_splice(&Scene, &run.objects);
-  merge_followed(reader.follow, run.follow);
-  reader.command_count += line.command_count;
-  return 1;
-}
-
-// A logical line read ahead: command lines come with their commands read, the rest is read
-// here.
-void take_line(const StagedLine& line) {
-  reader.line_start = line.line_start;
-  if (line.kind == StagedLineKind::too_long) {
-    report_drop(drop_long_line, line.text);
-    return;
-  }
-  if (line.kind == StagedLineKind::plain) {
-    read_line(line.text);
-    return;
-  }
-  const StagedCommand* staged = line.commands;
-  for (uint32_t i = 0; i < line.command_count; ++i, staged = next_staged(staged)) {
-    const char* at = line.text ? line.text + staged->at : nullptr;  // kept when quoted
-    take_command(
-        CommandRead{staged->kind, staged->count, staged_values(staged), staged_text(staged), at});
-  }
-  if (line.bad_command >= 0) report_drop(drop_bad_command, line.text + line.bad_command);
-}
-
-void take_physical_lines(uint32_t count) { reader.physical_lines = count; }
 
 }  // namespace
 
@@ -416,9 +411,7 @@ int read_script(FILE* file, const char* file_name) {
   reader.physical_lines = 0;
   reader.text_y = 0;
   reader.regions = 0;
-  int ok = read_ahead(file, LineTaker{note_head_options, take_line, take_physical_lines, take_built,
-                                      build_command});
-  objects_free(&discarded);
+  int ok = read_lines(file);
   if (!ok) platform::report_sys_error("Error reading file \"%s\"!", file_name);
   std::fclose(file);
   scene_modified = 0;
