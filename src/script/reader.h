@@ -44,15 +44,6 @@ struct FollowedState {
   int16_t tool;         // ToolId
 };
 
-// The objects of a run of command lines, built ahead on a helper's thread, and what their
-// commands leave behind; the reader joins them to the Scene in file order.
-struct BuiltRun {
-  LinkedList objects;
-  FollowedState follow;   // set holds the bits of the fields the run's commands set
-  bool complete;          // false: building ran out of memory, the reader reads the lines
-  bool sets_head_option;  // a command of the run sets an output option at the file's head
-};
-
 // Something reading leaves out, for vgx check. The editor reads without listening.
 enum ReadDropKind {
   drop_bad_command,   // unknown or malformed command; text is the rest of its line

@@ -217,8 +217,8 @@ std::string digits(int value) {
   return std::string(field);
 }
 
-// Large files are read ahead in parts; order, line numbers and reports must not notice.
-TEST_F(Reader, AFileOfManyBatchesIsReadInOrder) {
+// Large files are read in blocks; order, line numbers and reports must not notice.
+TEST_F(Reader, AFileOfManyBlocksIsReadInOrder) {
   record_drops();
   constexpr int k_lines = 60000;  // about 2.5 MB
   std::string file;
@@ -248,53 +248,9 @@ TEST_F(Reader, AFileOfManyBatchesIsReadInOrder) {
   EXPECT_EQ(scene_lines().back(), "30 2 0 0 [A plain line]");
 }
 
-// Command lines that no report can quote are read ahead as runs; lines a report may quote (a
-// mouse region, which is dropped once the table is full, or a malformed command) and command
-// lines without commands break them anywhere in a large file.
-TEST_F(Reader, RunsOfCommandLinesKeepTheirOrderAroundLinesThatMayBeQuoted) {
-  record_drops();
-  constexpr int k_lines = 40000;  // about 1 MB
-  auto has_commands = [](int i) { return i % 13 != 8; };
-  std::string file;
-  std::vector<std::pair<ReadDropKind, uint32_t>> expected_drops;
-  int regions = 0;
-  for (int i = 0; i < k_lines; ++i) {
-    file += "!";
-    if (has_commands(i)) {
-      file += "|L" + digits(i % 1296) + digits(i / 1296) + "0000";
-      if (i % 7 == 3) {
-        file += "|1M000000HR9P0000001Go";
-        if (++regions > max_mouse_regions) expected_drops.emplace_back(drop_extra_region, i + 1);
-      }
-      if (i % 11 == 5) {
-        file += "|Q";
-        expected_drops.emplace_back(drop_bad_command, i + 1);
-      }
-    }
-    file += "\r\n";
-  }
-  ASSERT_EQ(read_bytes(file), 1);
-  EXPECT_EQ(reader.regions, max_mouse_regions);
-  int i = 0;
-  for (ListNode* node = Scene.head; node; node = node->next) {
-    auto* object = static_cast<SceneObject*>(node->payload);
-    if (object->kind == kind_mouse_area) continue;
-    while (!has_commands(i)) ++i;
-    ASSERT_EQ(object->kind, kind_line) << i;
-    ASSERT_EQ(object->values[0] + 1296 * object->values[1], i) << i;
-    ++i;
-  }
-  EXPECT_EQ(i, k_lines);
-  ASSERT_EQ(g_drops.size(), expected_drops.size());
-  for (size_t d = 0; d < g_drops.size(); ++d) {
-    EXPECT_EQ(g_drops[d].kind, expected_drops[d].first) << d;
-    EXPECT_EQ(g_drops[d].line, expected_drops[d].second) << d;
-  }
-}
-
 // Every logical line of a large file is continued over three physical lines, and every
 // thousandth group is followed by one that outgrows the buffer, so some of both fall where
-// one part of the file read ahead ends and the next begins.
+// one block of the file ends and the next begins.
 TEST_F(Reader, ContinuedAndDroppedLinesOfALargeFileKeepTheirPlaceAndNumbers) {
   record_drops();
   constexpr int k_groups = 30000;  // about 1.5 MB
@@ -321,92 +277,6 @@ TEST_F(Reader, ContinuedAndDroppedLinesOfALargeFileKeepTheirPlaceAndNumbers) {
     EXPECT_EQ(g_drops[d].kind, drop_long_line) << d;
     EXPECT_EQ(g_drops[d].line, uint32_t(1 + 3 * 1000 * (d + 1) + 2 * d)) << d;
   }
-}
-
-// Every field of a followed state, for comparing two.
-std::string followed_fields(const FollowedState& f) {
-  std::string out = std::to_string(f.set);
-  for (int value : {f.color, f.font, f.char_size, f.write_mode, f.fill_style, f.fill_color,
-                    f.line_style, f.line_pattern, f.thickness, f.fill_toggle, f.tool}) {
-    out += " " + std::to_string(value);
-  }
-  for (uint8_t value : f.user_pattern) out += " " + std::to_string(value);
-  for (uint8_t value : f.palette) out += " " + std::to_string(value);
-  return out;
-}
-
-// A large file is read ahead in parts whose objects helper threads build; the Scene and the
-// followed state must be what reading the same lines a few at a time, each part too small to
-// be read ahead, gives.
-TEST_F(Reader, ALargeFileMakesWhatItsLinesReadInSmallPartsMake) {
-  // Two forms of each command, so that what a part leaves differs from what the next leaves.
-  const std::vector<Lines> k_commands = {
-      {"L0A0B0C0D", "L01020304"},
-      {"c0E", "c03"},
-      {"Y02000300", "Y01000200"},
-      {"W1", "W0"},
-      {"S0304", "S0102"},
-      {"=040FFF03", "=01000001"},
-      {"s01020304050607080A", "s08070605040302010B"},
-      {"o00000000", "p020A0B0C0D"},
-      {"THello", "T"},
-      {"@0000Hi there", "@0102"},
-      {"#", "P030A0B0C0D0E0F"},
-      {"Q" + std::string(32, '2'), "Q" + std::string(32, '3')},
-      {"B01020304", "R01020304"},
-      {"L0A0B", "L0A0B"},  // malformed: a report may quote the line
-      {"1K", "*"},
-  };
-  constexpr int k_lines = 30000;  // about 1 MB
-  constexpr int k_part = 100;     // lines per small file
-  const int kinds = int(k_commands.size());
-  uint32_t seed = 12345;
-  auto next = [&seed](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return int((seed >> 16) % uint32_t(n));
-  };
-  std::vector<std::string> lines;
-  for (int i = 0; i < k_lines; ++i) {
-    std::string line = "!";
-    int count = 1 + next(6);
-    for (int c = 0; c < count; ++c) {
-      // The two kinds that set options at a file's head (the last row) come third or later,
-      // so that no part read on its own begins with them.
-      int kind = next(c < 2 ? kinds - 1 : kinds);
-      line += "|" + k_commands[kind][next(2)];
-    }
-    lines.push_back(line + "\r\n");
-  }
-  std::string whole;
-  for (const std::string& line : lines) whole += line;
-  ASSERT_EQ(read_bytes(whole), 1);
-  Lines from_whole = scene_lines();
-  std::string followed_from_whole = followed_fields(reader.follow);
-
-  scene_clear();
-  reader = ScriptReader{};
-  for (int first = 0; first < k_lines; first += k_part) {
-    std::string part;
-    for (int i = first; i < first + k_part; ++i) part += lines[i];
-    ASSERT_EQ(read_bytes(part), 1);
-  }
-  Lines from_parts = scene_lines();
-  ASSERT_EQ(from_whole.size(), from_parts.size());
-  for (size_t i = 0; i < from_parts.size(); ++i) ASSERT_EQ(from_whole[i], from_parts[i]) << i;
-  EXPECT_EQ(followed_from_whole, followed_fields(reader.follow));
-}
-
-// The first run of a large file may start with the commands that set output options.
-TEST_F(Reader, HeadCommandsOfALargeFileSetOptions) {
-  set_kill_fields(setup, false);
-  std::string file = "!|*|1K|c01\r\n";
-  for (int i = 0; i < 40000; ++i) file += "!|c02|1K\r\n";
-  ASSERT_EQ(read_bytes(file), 1);
-  EXPECT_TRUE(kill_fields_on(setup));
-  EXPECT_EQ(setup.reset_windows, 1);
-  ASSERT_EQ(Scene.count, 1u + 2u * 40000u);
-  EXPECT_EQ(scene_lines()[0], "4 1 1");
-  EXPECT_EQ(scene_lines()[2], "40 0");
 }
 
 TEST_F(Reader, TheFollowedStateIsWhatTheFileLeaves) {
@@ -489,7 +359,7 @@ ssize_t read_then_fail(void* cookie, char* buf, size_t size) {
   return ssize_t(n);
 }
 
-// A read that fails in the middle of a large file, which is read ahead, keeps what came before.
+// A read that fails in the middle of a large file, after many blocks, keeps what came before.
 TEST_F(Reader, AReadErrorInALargeFileKeepsTheLinesBeforeIt) {
   constexpr int k_lines = 100000;  // about 1.6 MB
   FailingStream stream{};
