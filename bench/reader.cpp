@@ -19,7 +19,8 @@ namespace {
 
 constexpr size_t k_script_bytes = 100u * 1000u * 1000u;
 
-// A script of at least `bytes` bytes made of copies of the mix.py workload; "" on failure.
+// A script of whole lines, at most `bytes` bytes, made of copies of the mix.py workload; "" on
+// failure.
 std::string make_script(size_t bytes) {
   std::string piece_path = "/tmp/canvora_bench_reader_piece.vgx";
   std::string command =
@@ -31,9 +32,12 @@ std::string make_script(size_t bytes) {
   std::remove(piece_path.c_str());
   std::string piece = s.str();
   if (piece.empty()) return {};
+  std::string whole;
+  while (whole.size() < bytes) whole += piece;
+  whole.resize(whole.rfind('\n', bytes) + 1);  // whole lines, at most bytes
   std::string path = "/tmp/canvora_bench_reader_" + std::to_string(bytes) + ".vgx";
   std::ofstream out(path, std::ios::binary);
-  for (size_t written = 0; written < bytes; written += piece.size()) out << piece;
+  out << whole;
   return out ? path : std::string();
 }
 
