@@ -16,8 +16,8 @@ struct MessageOutput {
 // Installs out and returns the previous output.
 MessageOutput set_message_output(MessageOutput out);
 
-// Formats the message (cut to 60 characters) and shows it under help topic; returns 0 once
-// closed.
+// Formats the message (cut to 60 characters for a box, to 79 on the console) and shows it under
+// help topic; returns 0 once closed.
 int msg_box(int topic, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // msg_box for a message whose fixed text leaves out what it concerns: detail names the file and
 // the reason. Outputs with room for it (the console, vgx) show it; a message box shows the fixed

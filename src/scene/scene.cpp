@@ -16,6 +16,10 @@ namespace {
 
 int g_allocations_until_failure = -1;  // -1: no failure armed
 
+// Memory held back for telling the user that memory ran out, since the message needs some.
+constexpr size_t k_reserve_size = 64 * 1024;
+void* g_reserve = std::malloc(k_reserve_size);
+
 // Counts one allocation toward an armed failure; true when it is the one to fail.
 bool fails_as_armed() {
   if (g_allocations_until_failure < 0) return false;
@@ -185,6 +189,9 @@ void store_free(void* block) { std::free(block); }
 void store_fail_allocation(int n) { g_allocations_until_failure = n < 0 ? -1 : n; }
 
 void report_no_memory(long size, const char* what) {
+  // The message needs memory of its own: the reserve is given back for it and held again after.
+  std::free(g_reserve);
+  g_reserve = nullptr;
   if (size != 0) {
     platform::msg_box(322, "Not enough Memory for %s.  Wanted %ld (%ld left)", what, size,
                       static_cast<long>(platform::dos_free_memory()));
@@ -192,6 +199,7 @@ void report_no_memory(long size, const char* what) {
     platform::msg_box(321, "Not enough Memory for %s.  %ld bytes free", what,
                       static_cast<long>(platform::dos_free_memory()));
   }
+  g_reserve = std::malloc(k_reserve_size);
 }
 
 ListNode* list_append(LinkedList* list, void* payload) {

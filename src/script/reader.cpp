@@ -152,8 +152,12 @@ constexpr ReadingTable make_reading_table() {
 
 constexpr ReadingTable k_reading = make_reading_table();
 
+void report_drop_at(ReadDropKind kind, uint32_t line, const char* text) {
+  if (reader.on_drop) reader.on_drop(ReadDrop{kind, line, text});
+}
+
 void report_drop(ReadDropKind kind, const char* text) {
-  if (reader.on_drop) reader.on_drop(ReadDrop{kind, reader.line_start, text});
+  report_drop_at(kind, reader.line_start, text);
 }
 
 // Keeps a followed state and tool in step with one command read. Commands of every
@@ -174,37 +178,44 @@ int reports_bad_command(const char* rest) {
 }
 
 // Makes what one command read stands for: its object, an output option at the file's head, or
-// nothing. at is the command in its line, for reports.
-void create_object(int kind, const ParsedCommand& c, const char* at) {
+// nothing. at is the command in its line, for reports. 0 when the object could not be allocated
+// (the store reported it).
+int create_object(int kind, const ParsedCommand& c, const char* at) {
   bool at_head = reader.command_count <= 2;
   if (kind == kind_kill_fields && at_head) {
     set_kill_fields(setup, true);
-    return;
+    return 1;
   }
   if (kind == kind_reset_windows && at_head) {
     setup.reset_windows = 1;
-    return;
+    return 1;
   }
   switch (k_reading.rows[kind].creates) {
     case Creates::nothing:
-      break;
+      return 1;
     case Creates::text:
-      scene_add_text(kind, c.text, -1);
-      break;
+      return scene_add_text(kind, c.text, -1);
     case Creates::command:
-      scene_add_command(kind, c.count, c.values, c.text);
-      break;
+      return scene_add_command(kind, c.count, c.values, c.text);
     case Creates::values:
-      scene_add_values(kind, c.count, c.values);
-      break;
+      return scene_add_values(kind, c.count, c.values);
     case Creates::region:
       if (reader.regions < max_mouse_regions && c.text[0] != '\0') {
-        if (scene_add_command(kind, c.count, c.values, c.text)) ++reader.regions;
+        if (!scene_add_command(kind, c.count, c.values, c.text)) return 0;
+        ++reader.regions;
       } else {
         report_drop(drop_extra_region, at);
       }
-      break;
+      return 1;
   }
+  return 1;
+}
+
+// A failed allocation ends the read: the rest of the file would fail the same way, with a
+// message for each command.
+void stop_for_memory() {
+  reader.out_of_memory = true;
+  report_drop(drop_no_memory, "");
 }
 
 // Reads the commands of a command line, from the character after its introducer.
@@ -218,7 +229,10 @@ void read_command_line(const char* commands) {
       return;
     }
     ++reader.command_count;
-    create_object(kind, reader.command, at);
+    if (!create_object(kind, reader.command, at)) {
+      stop_for_memory();
+      return;
+    }
     follow_command(reader.follow, kind, reader.command.values);
   }
 }
@@ -243,17 +257,19 @@ void remove_ansi(char* text) {
   *out = '\0';
 }
 
-void add_text_header() {
+int add_text_header() {
   const int16_t font[] = {0, 0, 1, 0, 0};
   const int16_t white[] = {15};
-  scene_add_values(kind_font_style, 5, font);
-  scene_add_values(kind_color, 1, white);
+  return scene_add_values(kind_font_style, 5, font) && scene_add_values(kind_color, 1, white);
 }
 
 // Handles a plain text line; returns where its command part starts, or null when it has none.
 char* read_plain_text(char* line) {
   if (reader.text_y > k_last_text_row) return nullptr;
-  if (reader.text_y == 0 && line[0] != '\0') add_text_header();
+  if (reader.text_y == 0 && line[0] != '\0' && !add_text_header()) {
+    stop_for_memory();
+    return nullptr;
+  }
   remove_ansi(line);
   trim_right(line);
   if (line[0] == '\0') {
@@ -271,122 +287,195 @@ char* read_plain_text(char* line) {
     std::memcpy(kept, text, n);
     kept[n] = '\0';
     const int16_t at[] = {int16_t(8 * blanks), reader.text_y};
-    scene_add_command(kind_text_at, 2, at, kept);
+    if (!scene_add_command(kind_text_at, 2, at, kept)) {
+      stop_for_memory();
+      return nullptr;
+    }
   }
   reader.text_y += k_line_height;
   return marker;
 }
 
 // A form feed at the very start of the file turns on Add CLS; with a line end right after
-// it, Leading C/R too.
-void note_head_options(const char* first_line) {
-  if (first_line[0] != '\f') return;
+// it, Leading C/R too. start holds the file's first length bytes (at least one).
+void note_head_options(const char* start, size_t length) {
+  if (start[0] != '\f') return;
   setup.form_feed = 1;
-  if (first_line[1] == '\r' || first_line[1] == '\n') setup.leading_line_end = 1;
+  if (length > 1 && (start[1] == '\r' || start[1] == '\n')) setup.leading_line_end = 1;
 }
 
-// The file's bytes arrive in large blocks and physical lines are cut from them here, which
-// saves the stream's locking and copying for every line.
+// The file's bytes, read in large blocks; physical lines are cut from the window
+// block[pos, length). The reader takes the bytes as they are: it drops the CRs before each LF
+// and ends the file at a Ctrl-Z itself, so that it knows what a Ctrl-Z left unread.
 struct LineSource {
   FILE* file;
-  size_t pos;  // block[pos, length) is unread
+  size_t pos;
   size_t length;
-  bool file_ended;  // the stream said end of file or error
-  bool has_nul;     // the block holds a NUL byte, which ends the line it is in early
+  bool ended;   // nothing more comes: the file's end, a Ctrl-Z or a failed read
+  bool failed;  // a read failed
+  char last_byte;           // the last byte put into the window; "\n" before the first
+  bool ctrl_z_line_start;   // a Ctrl-Z ended the file at the start of a line
+  bool text_after_ctrl_z;   // ... and something other than blanks, line ends and Ctrl-Zs followed
   char block[65536];
 };
 
-// Refills an empty block; 0 when the stream has nothing more.
-int refill(LineSource& from) {
-  if (from.file_ended) return 0;
-  from.pos = 0;
-  from.length = std::fread(from.block, 1, sizeof from.block, from.file);
-  if (from.length < sizeof from.block) from.file_ended = true;
-  from.has_nul = std::memchr(from.block, '\0', from.length) != nullptr;
-  return from.length > 0;
+constexpr char k_ctrl_z = 26;
+
+bool is_text(char c) {
+  return c != k_ctrl_z && c != '\r' && c != '\n' && c != ' ' && c != '\t' && c != '\0';
 }
 
-// Nothing left to read: what a stream's end-of-file flag says after the last byte was taken.
-bool source_ended(LineSource& from) { return from.pos == from.length && !refill(from); }
+bool holds_text(const char* bytes, size_t n) { return std::find_if(bytes, bytes + n, is_text) != bytes + n; }
 
-// Reads like fgets: at most size - 1 characters, up to and including a line end, then a
-// terminator. Returns the length strlen would give the result, or -1 when nothing was read.
-ptrdiff_t read_physical_line(LineSource& from, char* out, size_t size) {
-  size_t room = size - 1;
-  size_t n = 0;
-  bool has_nul = false;
-  while (n < room) {
-    if (from.pos == from.length && !refill(from)) break;
-    has_nul |= from.has_nul;
-    size_t span = std::min(from.length - from.pos, room - n);
-    const char* start = from.block + from.pos;
-    const void* end = std::memchr(start, '\n', span);
-    if (end) span = size_t(static_cast<const char*>(end) - start) + 1;
-    std::memcpy(out + n, start, span);
-    n += span;
-    from.pos += span;
-    if (end) break;
+// Reads what follows a Ctrl-Z, only to see whether it holds text.
+bool text_follows(LineSource& from, const char* rest, size_t n) {
+  if (holds_text(rest, n)) return true;
+  char scratch[4096];
+  while (size_t got = std::fread(scratch, 1, sizeof scratch, from.file)) {
+    if (holds_text(scratch, got)) return true;
   }
-  if (n == 0) return -1;
-  out[n] = '\0';
-  return ptrdiff_t(has_nul ? std::strlen(out) : n);
+  return false;
 }
 
-// Skips the rest of a physical line that did not fit the buffer.
-void skip_rest_of_line(LineSource& from) {
-  while (from.pos < from.length || refill(from)) {
-    const char* start = from.block + from.pos;
-    const void* end = std::memchr(start, '\n', from.length - from.pos);
-    if (end) {
-      from.pos += size_t(static_cast<const char*>(end) - start) + 1;
+// Takes the fresh bytes up to a Ctrl-Z into the window, if one is among them.
+void take_fresh(LineSource& from, size_t n) {
+  char* fresh = from.block + from.length;
+  auto* z = static_cast<char*>(std::memchr(fresh, k_ctrl_z, n));
+  if (z) {
+    size_t before = size_t(z - fresh);
+    from.ctrl_z_line_start = (before > 0 ? z[-1] : from.last_byte) == '\n';
+    from.text_after_ctrl_z = text_follows(from, z + 1, n - before - 1);
+    from.ended = true;
+    n = before;
+  }
+  if (n > 0) from.last_byte = fresh[n - 1];
+  from.length += n;
+}
+
+// Makes the window hold at least want bytes, or all that is left of the file.
+void fill_window(LineSource& from, size_t want) {
+  if (from.length - from.pos >= want || from.ended) return;
+  std::memmove(from.block, from.block + from.pos, from.length - from.pos);
+  from.length -= from.pos;
+  from.pos = 0;
+  while (from.length < want && !from.ended) {
+    size_t n = std::fread(from.block + from.length, 1, sizeof from.block - from.length, from.file);
+    if (n == 0) {
+      from.ended = true;
+      from.failed = std::ferror(from.file) != 0;
       return;
     }
-    from.pos = from.length;
+    take_fresh(from, n);
   }
+}
+
+// Skips the rest of the physical line; true when it held anything but NULs and CRs.
+bool skip_rest_of_line(LineSource& from) {
+  bool lost = false;
+  while (true) {
+    fill_window(from, 1);
+    const char* start = from.block + from.pos;
+    size_t n = from.length - from.pos;
+    if (n == 0) return lost;
+    auto* end = static_cast<const char*>(std::memchr(start, '\n', n));
+    size_t span = end ? size_t(end - start) : n;
+    lost |= std::find_if(start, start + span, [](char c) { return c != '\0' && c != '\r'; }) !=
+            start + span;
+    from.pos += span + (end ? 1 : 0);
+    if (end) return lost;
+  }
+}
+
+// Length of text without its trailing CRs, at most two: the CR of a CR LF pair and one more,
+// as a text stream and the line end's removal drop them.
+size_t without_crs(const char* text, size_t length) {
+  for (int i = 0; i < 2 && length > 0 && text[length - 1] == '\r'; ++i) --length;
+  return length;
+}
+
+// What next_piece cut from a physical line.
+struct Piece {
+  size_t length;
+  bool line_ended;  // the piece is the rest of its physical line
+  bool nul_cut;     // a NUL byte ended it, and the rest of the line held text that is lost
+};
+
+// Cuts the next piece of at most max characters from the physical line at the window into
+// `into`, terminated: the whole line without its line end when it fits, else its first max
+// characters (the rest then comes as the next physical line). A NUL byte ends the line where it
+// stands. False at the end of the file.
+bool next_piece(LineSource& from, char* into, size_t max, Piece& out) {
+  fill_window(from, max + 3);  // max characters, two CRs and the LF
+  size_t in_view = std::min(from.length - from.pos, max + 3);
+  if (in_view == 0) return false;
+  const char* start = from.block + from.pos;
+  auto* end = static_cast<const char*>(std::memchr(start, '\n', in_view));
+  size_t line = end ? size_t(end - start) : in_view;
+  bool whole = end || from.length - from.pos < max + 3;
+  auto* nul = static_cast<const char*>(std::memchr(start, '\0', std::min(line, max + 1)));
+  size_t taken = nul ? size_t(nul - start) : line;  // bytes of the line the piece comes from
+  size_t length = without_crs(start, taken);
+  bool fits = nul || (whole && length <= max);
+  if (!fits) length = without_crs(start, taken = max);
+  std::memcpy(into, start, length);
+  into[length] = '\0';
+  from.pos += taken;
+  out = Piece{length, fits, false};
+  if (nul) {
+    out.nul_cut = skip_rest_of_line(from);
+  } else if (fits && end) {
+    ++from.pos;  // the LF
+  }
+  return true;
 }
 
 // One per program, like the reader: reading is not reentrant.
 LineSource source;
 char logical_line[reader_line_size];
 
-// Cuts the file into logical lines (physical lines read into the room left, continuations
-// joined, lines that outgrow the buffer dropped) and reads each. 0 when a read failed before
-// the end.
+// Cuts the file into logical lines (continuations joined, lines that outgrow the buffer
+// dropped) and reads each, until the file ends or an object cannot be allocated. 0 when a read
+// failed before the end.
 int read_lines(FILE* file) {
   source = LineSource{};
   source.file = file;
+  source.last_byte = '\n';
+  fill_window(source, 2);
+  if (source.length > 0) note_head_options(source.block, source.length);
   size_t kept = 0;  // characters of the logical line gathered from earlier physical lines
-  while (true) {
+  Piece piece;
+  while (!reader.out_of_memory) {
     if (kept == 0) reader.line_start = reader.physical_lines + 1;
-    char* chunk = logical_line + kept;
-    ptrdiff_t length = read_physical_line(source, chunk, reader_line_size - kept);
-    if (length < 0) break;
-    if (++reader.physical_lines == 1) note_head_options(chunk);
-    size_t n = size_t(length);
-    bool line_ended = (n > 0 && chunk[n - 1] == '\n') || source_ended(source);
-    if (kept > 0 && !line_ended) {
+    char* into = logical_line + kept;
+    if (!next_piece(source, into, reader_line_size - 1 - kept, piece)) break;
+    ++reader.physical_lines;
+    if (piece.nul_cut) report_drop_at(drop_nul_byte, reader.physical_lines, "");
+    if (kept > 0 && !piece.line_ended) {
       skip_rest_of_line(source);
       report_drop(drop_long_line, logical_line);
       kept = 0;
       continue;
     }
-    n = strip_line_end_of(chunk, n);
-    if (n > 0 && chunk[n - 1] == '\\') {
-      chunk[n - 1] = '\0';
-      kept += n - 1;
+    if (piece.length > 0 && into[piece.length - 1] == '\\') {
+      into[piece.length - 1] = '\0';
+      kept += piece.length - 1;
       continue;
     }
     read_line(logical_line);
     kept = 0;
   }
-  if (std::ferror(file)) return 0;
-  if (kept > 0) read_line(logical_line);  // the file ended inside a continuation
+  if (source.failed) return 0;
+  if (kept > 0 && !reader.out_of_memory) read_line(logical_line);  // ended inside a continuation
+  if (source.text_after_ctrl_z) {
+    report_drop_at(drop_after_ctrl_z, reader.physical_lines + (source.ctrl_z_line_start ? 1 : 0),
+                   "");
+  }
   return 1;
 }
 
 }  // namespace
 
-FILE* open_script(const char* path) { return platform::dos_fopen(path, "r"); }
+FILE* open_script(const char* path) { return platform::dos_fopen(path, "rb"); }
 
 int read_command(const char* position) {
   int kind = parse_command(position, &reader.command);
@@ -411,15 +500,17 @@ int read_script(FILE* file, const char* file_name) {
   reader.physical_lines = 0;
   reader.text_y = 0;
   reader.regions = 0;
+  reader.out_of_memory = false;
   int ok = read_lines(file);
   if (!ok) platform::report_sys_error("Error reading file \"%s\"!", file_name);
   std::fclose(file);
   scene_modified = 0;
-  return ok;
+  if (!ok) return read_error;
+  return reader.out_of_memory ? read_out_of_memory : read_done;
 }
 
 int load_script_file(const char* path) {
   FILE* file = open_script(path);
-  if (!file) return 0;
-  return read_script(file, path) ? 1 : -1;
+  if (!file) return read_not_opened;
+  return read_script(file, path);
 }

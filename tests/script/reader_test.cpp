@@ -196,6 +196,117 @@ TEST_F(Reader, DropsAreReportedWithTheirLine) {
   EXPECT_EQ(g_drop_texts[1], "|Q");
 }
 
+// The 4095 characters a logical line holds are the same whether it comes on one physical line
+// or is continued over several, and a line end never counts against them.
+TEST_F(Reader, ALogicalLineHolds4095CharactersHoweverItIsCut) {
+  auto blanks = [](size_t n) { return std::string(n, ' '); };
+  struct Case {
+    const char* name;
+    std::string file;
+    Lines objects;
+    bool dropped;
+  } cases[] = {
+      {"one physical line of 4095", "!|c01" + blanks(4090) + "\r\n!|Q\r\n", {"4 1 1"}, false},
+      {"continued once to 4095", "!|c01" + blanks(95) + "\\\r\n" + blanks(3995) + "\r\n!|Q\r\n",
+       {"4 1 1"}, false},
+      {"continued twice to 4095, LF ends",
+       "!|c01" + blanks(1995) + "\\\n" + blanks(2000) + "\\\n" + blanks(95) + "\n!|Q\n", {"4 1 1"},
+       false},
+      {"continued to 4095 at the end of the file", "!|c01" + blanks(5) + "\\\r\n" + blanks(4085),
+       {"4 1 1"}, false},
+      {"continued to 4096", "!|c01" + blanks(95) + "\\\r\n" + blanks(3996) + "\r\n!|Q\r\n", {},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_clear();
+    record_drops();
+    ASSERT_EQ(read_bytes(c.file), 1);
+    EXPECT_EQ(scene_lines(), c.objects);
+    int long_lines = 0;
+    for (const ReadDrop& drop : g_drops) long_lines += drop.kind == drop_long_line;
+    EXPECT_EQ(long_lines, c.dropped ? 1 : 0);
+    // The line after it is counted as the next physical line.
+    if (!c.dropped && c.file.back() == '\n') {
+      ASSERT_FALSE(g_drops.empty());
+      EXPECT_EQ(g_drops.back().line, uint32_t(std::count(c.file.begin(), c.file.end(), '\n')));
+    }
+  }
+}
+
+// A NUL byte ends its physical line and a Ctrl-Z the file; each is reported with its line when
+// it cuts off text, and not when only line ends, blanks or more of the same follow.
+TEST_F(Reader, NulBytesAndCtrlZReportTheTextTheyCutOff) {
+  using namespace std::string_literals;
+  std::string many = "";
+  for (int i = 0; i < 12000; ++i) many += "!|c01\r\n";  // more than one block
+  struct Case {
+    const char* name;
+    std::string file;
+    Lines objects;
+    std::vector<std::pair<ReadDropKind, uint32_t>> drops;
+  } cases[] = {
+      {"NUL inside a command line", "!|c01\0|c02\r\n!|c03\r\n"s, {"4 1 1", "4 1 3"},
+       {{drop_nul_byte, 1}}},
+      {"NUL before the line end", "!|c01\0\0\r\n!|c03\r\n"s, {"4 1 1", "4 1 3"}, {}},
+      {"NUL in a continued line", "!|c01\\\r\n|c02\0|c04\r\n!|c03\r\n"s,
+       {"4 1 1", "4 1 2", "4 1 3"}, {{drop_nul_byte, 2}}},
+      {"Ctrl-Z starts a line", "!|c01\r\n\x1a!|c02\r\n"s, {"4 1 1"}, {{drop_after_ctrl_z, 2}}},
+      {"Ctrl-Z inside a line", "!|c01\r\n!|c03\x1a|c02\r\n"s, {"4 1 1", "4 1 3"},
+       {{drop_after_ctrl_z, 2}}},
+      {"Ctrl-Z and blanks end the file", "!|c01\r\n\x1a\r\n \t\x1a\x1a"s, {"4 1 1"}, {}},
+      {"Ctrl-Z after many blocks", many + "\x1a|c02"s, Lines(12000, "4 1 1"),
+       {{drop_after_ctrl_z, 12001}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_clear();
+    record_drops();
+    ASSERT_EQ(read_bytes(c.file), 1);
+    EXPECT_EQ(scene_lines(), c.objects);
+    std::vector<std::pair<ReadDropKind, uint32_t>> drops;
+    for (const ReadDrop& drop : g_drops) drops.emplace_back(drop.kind, drop.line);
+    EXPECT_EQ(drops, c.drops);
+  }
+}
+
+// Out of memory, reading stops at the first object that cannot be allocated: the store reports
+// it once, and the read says it failed.
+TEST_F(Reader, AReadOutOfMemoryStopsAtTheFirstFailureAndSaysSo) {
+  struct Case {
+    const char* name;
+    std::string line;  // repeated; every object takes three or four allocations
+  } cases[] = {
+      {"command lines", "!|L01020304|c05|TWords\r\n"},
+      {"plain text", "Some text\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_clear();
+    record_drops();
+    script_test::messages().clear();
+    std::string file;
+    for (int i = 0; i < 2000; ++i) file += c.line;
+    put("in.vgx", file);
+    store_fail_allocation(100);
+    EXPECT_EQ(load_script_file(path("in.vgx").c_str()), read_out_of_memory);
+    store_fail_allocation(-1);
+    EXPECT_GT(Scene.count, 10u);
+    EXPECT_LT(Scene.count, 100u);
+    ASSERT_EQ(script_test::messages().size(), 1u);
+    EXPECT_EQ(script_test::messages()[0].rfind("321 Not enough Memory for ", 0) == 0 ||
+                  script_test::messages()[0].rfind("322 Not enough Memory for ", 0) == 0,
+              true)
+        << script_test::messages()[0];
+    ASSERT_EQ(g_drops.size(), 1u);
+    EXPECT_EQ(g_drops[0].kind, drop_no_memory);
+    EXPECT_GT(g_drops[0].line, 5u);
+    EXPECT_EQ(scene_modified, 0);
+    // The next read starts afresh.
+    EXPECT_EQ(read_bytes("!|c01\r\n"), read_done);
+  }
+}
+
 TEST_F(Reader, AtMost128MouseRegionsAreKept) {
   record_drops();
   std::string file;
@@ -337,11 +448,11 @@ TEST_F(Reader, AReadErrorIsReportedAndStopsReading) {
   fs::create_directory(path("folder.vgx"));  // opens, but reading fails
   FILE* f = open_script(path("FOLDER.VGX").c_str());
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(read_script(f, "FOLDER.VGX"), 0);
+  EXPECT_EQ(read_script(f, "FOLDER.VGX"), read_error);
   ASSERT_EQ(script_test::messages().size(), 1u);
   EXPECT_EQ(script_test::messages()[0], "Error reading file \"FOLDER.VGX\"!");
-  EXPECT_EQ(load_script_file(path("missing.vgx").c_str()), 0);
-  EXPECT_EQ(load_script_file(path("folder.vgx").c_str()), -1);
+  EXPECT_EQ(load_script_file(path("missing.vgx").c_str()), read_not_opened);
+  EXPECT_EQ(load_script_file(path("folder.vgx").c_str()), read_error);
 }
 
 // A stream that gives the bytes of a text, then fails.
@@ -367,7 +478,7 @@ TEST_F(Reader, AReadErrorInALargeFileKeepsTheLinesBeforeIt) {
   cookie_io_functions_t io{read_then_fail, nullptr, nullptr, nullptr};
   FILE* f = fopencookie(&stream, "r", io);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(read_script(f, "BIG.VGX"), 0);
+  EXPECT_EQ(read_script(f, "BIG.VGX"), read_error);
   ASSERT_EQ(script_test::messages().size(), 1u);
   EXPECT_EQ(script_test::messages()[0], "Error reading file \"BIG.VGX\"!");
   ASSERT_EQ(Scene.count, uint32_t(k_lines));

@@ -20,6 +20,7 @@ struct CheckCounts {
   int lines = 0;
   int regions = 0;
   int undrawn = 0;
+  int lost = 0;  // text a NUL byte or a Ctrl-Z cut off, and reads that ran out of memory
 };
 CheckCounts g_counts;
 
@@ -44,6 +45,18 @@ void print_drop(const ReadDrop& drop) {
       std::printf("line %u: mouse region beyond %d, dropped: %s\n", drop.line, max_mouse_regions,
                   shown(drop.text).c_str());
       break;
+    case drop_nul_byte:
+      ++g_counts.lost;
+      std::printf("line %u: a NUL byte ends the line, the rest of it is dropped\n", drop.line);
+      break;
+    case drop_after_ctrl_z:
+      ++g_counts.lost;
+      std::printf("line %u: a Ctrl-Z ends the file, the text after it is not read\n", drop.line);
+      break;
+    case drop_no_memory:
+      ++g_counts.lost;
+      std::printf("line %u: out of memory, reading stopped here\n", drop.line);
+      break;
   }
 }
 
@@ -66,7 +79,7 @@ int run_check(std::span<char* const> argv) {
   reader.on_drop = print_drop;
   int code = load_input(args.positional[0]);
   reader.on_drop = nullptr;
-  if (code != exit_ok) return code;
+  if (code == exit_usage) return code;  // a read out of memory is reported as a problem below
   int index = 0;
   for (ListNode* node = Scene.head; node; node = node->next) {
     ++index;
@@ -76,7 +89,8 @@ int run_check(std::span<char* const> argv) {
     std::printf("object %d: \"%s\" with %d values is not drawn by the editor\n", index,
                 command_letters(object->kind).c_str(), object->count);
   }
-  int problems = g_counts.commands + g_counts.lines + g_counts.regions + g_counts.undrawn;
+  int problems =
+      g_counts.commands + g_counts.lines + g_counts.regions + g_counts.undrawn + g_counts.lost;
   std::printf(
       "%s: %d objects; %d commands, %d lines and %d mouse regions dropped; %d objects not "
       "drawn\n",
