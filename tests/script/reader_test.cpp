@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 using script_test::scene_lines;
 using Lines = std::vector<std::string>;
 
-class Reader : public script_test::ScriptFiles {};
-
 std::vector<ReadDrop> g_drops;
 std::vector<std::string> g_drop_texts;
 void record_drop(const ReadDrop& drop) {
@@ -32,6 +30,33 @@ void record_drops() {
   g_drops.clear();
   g_drop_texts.clear();
 }
+
+using Drops = std::vector<std::pair<ReadDropKind, uint32_t>>;
+
+// A file, the objects reading it makes and the drops it reports, with their lines.
+struct ReadCase {
+  const char* name;
+  std::string file;
+  Lines objects;
+  Drops drops;
+};
+
+class Reader : public script_test::ScriptFiles {
+ protected:
+  // Reads each case's file into an empty Scene and expects its objects and drops.
+  void expect_reads(const std::vector<ReadCase>& cases) {
+    for (const ReadCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      scene_clear();
+      record_drops();
+      ASSERT_EQ(read_bytes(c.file), 1);
+      EXPECT_EQ(scene_lines(), c.objects);
+      Drops drops;
+      for (const ReadDrop& drop : g_drops) drops.emplace_back(drop.kind, drop.line);
+      EXPECT_EQ(drops, c.drops);
+    }
+  }
+};
 
 TEST_F(Reader, CommandLinesBecomeObjects) {
   struct Case {
@@ -197,55 +222,32 @@ TEST_F(Reader, DropsAreReportedWithTheirLine) {
 }
 
 // The 4095 characters a logical line holds are the same whether it comes on one physical line
-// or is continued over several, and a line end never counts against them.
+// or is continued over several, and a line end never counts against them; the "|Q" after it
+// shows the next physical line's number.
 TEST_F(Reader, ALogicalLineHolds4095CharactersHoweverItIsCut) {
   auto blanks = [](size_t n) { return std::string(n, ' '); };
-  struct Case {
-    const char* name;
-    std::string file;
-    Lines objects;
-    bool dropped;
-  } cases[] = {
-      {"one physical line of 4095", "!|c01" + blanks(4090) + "\r\n!|Q\r\n", {"4 1 1"}, false},
+  expect_reads({
+      {"one physical line of 4095", "!|c01" + blanks(4090) + "\r\n!|Q\r\n", {"4 1 1"},
+       {{drop_bad_command, 2}}},
       {"continued once to 4095", "!|c01" + blanks(95) + "\\\r\n" + blanks(3995) + "\r\n!|Q\r\n",
-       {"4 1 1"}, false},
+       {"4 1 1"}, {{drop_bad_command, 3}}},
       {"continued twice to 4095, LF ends",
        "!|c01" + blanks(1995) + "\\\n" + blanks(2000) + "\\\n" + blanks(95) + "\n!|Q\n", {"4 1 1"},
-       false},
+       {{drop_bad_command, 4}}},
       {"continued to 4095 at the end of the file", "!|c01" + blanks(5) + "\\\r\n" + blanks(4085),
-       {"4 1 1"}, false},
+       {"4 1 1"}, {}},
       {"continued to 4096", "!|c01" + blanks(95) + "\\\r\n" + blanks(3996) + "\r\n!|Q\r\n", {},
-       true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    scene_clear();
-    record_drops();
-    ASSERT_EQ(read_bytes(c.file), 1);
-    EXPECT_EQ(scene_lines(), c.objects);
-    int long_lines = 0;
-    for (const ReadDrop& drop : g_drops) long_lines += drop.kind == drop_long_line;
-    EXPECT_EQ(long_lines, c.dropped ? 1 : 0);
-    // The line after it is counted as the next physical line.
-    if (!c.dropped && c.file.back() == '\n') {
-      ASSERT_FALSE(g_drops.empty());
-      EXPECT_EQ(g_drops.back().line, uint32_t(std::count(c.file.begin(), c.file.end(), '\n')));
-    }
-  }
+       {{drop_long_line, 1}, {drop_bad_command, 3}}},
+  });
 }
 
 // A NUL byte ends its physical line and a Ctrl-Z the file; each is reported with its line when
 // it cuts off text, and not when only line ends, blanks or more of the same follow.
 TEST_F(Reader, NulBytesAndCtrlZReportTheTextTheyCutOff) {
   using namespace std::string_literals;
-  std::string many = "";
+  std::string many;
   for (int i = 0; i < 12000; ++i) many += "!|c01\r\n";  // more than one block
-  struct Case {
-    const char* name;
-    std::string file;
-    Lines objects;
-    std::vector<std::pair<ReadDropKind, uint32_t>> drops;
-  } cases[] = {
+  expect_reads({
       {"NUL inside a command line", "!|c01\0|c02\r\n!|c03\r\n"s, {"4 1 1", "4 1 3"},
        {{drop_nul_byte, 1}}},
       {"NUL before the line end", "!|c01\0\0\r\n!|c03\r\n"s, {"4 1 1", "4 1 3"}, {}},
@@ -257,17 +259,7 @@ TEST_F(Reader, NulBytesAndCtrlZReportTheTextTheyCutOff) {
       {"Ctrl-Z and blanks end the file", "!|c01\r\n\x1a\r\n \t\x1a\x1a"s, {"4 1 1"}, {}},
       {"Ctrl-Z after many blocks", many + "\x1a|c02"s, Lines(12000, "4 1 1"),
        {{drop_after_ctrl_z, 12001}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    scene_clear();
-    record_drops();
-    ASSERT_EQ(read_bytes(c.file), 1);
-    EXPECT_EQ(scene_lines(), c.objects);
-    std::vector<std::pair<ReadDropKind, uint32_t>> drops;
-    for (const ReadDrop& drop : g_drops) drops.emplace_back(drop.kind, drop.line);
-    EXPECT_EQ(drops, c.drops);
-  }
+  });
 }
 
 // Out of memory, reading stops at the first object that cannot be allocated: the store reports
