@@ -311,11 +311,11 @@ struct LineSource {
   FILE* file;
   size_t pos;
   size_t length;
-  bool ended;   // nothing more comes: the file's end, a Ctrl-Z or a failed read
-  bool failed;  // a read failed
-  char last_byte;           // the last byte put into the window; "\n" before the first
-  bool ctrl_z_line_start;   // a Ctrl-Z ended the file at the start of a line
-  bool text_after_ctrl_z;   // ... and something other than blanks, line ends and Ctrl-Zs followed
+  bool ended;              // nothing more comes: the file's end, a Ctrl-Z or a failed read
+  bool failed;             // a read failed
+  char last_byte;          // the last byte put into the window; "\n" before the first
+  bool ctrl_z_line_start;  // a Ctrl-Z ended the file at the start of a line
+  bool text_after_ctrl_z;  // ... and something other than blanks, line ends and Ctrl-Zs followed
   char block[65536];
 };
 
@@ -325,7 +325,9 @@ bool is_text(char c) {
   return c != k_ctrl_z && c != '\r' && c != '\n' && c != ' ' && c != '\t' && c != '\0';
 }
 
-bool holds_text(const char* bytes, size_t n) { return std::find_if(bytes, bytes + n, is_text) != bytes + n; }
+bool holds_text(const char* bytes, size_t n) {
+  return std::find_if(bytes, bytes + n, is_text) != bytes + n;
+}
 
 // Reads what follows a Ctrl-Z, only to see whether it holds text.
 bool text_follows(LineSource& from, const char* rest, size_t n) {

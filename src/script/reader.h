@@ -63,14 +63,14 @@ struct ReadDrop {
 
 // The reader's state, reset for every file.
 struct ScriptReader {
-  ParsedCommand command;        // values and text of the command being read
-  const char* resume;           // where the next command of the line starts; "" ends it
-  uint32_t physical_lines;      // lines read from the file
-  uint32_t line_start;          // physical line where the current logical line began
-  uint32_t command_count;       // commands recognised in this file
-  int16_t text_y;               // y of the next plain text line; grows by 8
-  int regions;                  // mouse regions entered from this file
-  bool out_of_memory;           // an object could not be allocated, and reading stopped
+  ParsedCommand command;    // values and text of the command being read
+  const char* resume;       // where the next command of the line starts; "" ends it
+  uint32_t physical_lines;  // lines read from the file
+  uint32_t line_start;      // physical line where the current logical line began
+  uint32_t command_count;   // commands recognised in this file
+  int16_t text_y;           // y of the next plain text line; grows by 8
+  int regions;              // mouse regions entered from this file
+  bool out_of_memory;       // an object could not be allocated, and reading stopped
   FollowedState follow;
   void (*on_drop)(const ReadDrop& drop);  // null: drops go unremarked
 };

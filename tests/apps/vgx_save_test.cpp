@@ -321,12 +321,12 @@ TEST_F(VgxSave, AReadOutOfMemoryFailsOnceAndKeepsTheTarget) {
     long figure = -1;
     char what[64];
     const char* text = message.c_str();
-    bool whole =
-        std::sscanf(text, "Not enough Memory for %63[A-Za-z ].  %ld bytes free", what, &figure) ==
-            2 ||
-        std::sscanf(text, "Not enough Memory for %63[A-Za-z ].  Wanted %ld (%ld left)", what,
-                    &wanted, &figure) == 3;
-    EXPECT_TRUE(whole && (message.ends_with("bytes free") || message.ends_with("left)"))) << message;
+    bool whole = std::sscanf(text, "Not enough Memory for %63[A-Za-z ].  %ld bytes free", what,
+                             &figure) == 2 ||
+                 std::sscanf(text, "Not enough Memory for %63[A-Za-z ].  Wanted %ld (%ld left)",
+                             what, &wanted, &figure) == 3;
+    EXPECT_TRUE(whole && (message.ends_with("bytes free") || message.ends_with("left)")))
+        << message;
     EXPECT_GE(figure, 0) << message;
     EXPECT_LT(figure, k_limit_kib * 1024) << message;
     EXPECT_EQ(get("out.vgx"), "old");

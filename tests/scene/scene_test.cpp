@@ -101,7 +101,6 @@ TEST(LinkedListOps, AppendAndRemoveKeepHeadTailAndCount) {
   EXPECT_EQ(list.head, nullptr);
 }
 
-
 TEST(LinkedListOps, NullAndEmptyListsAreRefused) {
   LinkedList empty{};
   ListNode stray{};

@@ -227,16 +227,25 @@ TEST_F(Reader, DropsAreReportedWithTheirLine) {
 TEST_F(Reader, ALogicalLineHolds4095CharactersHoweverItIsCut) {
   auto blanks = [](size_t n) { return std::string(n, ' '); };
   expect_reads({
-      {"one physical line of 4095", "!|c01" + blanks(4090) + "\r\n!|Q\r\n", {"4 1 1"},
+      {"one physical line of 4095",
+       "!|c01" + blanks(4090) + "\r\n!|Q\r\n",
+       {"4 1 1"},
        {{drop_bad_command, 2}}},
-      {"continued once to 4095", "!|c01" + blanks(95) + "\\\r\n" + blanks(3995) + "\r\n!|Q\r\n",
-       {"4 1 1"}, {{drop_bad_command, 3}}},
+      {"continued once to 4095",
+       "!|c01" + blanks(95) + "\\\r\n" + blanks(3995) + "\r\n!|Q\r\n",
+       {"4 1 1"},
+       {{drop_bad_command, 3}}},
       {"continued twice to 4095, LF ends",
-       "!|c01" + blanks(1995) + "\\\n" + blanks(2000) + "\\\n" + blanks(95) + "\n!|Q\n", {"4 1 1"},
+       "!|c01" + blanks(1995) + "\\\n" + blanks(2000) + "\\\n" + blanks(95) + "\n!|Q\n",
+       {"4 1 1"},
        {{drop_bad_command, 4}}},
-      {"continued to 4095 at the end of the file", "!|c01" + blanks(5) + "\\\r\n" + blanks(4085),
-       {"4 1 1"}, {}},
-      {"continued to 4096", "!|c01" + blanks(95) + "\\\r\n" + blanks(3996) + "\r\n!|Q\r\n", {},
+      {"continued to 4095 at the end of the file",
+       "!|c01" + blanks(5) + "\\\r\n" + blanks(4085),
+       {"4 1 1"},
+       {}},
+      {"continued to 4096",
+       "!|c01" + blanks(95) + "\\\r\n" + blanks(3996) + "\r\n!|Q\r\n",
+       {},
        {{drop_long_line, 1}, {drop_bad_command, 3}}},
   });
 }
@@ -248,16 +257,24 @@ TEST_F(Reader, NulBytesAndCtrlZReportTheTextTheyCutOff) {
   std::string many;
   for (int i = 0; i < 12000; ++i) many += "!|c01\r\n";  // more than one block
   expect_reads({
-      {"NUL inside a command line", "!|c01\0|c02\r\n!|c03\r\n"s, {"4 1 1", "4 1 3"},
+      {"NUL inside a command line",
+       "!|c01\0|c02\r\n!|c03\r\n"s,
+       {"4 1 1", "4 1 3"},
        {{drop_nul_byte, 1}}},
       {"NUL before the line end", "!|c01\0\0\r\n!|c03\r\n"s, {"4 1 1", "4 1 3"}, {}},
-      {"NUL in a continued line", "!|c01\\\r\n|c02\0|c04\r\n!|c03\r\n"s,
-       {"4 1 1", "4 1 2", "4 1 3"}, {{drop_nul_byte, 2}}},
+      {"NUL in a continued line",
+       "!|c01\\\r\n|c02\0|c04\r\n!|c03\r\n"s,
+       {"4 1 1", "4 1 2", "4 1 3"},
+       {{drop_nul_byte, 2}}},
       {"Ctrl-Z starts a line", "!|c01\r\n\x1a!|c02\r\n"s, {"4 1 1"}, {{drop_after_ctrl_z, 2}}},
-      {"Ctrl-Z inside a line", "!|c01\r\n!|c03\x1a|c02\r\n"s, {"4 1 1", "4 1 3"},
+      {"Ctrl-Z inside a line",
+       "!|c01\r\n!|c03\x1a|c02\r\n"s,
+       {"4 1 1", "4 1 3"},
        {{drop_after_ctrl_z, 2}}},
       {"Ctrl-Z and blanks end the file", "!|c01\r\n\x1a\r\n \t\x1a\x1a"s, {"4 1 1"}, {}},
-      {"Ctrl-Z after many blocks", many + "\x1a|c02"s, Lines(12000, "4 1 1"),
+      {"Ctrl-Z after many blocks",
+       many + "\x1a|c02"s,
+       Lines(12000, "4 1 1"),
        {{drop_after_ctrl_z, 12001}}},
   });
 }
@@ -466,7 +483,8 @@ ssize_t read_then_fail(void* cookie, char* buf, size_t size) {
 TEST_F(Reader, AReadErrorInALargeFileKeepsTheLinesBeforeIt) {
   constexpr int k_lines = 100000;  // about 1.6 MB
   FailingStream stream{};
-  for (int i = 0; i < k_lines; ++i) stream.bytes += "!|L" + digits(i % 1296) + digits(i / 1296) + "0000\n";
+  for (int i = 0; i < k_lines; ++i)
+    stream.bytes += "!|L" + digits(i % 1296) + digits(i / 1296) + "0000\n";
   cookie_io_functions_t io{read_then_fail, nullptr, nullptr, nullptr};
   FILE* f = fopencookie(&stream, "r", io);
   ASSERT_NE(f, nullptr);
