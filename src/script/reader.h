@@ -56,7 +56,8 @@ enum ReadDropKind {
 
 struct ReadDrop {
   ReadDropKind kind;
-  uint32_t line;     // physical line where the logical line began, from 1
+  uint32_t line;     // physical line where the logical line began (for a NUL byte or a Ctrl-Z,
+                     // the line it is on), from 1
   const char* text;  // what was dropped, from its "|" (not terminated at the command's end); ""
                      // for the kinds that quote nothing
 };
@@ -104,7 +105,6 @@ void read_line(char* line);
 // it. Returns the kind, or -1 (resume is then "") when no command starts there.
 int read_command(const char* position);
 
-// Opens path as text and reads it into the Scene, as start-up reads the file named on the
-// command line (without searching). 1 when read; 0 when it cannot be opened (errno says
-// why); -1 after a read error, which was reported.
+// Opens path and reads it into the Scene, as start-up reads the file named on the command line
+// (without searching): read_script's result, or read_not_opened.
 int load_script_file(const char* path);
