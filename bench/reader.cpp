@@ -1,5 +1,6 @@
-// Reading whole scripts: a 100 MB script of the mixed workload of bench/mix.py (its output
-// repeated), and the heap a scene of one million objects holds.
+// Reading whole scripts on one thread: a 100 MB script of the mixed workload of bench/mix.py
+// (its output repeated), a script of 300 KB as real screens are at most, and the heap a scene of
+// one million objects holds.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -18,7 +19,8 @@ namespace {
 
 constexpr size_t k_script_bytes = 100u * 1000u * 1000u;
 
-// A script of at least `bytes` bytes made of copies of the mix.py workload; "" on failure.
+// A script of whole lines, at most `bytes` bytes, made of copies of the mix.py workload; "" on
+// failure.
 std::string make_script(size_t bytes) {
   std::string piece_path = "/tmp/canvora_bench_reader_piece.vgx";
   std::string command =
@@ -30,10 +32,18 @@ std::string make_script(size_t bytes) {
   std::remove(piece_path.c_str());
   std::string piece = s.str();
   if (piece.empty()) return {};
+  std::string whole;
+  while (whole.size() < bytes) whole += piece;
+  whole.resize(whole.rfind('\n', bytes) + 1);  // whole lines, at most bytes
   std::string path = "/tmp/canvora_bench_reader_" + std::to_string(bytes) + ".vgx";
   std::ofstream out(path, std::ios::binary);
-  for (size_t written = 0; written < bytes; written += piece.size()) out << piece;
+  out << whole;
   return out ? path : std::string();
+}
+
+const std::string& script_300kb() {
+  static std::string path = make_script(300u * 1000u);
+  return path;
 }
 
 const std::string& script_100mb() {
@@ -47,8 +57,8 @@ const std::string& script_12mb() {
   return path;
 }
 
-void read_100mb_script(benchmark::State& state) {
-  const std::string& path = script_100mb();
+// Reads the script at path in every iteration, clearing the scene untimed after each.
+void read_script_of(benchmark::State& state, const std::string& path) {
   if (path.empty()) {
     state.SkipWithError("could not make the script with bench/mix.py");
     return;
@@ -66,15 +76,19 @@ void read_100mb_script(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * size);
   state.counters["objects"] = objects;
 }
-// Wall-clock time: the store clears fresh memory on a helper thread, whose work the reading
-// thread's CPU time would leave out.
+
+void read_100mb_script(benchmark::State& state) { read_script_of(state, script_100mb()); }
+// Wall-clock time, so that the system's work for the process (clearing its fresh pages) counts.
 BENCHMARK(read_100mb_script)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// Bytes allocated: from the heap proper, as the general allocator's separate mappings, and as
-// the store's own slabs.
+// Opening, reading and closing the whole file.
+void read_300kb_script(benchmark::State& state) { read_script_of(state, script_300kb()); }
+BENCHMARK(read_300kb_script)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Bytes allocated: from the heap proper and as the general allocator's separate mappings.
 size_t heap_in_use() {
   struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd + store_slab_bytes();
+  return info.uordblks + info.hblkhd;
 }
 
 // Resident memory of the process, from the system's own count.
@@ -89,9 +103,7 @@ size_t resident_bytes() {
 }
 
 // Heap in use by a scene of exactly one million objects read from the workload, and the
-// resident memory it added. The heap count includes all of each slab the store takes from the
-// system, untouched parts and the cleared slabs kept ready for more too, so it can exceed what
-// the scene occupies.
+// resident memory it added.
 void million_object_scene_memory(benchmark::State& state) {
   const std::string& path = script_12mb();
   if (path.empty()) {

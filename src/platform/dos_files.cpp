@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -570,11 +571,42 @@ int64_t dos_free_space(std::string_view dos_path) {
   return int64_t(vfs.f_bavail) * int64_t(vfs.f_frsize);
 }
 
+namespace {
+
+// Bytes the limit leaves above what is in use; -1 when there is no limit.
+int64_t left_under(int resource, int64_t in_use) {
+  rlimit limit{};
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+  return std::max<int64_t>(0, int64_t(limit.rlim_cur) - in_use);
+}
+
+}  // namespace
+
 int64_t dos_free_memory() {
-  long pages = sysconf(_SC_AVPHYS_PAGES);
   long page_size = sysconf(_SC_PAGESIZE);
+  long pages = sysconf(_SC_AVPHYS_PAGES);
   if (pages < 0 || page_size < 0) return 0;
-  return int64_t(pages) * int64_t(page_size);
+  int64_t free_bytes = int64_t(pages) * page_size;
+  // The process may get less than the machine has free: what its address space and data
+  // limits leave counts too. Read without the stream functions, which would allocate, since
+  // this is asked when memory ran out.
+  long address_pages = 0;
+  long resident = 0, shared = 0, text = 0, library = 0, data_pages = 0;
+  char statm[256] = {};
+  int fd = ::open("/proc/self/statm", O_RDONLY);
+  if (fd >= 0) {
+    ssize_t n = ::read(fd, statm, sizeof statm - 1);
+    ::close(fd);
+    if (n <= 0 || std::sscanf(statm, "%ld %ld %ld %ld %ld %ld", &address_pages, &resident, &shared,
+                              &text, &library, &data_pages) != 6) {
+      address_pages = data_pages = 0;
+    }
+  }
+  for (int64_t left : {left_under(RLIMIT_AS, int64_t(address_pages) * page_size),
+                       left_under(RLIMIT_DATA, int64_t(data_pages) * page_size)}) {
+    if (left >= 0) free_bytes = std::min(free_bytes, left);
+  }
+  return free_bytes;
 }
 
 }  // namespace platform

@@ -147,7 +147,8 @@ uint16_t dos_pack_time(int64_t host_time);
 // path cannot be examined.
 int64_t dos_free_space(std::string_view dos_path);
 
-// Free memory in bytes as the host reports it available.
+// Free memory in bytes: what the host reports available, or less when the process's address
+// space or data limit leaves less.
 int64_t dos_free_memory();
 
 }  // namespace platform

@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 constexpr int k_box_buffer = 80;  // the box formats into this many characters
-constexpr int k_box_width = 60;   // and shows at most this many
+constexpr int k_box_width = 60;   // and shows at most this many; the console shows all
 constexpr int k_error_buffer = 256;
 
 MessageOutput g_output{};
@@ -41,8 +41,12 @@ void box_to_stderr(int /*topic*/, const char* text) {
 void show_box(int topic, const char* format, va_list args) {
   char text[k_box_buffer];
   std::vsnprintf(text, sizeof text, format, args);
+  if (!g_output.box) {
+    box_to_stderr(topic, text);
+    return;
+  }
   text[k_box_width] = '\0';
-  (g_output.box ? g_output.box : box_to_stderr)(topic, text);
+  g_output.box(topic, text);
 }
 
 void error_to_stderr(const char* text) {

@@ -25,8 +25,8 @@ MessageOutput set_message_output(MessageOutput out);
 // The stderr output that a null member stands for, each member set.
 MessageOutput message_output_console();
 
-// Formats the message (cut to 60 characters) and shows it under help topic; returns 0 once
-// closed.
+// Formats the message (cut to 60 characters for a box, to 79 on the console) and shows it under
+// help topic; returns 0 once closed.
 int msg_box(int topic, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // msg_box for a message whose fixed text leaves out what it concerns: detail names the file and
 // the reason. Outputs with room for it (the console, vgx) show it; a message box shows the fixed

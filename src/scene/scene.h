@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-// One command of the script. The object owns its values and its text; the values of an object
-// the store made live in the record's own block, and object_free knows them there.
+// One command of the script. The object owns its values array and its text, each a block of its
+// own from store_alloc, so an editor may replace either.
 struct SceneObject {
   int16_t kind;     // row of CommandDefTable, 0-59
   int16_t count;    // number of values; -1 for a "T" text object
@@ -37,15 +37,13 @@ extern int scene_modified;
 
 // --- Allocation -------------------------------------------------------------------------------
 
-// Every allocation of the list and the store goes through here; null when it fails.
+// Every allocation of the list and the store goes through here, to the general allocator; null
+// when it fails.
 void* store_alloc(size_t size);
-// Gives back a block of store_alloc (null is ignored). Never pass it memory from elsewhere.
+// Gives back a block of store_alloc (null is ignored).
 void store_free(void* block);
 // Makes the allocation `n` allocations from now fail (0: the next one); -1 disarms. For tests.
 void store_fail_allocation(int n);
-// Bytes the store holds in slabs of its own from the system, cleared slabs kept ready for the
-// next included; the rest of its memory comes from the general allocator.
-size_t store_slab_bytes();
 
 // Reports a failed allocation of `size` bytes (0: the record itself) for `what`: topic 322 "Not
 // enough Memory for %s.  Wanted %ld (%ld left)", or topic 321 "... %s.  %ld bytes free".
@@ -66,10 +64,6 @@ uint32_t list_clear(LinkedList* list, int free_payload);
 uint32_t list_count(const LinkedList* list);
 // The node index steps after first, or null when the list ends first.
 ListNode* list_nth(ListNode* first, uint32_t index);
-// Moves every node of from after the tail of to, in order, and zeroes from.
-void list_splice(LinkedList* to, LinkedList* from);
-// Moves the nodes of from after last_kept (all of them when it is null) to the tail of to.
-void list_move_after(LinkedList* from, ListNode* last_kept, LinkedList* to);
 
 // --- Scene store -----------------------------------------------------------------------------
 
@@ -88,29 +82,8 @@ int scene_add_command(int kind, int count, const int16_t* values, const char* te
 int scene_add_bare(int kind);
 // Frees the values, the text and the record. 0 for null.
 int object_free(SceneObject* object);
-// Frees every object of list (a null payload is skipped), every node, and zeroes it.
-void objects_free(LinkedList* list);
 // Frees every object of the Scene and zeroes it. Leaves scene_modified alone.
 void scene_clear();
-
-// --- Building apart from the Scene -----------------------------------------------------------
-
-// A helper thread's own way into the store, for building objects that join the Scene later
-// while the Scene's thread goes on. Open and close lanes on the Scene's thread, before their
-// helpers start and after they ended; meanwhile no object built on a lane may be freed.
-struct StoreLane;
-
-// Null when none can be had, and while an allocation failure is armed (which counts the
-// allocations of the Scene's thread alone).
-StoreLane* store_lane_open();
-// Null is ignored.
-void store_lane_close(StoreLane* lane);
-// Appends to batch an object built as the add routines build it: kind, the count field, a copy
-// of count values (when count > 0) and a copy of text (when not null). 0 when out of memory:
-// nothing is reported, and what was built stays in batch (a node may carry no object), for
-// objects_free once the lane is closed.
-int lane_add_object(StoreLane* lane, LinkedList* batch, int kind, int count_field, int count,
-                    const int16_t* values, const char* text);
 
 // --- Searches and comparisons ----------------------------------------------------------------
 

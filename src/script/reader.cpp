@@ -1,5 +1,6 @@
 #include "script/reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos_files.h"
@@ -7,7 +8,6 @@
 #include "scene/command_table.h"
 #include "scene/scene.h"
 #include "script/output_options.h"
-#include "script/read_ahead.h"
 #include "util/utility.h"
 
 ScriptReader reader{};
@@ -152,8 +152,12 @@ constexpr ReadingTable make_reading_table() {
 
 constexpr ReadingTable k_reading = make_reading_table();
 
+void report_drop_at(ReadDropKind kind, uint32_t line, const char* text) {
+  if (reader.on_drop) reader.on_drop(ReadDrop{kind, line, text});
+}
+
 void report_drop(ReadDropKind kind, const char* text) {
-  if (reader.on_drop) reader.on_drop(ReadDrop{kind, reader.line_start, text});
+  report_drop_at(kind, reader.line_start, text);
 }
 
 // Keeps a followed state and tool in step with one command read. Commands of every
@@ -166,56 +170,52 @@ void follow_command(FollowedState& f, int kind, const int16_t* v) {
   if (row.follow) row.follow(f, v);
 }
 
-// One command read, from a line read here or read ahead.
-struct CommandRead {
-  int kind;
-  int count;
-  const int16_t* values;
-  const char* text;  // "" when the command has none
-  const char* at;    // the command in its line, for reports
-};
-
-// The two kinds that set an output option instead of making an object as one of the file's
-// first two commands.
-bool sets_head_option(int kind) { return kind == kind_kill_fields || kind == kind_reset_windows; }
-
-// Creates what one command read stands for.
-void create_object(const CommandRead& c) {
-  bool at_head = reader.command_count <= 2;
-  if (c.kind == kind_kill_fields && at_head) {
-    set_kill_fields(setup, true);
-    return;
-  }
-  if (c.kind == kind_reset_windows && at_head) {
-    setup.reset_windows = 1;
-    return;
-  }
-  switch (k_reading.rows[c.kind].creates) {
-    case Creates::nothing:
-      break;
-    case Creates::text:
-      scene_add_text(c.kind, c.text, -1);
-      break;
-    case Creates::command:
-      scene_add_command(c.kind, c.count, c.values, c.text);
-      break;
-    case Creates::values:
-      scene_add_values(c.kind, c.count, c.values);
-      break;
-    case Creates::region:
-      if (reader.regions < max_mouse_regions && c.text[0] != '\0') {
-        if (scene_add_command(c.kind, c.count, c.values, c.text)) ++reader.regions;
-      } else {
-        report_drop(drop_extra_region, c.at);
-      }
-      break;
-  }
+// 1 when a command that failed to read at rest (up to the line's end) is worth reporting: not
+// only blanks, and not the lone "|" that ends lines whose last text would otherwise lose its
+// final character.
+int reports_bad_command(const char* rest) {
+  return rest[std::strspn(rest, " \t")] != '\0' && std::strcmp(rest, "|") != 0;
 }
 
-void take_command(const CommandRead& c) {
-  ++reader.command_count;
-  create_object(c);
-  follow_command(reader.follow, c.kind, c.values);
+// Makes what one command read stands for: its object, an output option at the file's head, or
+// nothing. at is the command in its line, for reports. 0 when the object could not be allocated
+// (the store reported it).
+int create_object(int kind, const ParsedCommand& c, const char* at) {
+  bool at_head = reader.command_count <= 2;
+  if (kind == kind_kill_fields && at_head) {
+    set_kill_fields(setup, true);
+    return 1;
+  }
+  if (kind == kind_reset_windows && at_head) {
+    setup.reset_windows = 1;
+    return 1;
+  }
+  switch (k_reading.rows[kind].creates) {
+    case Creates::nothing:
+      return 1;
+    case Creates::text:
+      return scene_add_text(kind, c.text, -1);
+    case Creates::command:
+      return scene_add_command(kind, c.count, c.values, c.text);
+    case Creates::values:
+      return scene_add_values(kind, c.count, c.values);
+    case Creates::region:
+      if (reader.regions < max_mouse_regions && c.text[0] != '\0') {
+        if (!scene_add_command(kind, c.count, c.values, c.text)) return 0;
+        ++reader.regions;
+      } else {
+        report_drop(drop_extra_region, at);
+      }
+      return 1;
+  }
+  return 1;
+}
+
+// A failed allocation ends the read: the rest of the file would fail the same way, with a
+// message for each command.
+void stop_for_memory() {
+  reader.out_of_memory = true;
+  report_drop(drop_no_memory, "");
 }
 
 // Reads the commands of a command line, from the character after its introducer.
@@ -228,8 +228,12 @@ void read_command_line(const char* commands) {
       if (reports_bad_command(at)) report_drop(drop_bad_command, at);
       return;
     }
-    const ParsedCommand& c = reader.command;
-    take_command(CommandRead{kind, c.count, c.values, c.text, at});
+    ++reader.command_count;
+    if (!create_object(kind, reader.command, at)) {
+      stop_for_memory();
+      return;
+    }
+    follow_command(reader.follow, kind, reader.command.values);
   }
 }
 
@@ -253,17 +257,19 @@ void remove_ansi(char* text) {
   *out = '\0';
 }
 
-void add_text_header() {
+int add_text_header() {
   const int16_t font[] = {0, 0, 1, 0, 0};
   const int16_t white[] = {15};
-  scene_add_values(kind_font_style, 5, font);
-  scene_add_values(kind_color, 1, white);
+  return scene_add_values(kind_font_style, 5, font) && scene_add_values(kind_color, 1, white);
 }
 
 // Handles a plain text line; returns where its command part starts, or null when it has none.
 char* read_plain_text(char* line) {
   if (reader.text_y > k_last_text_row) return nullptr;
-  if (reader.text_y == 0 && line[0] != '\0') add_text_header();
+  if (reader.text_y == 0 && line[0] != '\0' && !add_text_header()) {
+    stop_for_memory();
+    return nullptr;
+  }
   remove_ansi(line);
   trim_right(line);
   if (line[0] == '\0') {
@@ -281,117 +287,197 @@ char* read_plain_text(char* line) {
     std::memcpy(kept, text, n);
     kept[n] = '\0';
     const int16_t at[] = {int16_t(8 * blanks), reader.text_y};
-    scene_add_command(kind_text_at, 2, at, kept);
+    if (!scene_add_command(kind_text_at, 2, at, kept)) {
+      stop_for_memory();
+      return nullptr;
+    }
   }
   reader.text_y += k_line_height;
   return marker;
 }
 
 // A form feed at the very start of the file turns on Add CLS; with a line end right after
-// it, Leading C/R too.
-void note_head_options(const char* first_line) {
-  if (first_line[0] != '\f') return;
+// it, Leading C/R too. start holds the file's first length bytes (at least one).
+void note_head_options(const char* start, size_t length) {
+  if (start[0] != '\f') return;
   setup.form_feed = 1;
-  if (first_line[1] == '\r' || first_line[1] == '\n') setup.leading_line_end = 1;
+  if (length > 1 && (start[1] == '\r' || start[1] == '\n')) setup.leading_line_end = 1;
 }
 
-// Builds on lane, as create_object would make it, what one command stands for.
-int build_object(StoreLane* lane, LinkedList& batch, int kind, const ParsedCommand& c) {
-  const char* text = c.has_text ? c.text : "";
-  switch (k_reading.rows[kind].creates) {
-    case Creates::nothing:
-      return 1;
-    case Creates::text:
-      return lane_add_object(lane, &batch, kind, -1, 0, nullptr, text);
-    case Creates::command:
-      return lane_add_object(lane, &batch, kind, c.count, c.count, c.values,
-                             text[0] ? text : nullptr);
-    case Creates::values:
-      return lane_add_object(lane, &batch, kind, c.count, c.count, c.values, nullptr);
-    case Creates::region:
-      break;  // runs hold no regions: a report may quote them
+// The file's bytes, read in large blocks; physical lines are cut from the window
+// block[pos, length). The reader takes the bytes as they are: it drops the CRs before each LF
+// and ends the file at a Ctrl-Z itself, so that it knows what a Ctrl-Z left unread.
+struct LineSource {
+  FILE* file;
+  size_t pos;
+  size_t length;
+  bool ended;              // nothing more comes: the file's end, a Ctrl-Z or a failed read
+  bool failed;             // a read failed
+  char last_byte;          // the last byte put into the window; "\n" before the first
+  bool ctrl_z_line_start;  // a Ctrl-Z ended the file at the start of a line
+  bool text_after_ctrl_z;  // ... and something other than blanks, line ends and Ctrl-Zs followed
+  char block[65536];
+};
+
+constexpr char k_ctrl_z = 26;
+
+bool is_text(char c) {
+  return c != k_ctrl_z && c != '\r' && c != '\n' && c != ' ' && c != '\t' && c != '\0';
+}
+
+bool holds_text(const char* bytes, size_t n) {
+  return std::find_if(bytes, bytes + n, is_text) != bytes + n;
+}
+
+// Reads what follows a Ctrl-Z, only to see whether it holds text.
+bool text_follows(LineSource& from, const char* rest, size_t n) {
+  if (holds_text(rest, n)) return true;
+  char scratch[4096];
+  while (size_t got = std::fread(scratch, 1, sizeof scratch, from.file)) {
+    if (holds_text(scratch, got)) return true;
   }
-  return 0;
+  return false;
 }
 
-// On a helper's thread: the object of one command of a run, and what it leaves behind.
-int build_command(StoreLane* lane, int kind, const ParsedCommand& c, BuiltRun& run) {
-  if (!build_object(lane, run.objects, kind, c)) return 0;
-  follow_command(run.follow, kind, c.values);
-  run.sets_head_option |= sets_head_option(kind);
+// Takes the fresh bytes up to a Ctrl-Z into the window, if one is among them.
+void take_fresh(LineSource& from, size_t n) {
+  char* fresh = from.block + from.length;
+  auto* z = static_cast<char*>(std::memchr(fresh, k_ctrl_z, n));
+  if (z) {
+    size_t before = size_t(z - fresh);
+    from.ctrl_z_line_start = (before > 0 ? z[-1] : from.last_byte) == '\n';
+    from.text_after_ctrl_z = text_follows(from, z + 1, n - before - 1);
+    from.ended = true;
+    n = before;
+  }
+  if (n > 0) from.last_byte = fresh[n - 1];
+  from.length += n;
+}
+
+// Makes the window hold at least want bytes, or all that is left of the file.
+void fill_window(LineSource& from, size_t want) {
+  if (from.length - from.pos >= want || from.ended) return;
+  std::memmove(from.block, from.block + from.pos, from.length - from.pos);
+  from.length -= from.pos;
+  from.pos = 0;
+  while (from.length < want && !from.ended) {
+    size_t n = std::fread(from.block + from.length, 1, sizeof from.block - from.length, from.file);
+    if (n == 0) {
+      from.ended = true;
+      from.failed = std::ferror(from.file) != 0;
+      return;
+    }
+    take_fresh(from, n);
+  }
+}
+
+// Skips the rest of the physical line; true when it held anything but NULs and CRs.
+bool skip_rest_of_line(LineSource& from) {
+  bool lost = false;
+  while (true) {
+    fill_window(from, 1);
+    const char* start = from.block + from.pos;
+    size_t n = from.length - from.pos;
+    if (n == 0) return lost;
+    auto* end = static_cast<const char*>(std::memchr(start, '\n', n));
+    size_t span = end ? size_t(end - start) : n;
+    lost |= std::find_if(start, start + span, [](char c) { return c != '\0' && c != '\r'; }) !=
+            start + span;
+    from.pos += span + (end ? 1 : 0);
+    if (end) return lost;
+  }
+}
+
+// Length of text without its trailing CRs, at most two: the CR of a CR LF pair and one more,
+// as a text stream and the line end's removal drop them.
+size_t without_crs(const char* text, size_t length) {
+  for (int i = 0; i < 2 && length > 0 && text[length - 1] == '\r'; ++i) --length;
+  return length;
+}
+
+// What next_piece cut from a physical line.
+struct Piece {
+  size_t length;
+  bool line_ended;  // the piece is the rest of its physical line
+  bool nul_cut;     // a NUL byte ended it, and the rest of the line held text that is lost
+};
+
+// Cuts the next piece of at most max characters from the physical line at the window into
+// `into`, terminated: the whole line without its line end when it fits, else its first max
+// characters (the rest then comes as the next physical line). A NUL byte ends the line where it
+// stands. False at the end of the file.
+bool next_piece(LineSource& from, char* into, size_t max, Piece& out) {
+  fill_window(from, max + 3);  // max characters, two CRs and the LF
+  size_t in_view = std::min(from.length - from.pos, max + 3);
+  if (in_view == 0) return false;
+  const char* start = from.block + from.pos;
+  auto* end = static_cast<const char*>(std::memchr(start, '\n', in_view));
+  size_t line = end ? size_t(end - start) : in_view;
+  bool whole = end || from.length - from.pos < max + 3;
+  auto* nul = static_cast<const char*>(std::memchr(start, '\0', std::min(line, max + 1)));
+  size_t taken = nul ? size_t(nul - start) : line;  // bytes of the line the piece comes from
+  size_t length = without_crs(start, taken);
+  bool fits = nul || (whole && length <= max);
+  if (!fits) length = without_crs(start, taken = max);
+  std::memcpy(into, start, length);
+  into[length] = '\0';
+  from.pos += taken;
+  out = Piece{length, fits, false};
+  if (nul) {
+    out.nul_cut = skip_rest_of_line(from);
+  } else if (fits && end) {
+    ++from.pos;  // the LF
+  }
+  return true;
+}
+
+// One per program, like the reader: reading is not reentrant.
+LineSource source;
+char logical_line[reader_line_size];
+
+// Cuts the file into logical lines (continuations joined, lines that outgrow the buffer
+// dropped) and reads each, until the file ends or an object cannot be allocated. 0 when a read
+// failed before the end.
+int read_lines(FILE* file) {
+  source = LineSource{};
+  source.file = file;
+  source.last_byte = '\n';
+  fill_window(source, 2);
+  if (source.length > 0) note_head_options(source.block, source.length);
+  size_t kept = 0;  // characters of the logical line gathered from earlier physical lines
+  Piece piece;
+  while (!reader.out_of_memory) {
+    if (kept == 0) reader.line_start = reader.physical_lines + 1;
+    char* into = logical_line + kept;
+    if (!next_piece(source, into, reader_line_size - 1 - kept, piece)) break;
+    ++reader.physical_lines;
+    if (piece.nul_cut) report_drop_at(drop_nul_byte, reader.physical_lines, "");
+    if (kept > 0 && !piece.line_ended) {
+      skip_rest_of_line(source);
+      report_drop(drop_long_line, logical_line);
+      kept = 0;
+      continue;
+    }
+    if (piece.length > 0 && into[piece.length - 1] == '\\') {
+      into[piece.length - 1] = '\0';
+      kept += piece.length - 1;
+      continue;
+    }
+    read_line(logical_line);
+    kept = 0;
+  }
+  if (source.failed) return 0;
+  if (kept > 0 && !reader.out_of_memory) read_line(logical_line);  // ended inside a continuation
+  if (source.text_after_ctrl_z) {
+    report_drop_at(drop_after_ctrl_z, reader.physical_lines + (source.ctrl_z_line_start ? 1 : 0),
+                   "");
+  }
   return 1;
 }
-
-// Copies into `into` every field that `from` says its commands set.
-void merge_followed(FollowedState& into, const FollowedState& from) {
-  uint32_t set = from.set;
-  if (set & follow_color) into.color = from.color;
-  if (set & follow_font) {
-    into.font = from.font;
-    into.char_size = from.char_size;
-  }
-  if (set & follow_write_mode) into.write_mode = from.write_mode;
-  if (set & follow_fill) {
-    into.fill_style = from.fill_style;
-    into.fill_color = from.fill_color;
-  }
-  if (set & follow_user_pattern) std::memcpy(into.user_pattern, from.user_pattern, 8);
-  if (set & follow_line_style) {
-    into.line_style = from.line_style;
-    into.line_pattern = from.line_pattern;
-    into.thickness = from.thickness;
-  }
-  if (set & follow_palette) std::memcpy(into.palette, from.palette, 16);
-  if (set & follow_fill_toggle) into.fill_toggle = from.fill_toggle;
-  if (set & follow_tool) into.tool = from.tool;
-  into.set |= set;
-}
-
-// Objects built ahead that the reader made again from their commands; freed once reading is
-// over, when no helper builds any more.
-LinkedList discarded{};
-
-// Joins the objects of a run built ahead to the Scene. 0 when the reader must read the run's
-// lines itself: building ran out of memory, or one of the first two commands of the file may
-// set an option instead.
-int take_built(const StagedLine& line) {
-  BuiltRun& run = *line.built;
-  if (!run.complete || (run.sets_head_option && reader.command_count < 2)) {
-    list_splice(&discarded, &run.objects);
-    return 0;
-  }
-  list_splice(&Scene, &run.objects);
-  merge_followed(reader.follow, run.follow);
-  reader.command_count += line.command_count;
-  return 1;
-}
-
-// A logical line read ahead: command lines come with their commands read, the rest is read
-// here.
-void take_line(const StagedLine& line) {
-  reader.line_start = line.line_start;
-  if (line.kind == StagedLineKind::too_long) {
-    report_drop(drop_long_line, line.text);
-    return;
-  }
-  if (line.kind == StagedLineKind::plain) {
-    read_line(line.text);
-    return;
-  }
-  const StagedCommand* staged = line.commands;
-  for (uint32_t i = 0; i < line.command_count; ++i, staged = next_staged(staged)) {
-    const char* at = line.text ? line.text + staged->at : nullptr;  // kept when quoted
-    take_command(
-        CommandRead{staged->kind, staged->count, staged_values(staged), staged_text(staged), at});
-  }
-  if (line.bad_command >= 0) report_drop(drop_bad_command, line.text + line.bad_command);
-}
-
-void take_physical_lines(uint32_t count) { reader.physical_lines = count; }
 
 }  // namespace
 
-FILE* open_script(const char* path) { return platform::dos_fopen(path, "r"); }
+FILE* open_script(const char* path) { return platform::dos_fopen(path, "rb"); }
 
 int read_command(const char* position) {
   int kind = parse_command(position, &reader.command);
@@ -416,17 +502,17 @@ int read_script(FILE* file, const char* file_name) {
   reader.physical_lines = 0;
   reader.text_y = 0;
   reader.regions = 0;
-  int ok = read_ahead(file, LineTaker{note_head_options, take_line, take_physical_lines, take_built,
-                                      build_command});
-  objects_free(&discarded);
+  reader.out_of_memory = false;
+  int ok = read_lines(file);
   if (!ok) platform::report_sys_error("Error reading file \"%s\"!", file_name);
   std::fclose(file);
   scene_modified = 0;
-  return ok;
+  if (!ok) return read_error;
+  return reader.out_of_memory ? read_out_of_memory : read_done;
 }
 
 int load_script_file(const char* path) {
   FILE* file = open_script(path);
-  if (!file) return 0;
-  return read_script(file, path) ? 1 : -1;
+  if (!file) return read_not_opened;
+  return read_script(file, path);
 }

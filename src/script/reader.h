@@ -44,49 +44,58 @@ struct FollowedState {
   int16_t tool;         // ToolId
 };
 
-// The objects of a run of command lines, built ahead on a helper's thread, and what their
-// commands leave behind; the reader joins them to the Scene in file order.
-struct BuiltRun {
-  LinkedList objects;
-  FollowedState follow;   // set holds the bits of the fields the run's commands set
-  bool complete;          // false: building ran out of memory, the reader reads the lines
-  bool sets_head_option;  // a command of the run sets an output option at the file's head
-};
-
 // Something reading leaves out, for vgx check. The editor reads without listening.
 enum ReadDropKind {
   drop_bad_command,   // unknown or malformed command; text is the rest of its line
   drop_long_line,     // a logical line outgrew the buffer through continuations
   drop_extra_region,  // a mouse region beyond the 128 the table holds; text is the command
+  drop_nul_byte,      // a NUL byte ended the physical line early; the text after it is lost
+  drop_after_ctrl_z,  // a Ctrl-Z ended the file, and text after it is not read; line of the Ctrl-Z
+  drop_no_memory,     // an object could not be allocated: reading stopped at this line
 };
 
 struct ReadDrop {
   ReadDropKind kind;
-  uint32_t line;     // physical line where the logical line began, from 1
-  const char* text;  // what was dropped, from its "|" (not terminated at the command's end)
+  uint32_t line;     // physical line where the logical line began (for a NUL byte or a Ctrl-Z,
+                     // the line it is on), from 1
+  const char* text;  // what was dropped, from its "|" (not terminated at the command's end); ""
+                     // for the kinds that quote nothing
 };
 
 // The reader's state, reset for every file.
 struct ScriptReader {
-  ParsedCommand command;        // values and text of the command being read
-  const char* resume;           // where the next command of the line starts; "" ends it
-  uint32_t physical_lines;      // lines read from the file
-  uint32_t line_start;          // physical line where the current logical line began
-  uint32_t command_count;       // commands recognised in this file
-  int16_t text_y;               // y of the next plain text line; grows by 8
-  int regions;                  // mouse regions entered from this file
+  ParsedCommand command;    // values and text of the command being read
+  const char* resume;       // where the next command of the line starts; "" ends it
+  uint32_t physical_lines;  // lines read from the file
+  uint32_t line_start;      // physical line where the current logical line began
+  uint32_t command_count;   // commands recognised in this file
+  int16_t text_y;           // y of the next plain text line; grows by 8
+  int regions;              // mouse regions entered from this file
+  bool out_of_memory;       // an object could not be allocated, and reading stopped
   FollowedState follow;
   void (*on_drop)(const ReadDrop& drop);  // null: drops go unremarked
 };
 
 extern ScriptReader reader;
 
-// Opens a script for reading as text, without searching. Null when it cannot be opened.
+// How reading a script ended.
+enum ReadResult : int {
+  read_out_of_memory = -2,  // an object could not be allocated: the store reported it, reading
+                            // stopped there and the objects read before stay
+  read_error = -1,          // a read failed before the end: reported, the program must end
+                            // (exit code 25); the objects read stay
+  read_not_opened = 0,      // load_script_file only: the file cannot be opened (errno says why)
+  read_done = 1,
+};
+
+// Opens a script for reading, without searching. The reader takes its bytes as they are: a line
+// ends at LF (the CRs before it are dropped) and a Ctrl-Z ends the file. Null when it cannot be
+// opened.
 FILE* open_script(const char* path);
 
 // Reads the file to its end, appending to the Scene, closes it and clears scene_modified.
-// Returns 1, or 0 when a read failed before the end: "Error reading file \"%s\"!" with
-// file_name was reported and the program must end (exit code 25); the objects read stay.
+// read_done, read_error ("Error reading file \"%s\"!" with file_name was reported) or
+// read_out_of_memory.
 int read_script(FILE* file, const char* file_name);
 
 // Handles one logical line (modified in place): a command line or a plain text line.
@@ -96,7 +105,6 @@ void read_line(char* line);
 // it. Returns the kind, or -1 (resume is then "") when no command starts there.
 int read_command(const char* position);
 
-// Opens path as text and reads it into the Scene, as start-up reads the file named on the
-// command line (without searching). 1 when read; 0 when it cannot be opened (errno says
-// why); -1 after a read error, which was reported.
+// Opens path and reads it into the Scene, as start-up reads the file named on the command line
+// (without searching): read_script's result, or read_not_opened.
 int load_script_file(const char* path);

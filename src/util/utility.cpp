@@ -35,15 +35,10 @@ char* trim_both(char* text) { return trim_left(trim_right(text)); }
 
 char* strip_line_end(char* text) {
   if (!text) return nullptr;
-  strip_line_end_of(text, std::strlen(text));
-  return text;
-}
-
-size_t strip_line_end_of(char* text, size_t length) {
-  size_t n = length;
+  size_t n = std::strlen(text);
   for (int pass = 0; pass < 2 && n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n'); ++pass)
     text[--n] = '\0';
-  return n;
+  return text;
 }
 
 int count_char(const char* text, char c) {

@@ -13,8 +13,6 @@ char* trim_right(char* text);      // removes trailing spaces
 char* trim_left(char* text);       // removes leading spaces, moving the rest left
 char* trim_both(char* text);       // trim_right, then trim_left
 char* strip_line_end(char* text);  // removes a final CR or LF, then once more
-// strip_line_end for a text of known length; returns the length left.
-size_t strip_line_end_of(char* text, size_t length);
 int count_char(const char* text, char c);
 char* replace_char(char* text, char c, char by);  // every c becomes by
 // The first non-space character, or null when only spaces (or nothing) remain.

@@ -291,4 +291,47 @@ TEST_F(VgxSave, AnOrdinaryUserSavesOnlyWhereAllowed) {
   }
 }
 
+// Under a real address-space limit, a read that runs out of memory is a failed read: write
+// keeps the target and check says so, each with one whole message whose figure is what the
+// limit leaves.
+TEST_F(VgxSave, AReadOutOfMemoryFailsOnceAndKeepsTheTarget) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+  constexpr long k_limit_kib = 60000;  // the scene of the script takes about twice as much
+  put("in.vgx", big_script('L', 200000));
+  put("out.vgx", "old");
+  const std::string limited = "ulimit -v " + std::to_string(k_limit_kib) + "; exec " + k_vgx;
+  struct Case {
+    const char* verb;
+    const char* reported;  // on stdout besides the message
+  } cases[] = {{" write ", ""}, {" check ", "out of memory, reading stopped here"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.verb);
+    std::string args = c.verb + path("in.vgx");
+    if (std::string(c.verb) == " write ") args += " " + path("out.vgx");
+    ProcessResult r = run_command(limited + args);
+    EXPECT_EQ(r.exit_code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.reported), std::string::npos) << r.out;
+    size_t first = r.out.find("Not enough Memory for ");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Not enough Memory", first + 1), std::string::npos) << "more than once";
+    std::string message = r.out.substr(first, r.out.find('\n', first) - first);
+    long wanted = 0;
+    long figure = -1;
+    char what[64];
+    const char* text = message.c_str();
+    bool whole = std::sscanf(text, "Not enough Memory for %63[A-Za-z ].  %ld bytes free", what,
+                             &figure) == 2 ||
+                 std::sscanf(text, "Not enough Memory for %63[A-Za-z ].  Wanted %ld (%ld left)",
+                             what, &wanted, &figure) == 3;
+    EXPECT_TRUE(whole && (message.ends_with("bytes free") || message.ends_with("left)")))
+        << message;
+    EXPECT_GE(figure, 0) << message;
+    EXPECT_LT(figure, k_limit_kib * 1024) << message;
+    EXPECT_EQ(get("out.vgx"), "old");
+    EXPECT_TRUE(temporary_files().empty());
+  }
+}
+
 }  // namespace

@@ -90,6 +90,18 @@ TEST_F(VgxScripts, CheckReportsDropsAndUndrawnObjects) {
             std::string::npos)
       << many.out;
 
+  using namespace std::string_literals;
+  ProcessResult cut =
+      run_program("vgx", "check " + put("cut.vgx", "!|c01\0|c02\r\n!|c03\r\n\x1a!|c04\r\n"s));
+  EXPECT_EQ(cut.exit_code, 1);
+  EXPECT_NE(cut.out.find("line 1: a NUL byte ends the line, the rest of it is dropped\n"),
+            std::string::npos)
+      << cut.out;
+  EXPECT_NE(cut.out.find("line 3: a Ctrl-Z ends the file, the text after it is not read\n"),
+            std::string::npos)
+      << cut.out;
+  EXPECT_NE(cut.out.find("2 objects; 0 commands"), std::string::npos) << cut.out;
+
   ProcessResult clean = run_program("vgx", "check " + put("clean.vgx", "!|c0F|L00000A0A\r\n"));
   EXPECT_EQ(clean.exit_code, 0) << clean.out;
   EXPECT_NE(clean.out.find("2 objects; 0 commands, 0 lines and 0 mouse regions dropped; 0 objects "

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/message_hook.h"
@@ -102,39 +101,6 @@ TEST(LinkedListOps, AppendAndRemoveKeepHeadTailAndCount) {
   EXPECT_EQ(list.head, nullptr);
 }
 
-// The payloads of list, in order, walked both ways; "" when the two walks disagree.
-std::string payloads(const LinkedList& list) {
-  std::string forward, backward;
-  for (ListNode* n = list.head; n; n = n->next) forward += *static_cast<char*>(n->payload);
-  for (ListNode* n = list.tail; n; n = n->prev)
-    backward.insert(0, 1, *static_cast<char*>(n->payload));
-  if (forward != backward || forward.size() != list.count) return "";
-  return forward.empty() ? "-" : forward;
-}
-
-TEST(LinkedListOps, SpliceAndMoveAfterKeepBothListsWhole) {
-  char letters[] = "abcde";
-  LinkedList first{}, second{};
-  for (int i = 0; i < 3; ++i) list_append(&first, &letters[i]);
-  for (int i = 3; i < 5; ++i) list_append(&second, &letters[i]);
-  list_splice(&first, &second);
-  EXPECT_EQ(payloads(first), "abcde");
-  EXPECT_EQ(payloads(second), "-");
-  list_splice(&first, &second);  // an empty list changes nothing
-  EXPECT_EQ(payloads(first), "abcde");
-
-  list_move_after(&first, list_nth(first.head, 1), &second);
-  EXPECT_EQ(payloads(first), "ab");
-  EXPECT_EQ(payloads(second), "cde");
-  list_move_after(&first, first.tail, &second);  // nothing after the tail
-  EXPECT_EQ(payloads(first), "ab");
-  list_move_after(&first, nullptr, &second);
-  EXPECT_EQ(payloads(first), "-");
-  EXPECT_EQ(first.tail, nullptr);
-  EXPECT_EQ(payloads(second), "cdeab");
-  list_clear(&second, 0);
-}
-
 TEST(LinkedListOps, NullAndEmptyListsAreRefused) {
   LinkedList empty{};
   ListNode stray{};
@@ -198,6 +164,28 @@ TEST_F(SceneStore, AddsAppendAtTheTailAndOwnCopies) {
   EXPECT_EQ(bare->values, nullptr);
   EXPECT_EQ(bare->text, nullptr);
   EXPECT_EQ(Scene.tail->payload, bare);
+}
+
+// An editor gives an object a longer array and a new text the way it owns them: the old ones
+// go back to the store, and freeing the object frees the new ones (the address sanitizer
+// watches both).
+TEST_F(SceneStore, AnObjectsArrayAndTextCanBeReplaced) {
+  const int16_t values[] = {1, 2, 3, 4};
+  ASSERT_EQ(scene_add_command(kind_polygon, 4, values, "old"), 1);
+  SceneObject* object = object_at(0);
+  auto* longer = static_cast<int16_t*>(store_alloc(6 * sizeof(int16_t)));
+  ASSERT_NE(longer, nullptr);
+  for (int i = 0; i < 6; ++i) longer[i] = int16_t(10 + i);
+  store_free(object->values);
+  object->values = longer;
+  object->count = 6;
+  store_free(object->text);
+  object->text = static_cast<char*>(store_alloc(4));
+  ASSERT_NE(object->text, nullptr);
+  std::memcpy(object->text, "new", 4);
+  EXPECT_EQ(object_at(0)->values[5], 15);
+  scene_clear();
+  EXPECT_EQ(Scene.count, 0u);
 }
 
 TEST_F(SceneStore, OnlyEditingAddsMarkTheSceneModified) {
@@ -609,116 +597,20 @@ TEST(SceneUtilities, OpenOnSearchPathTriesDirectoriesInOrder) {
   fs::remove_all(root);
 }
 
-TEST(StoreBlocks, BlocksOfEverySizeStayApartThroughFreesAndReuse) {
-  // Blocks of mixed sizes, some freed and replaced in between: each keeps its own pattern, so no
-  // two live blocks overlap and a freed block handed out again is not still in use.
-  struct Block {
-    unsigned char* data;
-    size_t size;
-    unsigned char fill;
-  };
-  std::vector<Block> blocks;
-  unsigned seed = 350;
-  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
-  for (int round = 0; round < 20000; ++round) {
-    if (!blocks.empty() && next() % 3 == 0) {
-      size_t i = next() % blocks.size();
-      store_free(blocks[i].data);
-      blocks[i] = blocks.back();
-      blocks.pop_back();
-      continue;
-    }
-    size_t size = 1 + next() % (next() % 8 == 0 ? 3000 : 80);
-    auto* data = static_cast<unsigned char*>(store_alloc(size));
-    ASSERT_NE(data, nullptr);
-    unsigned char fill = static_cast<unsigned char>(round);
-    std::memset(data, fill, size);
-    blocks.push_back({data, size, fill});
-  }
-  for (const Block& b : blocks) {
-    for (size_t i = 0; i < b.size; ++i) ASSERT_EQ(b.data[i], b.fill) << "block of " << b.size;
-    store_free(b.data);
-  }
-  store_free(nullptr);
-}
-
-// Helper threads build objects on lanes while the Scene's thread goes on adding its own; the
-// batches then join the Scene in the order chosen, each object whole.
-TEST_F(SceneStore, ObjectsBuiltOnLanesJoinTheSceneWhole) {
-  store_fail_allocation(5);
-  EXPECT_EQ(store_lane_open(), nullptr);  // an armed failure counts the Scene's thread alone
-  store_fail_allocation(-1);
-
-  constexpr int k_objects = 30000;
-  const int16_t values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-  auto build = [&values](StoreLane* lane, LinkedList* batch, int first) {
-    for (int i = first; i < first + k_objects; ++i) {
-      int16_t own[] = {int16_t(i), int16_t(i >> 8), 3, 4};
-      bool ok = i % 3 == 0   ? lane_add_object(lane, batch, kind_line, 4, 4, own, nullptr)
-                : i % 3 == 1 ? lane_add_object(lane, batch, kind_palette, 16, 16, values, nullptr)
-                             : lane_add_object(lane, batch, kind_text, -1, 0, nullptr, "Hi");
-      if (!ok) return;
-    }
-  };
-  StoreLane* lanes[] = {store_lane_open(), store_lane_open()};
-  ASSERT_NE(lanes[0], nullptr);
-  ASSERT_NE(lanes[1], nullptr);
-  LinkedList batches[2] = {};
-  std::thread first(build, lanes[0], &batches[0], 0);
-  std::thread second(build, lanes[1], &batches[1], k_objects);
-  for (int i = 0; i < k_objects; ++i) ASSERT_EQ(scene_add_values(kind_color, 1, values), 1);
-  first.join();
-  second.join();
-  store_lane_close(lanes[0]);
-  store_lane_close(lanes[1]);
-  ASSERT_EQ(batches[0].count, uint32_t(k_objects));
-  ASSERT_EQ(batches[1].count, uint32_t(k_objects));
-
-  list_splice(&Scene, &batches[1]);
-  list_splice(&Scene, &batches[0]);
-  EXPECT_EQ(batches[0].head, nullptr);
-  ASSERT_EQ(Scene.count, uint32_t(3 * k_objects));
-  EXPECT_EQ(list_count(&Scene), uint32_t(3 * k_objects));
-  ListNode* node = list_nth(Scene.head, k_objects);
-  for (int n = 0; n < 2 * k_objects; ++n, node = node->next) {
-    int i = n < k_objects ? n + k_objects : n - k_objects;
-    const SceneObject* o = static_cast<const SceneObject*>(node->payload);
-    if (i % 3 == 0) {
-      ASSERT_EQ(o->kind, kind_line) << i;
-      ASSERT_EQ(o->count, 4);
-      ASSERT_EQ(o->values[0], int16_t(i));
-      ASSERT_EQ(o->values[1], int16_t(i >> 8));
-      ASSERT_EQ(o->text, nullptr);
-    } else if (i % 3 == 1) {
-      ASSERT_EQ(o->kind, kind_palette) << i;
-      ASSERT_EQ(std::memcmp(o->values, values, sizeof values), 0) << i;
-    } else {
-      ASSERT_EQ(o->kind, kind_text) << i;
-      ASSERT_EQ(o->count, -1);
-      ASSERT_EQ(o->values, nullptr);
-      ASSERT_STREQ(o->text, "Hi");
-    }
-  }
-  EXPECT_EQ(node, nullptr);
-  EXPECT_EQ(Scene.tail->prev->next, Scene.tail);
-  scene_clear();
-  EXPECT_EQ(Scene.head, nullptr);
-}
-
-// The sanitizer builds hand every block to the general allocator, which may hold freed blocks
-// back on purpose.
+// The sanitizers' allocator keeps no count that mallinfo2 reads, and holds freed blocks back on
+// purpose.
 #if defined(__SANITIZE_ADDRESS__)
-#define STORE_IS_PLAIN 1
+#define UNDER_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define STORE_IS_PLAIN 1
+#define UNDER_SANITIZER 1
 #endif
 #endif
 
-#ifndef STORE_IS_PLAIN
+#ifndef UNDER_SANITIZER
 TEST(StoreBlocks, AClearedSceneIsRefilledFromTheSameMemoryAndGivesItBack) {
-  // About 9 MB of scene; the general allocator may round the large blocks it gives the store
-  // differently each time, hence the small allowance.
+  // About 9 MB of scene; the general allocator may keep a little of what was freed in its own
+  // records, hence the small allowance.
   constexpr size_t k_allowance = 64 * 1024;
   auto fill = [] {
     const int16_t values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -730,7 +622,7 @@ TEST(StoreBlocks, AClearedSceneIsRefilledFromTheSameMemoryAndGivesItBack) {
   };
   auto in_use = [] {
     struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd + store_slab_bytes();
+    return info.uordblks + info.hblkhd;
   };
   scene_clear();
   size_t empty = in_use();

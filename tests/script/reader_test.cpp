@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 using script_test::scene_lines;
 using Lines = std::vector<std::string>;
 
-class Reader : public script_test::ScriptFiles {};
-
 std::vector<ReadDrop> g_drops;
 std::vector<std::string> g_drop_texts;
 void record_drop(const ReadDrop& drop) {
@@ -32,6 +30,33 @@ void record_drops() {
   g_drops.clear();
   g_drop_texts.clear();
 }
+
+using Drops = std::vector<std::pair<ReadDropKind, uint32_t>>;
+
+// A file, the objects reading it makes and the drops it reports, with their lines.
+struct ReadCase {
+  const char* name;
+  std::string file;
+  Lines objects;
+  Drops drops;
+};
+
+class Reader : public script_test::ScriptFiles {
+ protected:
+  // Reads each case's file into an empty Scene and expects its objects and drops.
+  void expect_reads(const std::vector<ReadCase>& cases) {
+    for (const ReadCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      scene_clear();
+      record_drops();
+      ASSERT_EQ(read_bytes(c.file), 1);
+      EXPECT_EQ(scene_lines(), c.objects);
+      Drops drops;
+      for (const ReadDrop& drop : g_drops) drops.emplace_back(drop.kind, drop.line);
+      EXPECT_EQ(drops, c.drops);
+    }
+  }
+};
 
 TEST_F(Reader, CommandLinesBecomeObjects) {
   struct Case {
@@ -196,6 +221,101 @@ TEST_F(Reader, DropsAreReportedWithTheirLine) {
   EXPECT_EQ(g_drop_texts[1], "|Q");
 }
 
+// The 4095 characters a logical line holds are the same whether it comes on one physical line
+// or is continued over several, and a line end never counts against them; the "|Q" after it
+// shows the next physical line's number.
+TEST_F(Reader, ALogicalLineHolds4095CharactersHoweverItIsCut) {
+  auto blanks = [](size_t n) { return std::string(n, ' '); };
+  expect_reads({
+      {"one physical line of 4095",
+       "!|c01" + blanks(4090) + "\r\n!|Q\r\n",
+       {"4 1 1"},
+       {{drop_bad_command, 2}}},
+      {"continued once to 4095",
+       "!|c01" + blanks(95) + "\\\r\n" + blanks(3995) + "\r\n!|Q\r\n",
+       {"4 1 1"},
+       {{drop_bad_command, 3}}},
+      {"continued twice to 4095, LF ends",
+       "!|c01" + blanks(1995) + "\\\n" + blanks(2000) + "\\\n" + blanks(95) + "\n!|Q\n",
+       {"4 1 1"},
+       {{drop_bad_command, 4}}},
+      {"continued to 4095 at the end of the file",
+       "!|c01" + blanks(5) + "\\\r\n" + blanks(4085),
+       {"4 1 1"},
+       {}},
+      {"continued to 4096",
+       "!|c01" + blanks(95) + "\\\r\n" + blanks(3996) + "\r\n!|Q\r\n",
+       {},
+       {{drop_long_line, 1}, {drop_bad_command, 3}}},
+  });
+}
+
+// A NUL byte ends its physical line and a Ctrl-Z the file; each is reported with its line when
+// it cuts off text, and not when only line ends, blanks or more of the same follow.
+TEST_F(Reader, NulBytesAndCtrlZReportTheTextTheyCutOff) {
+  using namespace std::string_literals;
+  std::string many;
+  for (int i = 0; i < 12000; ++i) many += "!|c01\r\n";  // more than one block
+  expect_reads({
+      {"NUL inside a command line",
+       "!|c01\0|c02\r\n!|c03\r\n"s,
+       {"4 1 1", "4 1 3"},
+       {{drop_nul_byte, 1}}},
+      {"NUL before the line end", "!|c01\0\0\r\n!|c03\r\n"s, {"4 1 1", "4 1 3"}, {}},
+      {"NUL in a continued line",
+       "!|c01\\\r\n|c02\0|c04\r\n!|c03\r\n"s,
+       {"4 1 1", "4 1 2", "4 1 3"},
+       {{drop_nul_byte, 2}}},
+      {"Ctrl-Z starts a line", "!|c01\r\n\x1a!|c02\r\n"s, {"4 1 1"}, {{drop_after_ctrl_z, 2}}},
+      {"Ctrl-Z inside a line",
+       "!|c01\r\n!|c03\x1a|c02\r\n"s,
+       {"4 1 1", "4 1 3"},
+       {{drop_after_ctrl_z, 2}}},
+      {"Ctrl-Z and blanks end the file", "!|c01\r\n\x1a\r\n \t\x1a\x1a"s, {"4 1 1"}, {}},
+      {"Ctrl-Z after many blocks",
+       many + "\x1a|c02"s,
+       Lines(12000, "4 1 1"),
+       {{drop_after_ctrl_z, 12001}}},
+  });
+}
+
+// Out of memory, reading stops at the first object that cannot be allocated: the store reports
+// it once, and the read says it failed.
+TEST_F(Reader, AReadOutOfMemoryStopsAtTheFirstFailureAndSaysSo) {
+  struct Case {
+    const char* name;
+    std::string line;  // repeated; every object takes three or four allocations
+  } cases[] = {
+      {"command lines", "!|L01020304|c05|TWords\r\n"},
+      {"plain text", "Some text\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_clear();
+    record_drops();
+    script_test::messages().clear();
+    std::string file;
+    for (int i = 0; i < 2000; ++i) file += c.line;
+    put("in.vgx", file);
+    store_fail_allocation(100);
+    EXPECT_EQ(load_script_file(path("in.vgx").c_str()), read_out_of_memory);
+    store_fail_allocation(-1);
+    EXPECT_GT(Scene.count, 10u);
+    EXPECT_LT(Scene.count, 100u);
+    ASSERT_EQ(script_test::messages().size(), 1u);
+    EXPECT_EQ(script_test::messages()[0].rfind("321 Not enough Memory for ", 0) == 0 ||
+                  script_test::messages()[0].rfind("322 Not enough Memory for ", 0) == 0,
+              true)
+        << script_test::messages()[0];
+    ASSERT_EQ(g_drops.size(), 1u);
+    EXPECT_EQ(g_drops[0].kind, drop_no_memory);
+    EXPECT_GT(g_drops[0].line, 5u);
+    EXPECT_EQ(scene_modified, 0);
+    // The next read starts afresh.
+    EXPECT_EQ(read_bytes("!|c01\r\n"), read_done);
+  }
+}
+
 TEST_F(Reader, AtMost128MouseRegionsAreKept) {
   record_drops();
   std::string file;
@@ -217,8 +337,8 @@ std::string digits(int value) {
   return std::string(field);
 }
 
-// Large files are read ahead in parts; order, line numbers and reports must not notice.
-TEST_F(Reader, AFileOfManyBatchesIsReadInOrder) {
+// Large files are read in blocks; order, line numbers and reports must not notice.
+TEST_F(Reader, AFileOfManyBlocksIsReadInOrder) {
   record_drops();
   constexpr int k_lines = 60000;  // about 2.5 MB
   std::string file;
@@ -248,53 +368,9 @@ TEST_F(Reader, AFileOfManyBatchesIsReadInOrder) {
   EXPECT_EQ(scene_lines().back(), "30 2 0 0 [A plain line]");
 }
 
-// Command lines that no report can quote are read ahead as runs; lines a report may quote (a
-// mouse region, which is dropped once the table is full, or a malformed command) and command
-// lines without commands break them anywhere in a large file.
-TEST_F(Reader, RunsOfCommandLinesKeepTheirOrderAroundLinesThatMayBeQuoted) {
-  record_drops();
-  constexpr int k_lines = 40000;  // about 1 MB
-  auto has_commands = [](int i) { return i % 13 != 8; };
-  std::string file;
-  std::vector<std::pair<ReadDropKind, uint32_t>> expected_drops;
-  int regions = 0;
-  for (int i = 0; i < k_lines; ++i) {
-    file += "!";
-    if (has_commands(i)) {
-      file += "|L" + digits(i % 1296) + digits(i / 1296) + "0000";
-      if (i % 7 == 3) {
-        file += "|1M000000HR9P0000001Go";
-        if (++regions > max_mouse_regions) expected_drops.emplace_back(drop_extra_region, i + 1);
-      }
-      if (i % 11 == 5) {
-        file += "|Q";
-        expected_drops.emplace_back(drop_bad_command, i + 1);
-      }
-    }
-    file += "\r\n";
-  }
-  ASSERT_EQ(read_bytes(file), 1);
-  EXPECT_EQ(reader.regions, max_mouse_regions);
-  int i = 0;
-  for (ListNode* node = Scene.head; node; node = node->next) {
-    auto* object = static_cast<SceneObject*>(node->payload);
-    if (object->kind == kind_mouse_area) continue;
-    while (!has_commands(i)) ++i;
-    ASSERT_EQ(object->kind, kind_line) << i;
-    ASSERT_EQ(object->values[0] + 1296 * object->values[1], i) << i;
-    ++i;
-  }
-  EXPECT_EQ(i, k_lines);
-  ASSERT_EQ(g_drops.size(), expected_drops.size());
-  for (size_t d = 0; d < g_drops.size(); ++d) {
-    EXPECT_EQ(g_drops[d].kind, expected_drops[d].first) << d;
-    EXPECT_EQ(g_drops[d].line, expected_drops[d].second) << d;
-  }
-}
-
 // Every logical line of a large file is continued over three physical lines, and every
 // thousandth group is followed by one that outgrows the buffer, so some of both fall where
-// one part of the file read ahead ends and the next begins.
+// one block of the file ends and the next begins.
 TEST_F(Reader, ContinuedAndDroppedLinesOfALargeFileKeepTheirPlaceAndNumbers) {
   record_drops();
   constexpr int k_groups = 30000;  // about 1.5 MB
@@ -321,92 +397,6 @@ TEST_F(Reader, ContinuedAndDroppedLinesOfALargeFileKeepTheirPlaceAndNumbers) {
     EXPECT_EQ(g_drops[d].kind, drop_long_line) << d;
     EXPECT_EQ(g_drops[d].line, uint32_t(1 + 3 * 1000 * (d + 1) + 2 * d)) << d;
   }
-}
-
-// Every field of a followed state, for comparing two.
-std::string followed_fields(const FollowedState& f) {
-  std::string out = std::to_string(f.set);
-  for (int value : {f.color, f.font, f.char_size, f.write_mode, f.fill_style, f.fill_color,
-                    f.line_style, f.line_pattern, f.thickness, f.fill_toggle, f.tool}) {
-    out += " " + std::to_string(value);
-  }
-  for (uint8_t value : f.user_pattern) out += " " + std::to_string(value);
-  for (uint8_t value : f.palette) out += " " + std::to_string(value);
-  return out;
-}
-
-// A large file is read ahead in parts whose objects helper threads build; the Scene and the
-// followed state must be what reading the same lines a few at a time, each part too small to
-// be read ahead, gives.
-TEST_F(Reader, ALargeFileMakesWhatItsLinesReadInSmallPartsMake) {
-  // Two forms of each command, so that what a part leaves differs from what the next leaves.
-  const std::vector<Lines> k_commands = {
-      {"L0A0B0C0D", "L01020304"},
-      {"c0E", "c03"},
-      {"Y02000300", "Y01000200"},
-      {"W1", "W0"},
-      {"S0304", "S0102"},
-      {"=040FFF03", "=01000001"},
-      {"s01020304050607080A", "s08070605040302010B"},
-      {"o00000000", "p020A0B0C0D"},
-      {"THello", "T"},
-      {"@0000Hi there", "@0102"},
-      {"#", "P030A0B0C0D0E0F"},
-      {"Q" + std::string(32, '2'), "Q" + std::string(32, '3')},
-      {"B01020304", "R01020304"},
-      {"L0A0B", "L0A0B"},  // malformed: a report may quote the line
-      {"1K", "*"},
-  };
-  constexpr int k_lines = 30000;  // about 1 MB
-  constexpr int k_part = 100;     // lines per small file
-  const int kinds = int(k_commands.size());
-  uint32_t seed = 12345;
-  auto next = [&seed](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return int((seed >> 16) % uint32_t(n));
-  };
-  std::vector<std::string> lines;
-  for (int i = 0; i < k_lines; ++i) {
-    std::string line = "!";
-    int count = 1 + next(6);
-    for (int c = 0; c < count; ++c) {
-      // The two kinds that set options at a file's head (the last row) come third or later,
-      // so that no part read on its own begins with them.
-      int kind = next(c < 2 ? kinds - 1 : kinds);
-      line += "|" + k_commands[kind][next(2)];
-    }
-    lines.push_back(line + "\r\n");
-  }
-  std::string whole;
-  for (const std::string& line : lines) whole += line;
-  ASSERT_EQ(read_bytes(whole), 1);
-  Lines from_whole = scene_lines();
-  std::string followed_from_whole = followed_fields(reader.follow);
-
-  scene_clear();
-  reader = ScriptReader{};
-  for (int first = 0; first < k_lines; first += k_part) {
-    std::string part;
-    for (int i = first; i < first + k_part; ++i) part += lines[i];
-    ASSERT_EQ(read_bytes(part), 1);
-  }
-  Lines from_parts = scene_lines();
-  ASSERT_EQ(from_whole.size(), from_parts.size());
-  for (size_t i = 0; i < from_parts.size(); ++i) ASSERT_EQ(from_whole[i], from_parts[i]) << i;
-  EXPECT_EQ(followed_from_whole, followed_fields(reader.follow));
-}
-
-// The first run of a large file may start with the commands that set output options.
-TEST_F(Reader, HeadCommandsOfALargeFileSetOptions) {
-  set_kill_fields(setup, false);
-  std::string file = "!|*|1K|c01\r\n";
-  for (int i = 0; i < 40000; ++i) file += "!|c02|1K\r\n";
-  ASSERT_EQ(read_bytes(file), 1);
-  EXPECT_TRUE(kill_fields_on(setup));
-  EXPECT_EQ(setup.reset_windows, 1);
-  ASSERT_EQ(Scene.count, 1u + 2u * 40000u);
-  EXPECT_EQ(scene_lines()[0], "4 1 1");
-  EXPECT_EQ(scene_lines()[2], "40 0");
 }
 
 TEST_F(Reader, TheFollowedStateIsWhatTheFileLeaves) {
@@ -467,11 +457,11 @@ TEST_F(Reader, AReadErrorIsReportedAndStopsReading) {
   fs::create_directory(path("folder.vgx"));  // opens, but reading fails
   FILE* f = open_script(path("FOLDER.VGX").c_str());
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(read_script(f, "FOLDER.VGX"), 0);
+  EXPECT_EQ(read_script(f, "FOLDER.VGX"), read_error);
   ASSERT_EQ(script_test::messages().size(), 1u);
   EXPECT_EQ(script_test::messages()[0], "Error reading file \"FOLDER.VGX\"!");
-  EXPECT_EQ(load_script_file(path("missing.vgx").c_str()), 0);
-  EXPECT_EQ(load_script_file(path("folder.vgx").c_str()), -1);
+  EXPECT_EQ(load_script_file(path("missing.vgx").c_str()), read_not_opened);
+  EXPECT_EQ(load_script_file(path("folder.vgx").c_str()), read_error);
 }
 
 // A stream that gives the bytes of a text, then fails.
@@ -489,15 +479,16 @@ ssize_t read_then_fail(void* cookie, char* buf, size_t size) {
   return ssize_t(n);
 }
 
-// A read that fails in the middle of a large file, which is read ahead, keeps what came before.
+// A read that fails in the middle of a large file, after many blocks, keeps what came before.
 TEST_F(Reader, AReadErrorInALargeFileKeepsTheLinesBeforeIt) {
   constexpr int k_lines = 100000;  // about 1.6 MB
   FailingStream stream{};
-  for (int i = 0; i < k_lines; ++i) stream.bytes += "!|L" + digits(i % 1296) + digits(i / 1296) + "0000\n";
+  for (int i = 0; i < k_lines; ++i)
+    stream.bytes += "!|L" + digits(i % 1296) + digits(i / 1296) + "0000\n";
   cookie_io_functions_t io{read_then_fail, nullptr, nullptr, nullptr};
   FILE* f = fopencookie(&stream, "r", io);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(read_script(f, "BIG.VGX"), 0);
+  EXPECT_EQ(read_script(f, "BIG.VGX"), read_error);
   ASSERT_EQ(script_test::messages().size(), 1u);
   EXPECT_EQ(script_test::messages()[0], "Error reading file \"BIG.VGX\"!");
   ASSERT_EQ(Scene.count, uint32_t(k_lines));

@@ -20,6 +20,7 @@ struct CheckCounts {
   int lines = 0;
   int regions = 0;
   int undrawn = 0;
+  int lost = 0;  // text a NUL byte or a Ctrl-Z cut off, and reads that ran out of memory
 };
 CheckCounts g_counts;
 
@@ -43,6 +44,18 @@ void print_drop(const ReadDrop& drop) {
       ++g_counts.regions;
       std::printf("line %u: mouse region beyond %d, dropped: %s\n", drop.line, max_mouse_regions,
                   shown(drop.text).c_str());
+      break;
+    case drop_nul_byte:
+      ++g_counts.lost;
+      std::printf("line %u: a NUL byte ends the line, the rest of it is dropped\n", drop.line);
+      break;
+    case drop_after_ctrl_z:
+      ++g_counts.lost;
+      std::printf("line %u: a Ctrl-Z ends the file, the text after it is not read\n", drop.line);
+      break;
+    case drop_no_memory:
+      ++g_counts.lost;
+      std::printf("line %u: out of memory, reading stopped here\n", drop.line);
       break;
   }
 }
@@ -76,7 +89,7 @@ int run_check(std::span<char* const> argv) {
   reader.on_drop = print_drop;
   int code = load_input(args.positional[0]);
   reader.on_drop = nullptr;
-  if (code != exit_ok) return code;
+  if (code == exit_usage) return code;  // a read out of memory is reported as a problem below
   int index = 0;
   ReplayTrace trace{};
   for (ListNode* node = Scene.head; node; node = node->next) {
@@ -87,7 +100,8 @@ int run_check(std::span<char* const> argv) {
     ++g_counts.undrawn;
     print_undrawn(index, object, outcome);
   }
-  int problems = g_counts.commands + g_counts.lines + g_counts.regions + g_counts.undrawn;
+  int problems =
+      g_counts.commands + g_counts.lines + g_counts.regions + g_counts.undrawn + g_counts.lost;
   std::printf(
       "%s: %d objects; %d commands, %d lines and %d mouse regions dropped; %d objects not "
       "drawn\n",

@@ -14,8 +14,9 @@ int load_input(const std::string& path) {
   setup = SetupRecord{};
   reader.follow = FollowedState{};
   int loaded = load_script_file(path.c_str());
-  if (loaded == 1) return exit_ok;
-  if (loaded == 0)
+  if (loaded == read_done) return exit_ok;
+  if (loaded == read_out_of_memory) return exit_problem;
+  if (loaded == read_not_opened)
     std::fprintf(stderr, "vgx: cannot open %s: %s\n", path.c_str(),
                  platform::dos_error_text(errno));
   return exit_usage;

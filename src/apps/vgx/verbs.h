@@ -70,7 +70,8 @@ int run_play(std::span<char* const> argv);
 std::string command_letters(int kind);
 
 // Loads a script into an empty Scene as a new editor loads the file named on its command line
-// (a new setup record, then the reader). exit_ok, or exit_usage after a message on stderr.
+// (a new setup record, then the reader). exit_ok; exit_problem when the read ran out of memory
+// (the store reported it); exit_usage after a message on stderr.
 int load_input(const std::string& path);
 
 // Loads a script as a new editor does at start-up (CANVORA.DIR of the current directory, then
