@@ -463,11 +463,13 @@ int dos_remove_stale_temps(const DosSaveTarget& target, std::string_view prefix)
   return removed;
 }
 
+// Past the file-size limit the host ends the process unless this signal is ignored.
+void dos_fail_writes_past_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 FILE* dos_create_temp(const DosSaveTarget& target, std::string_view prefix, const char* mode,
                       std::string& host_path) {
   dos_remove_stale_temps(target, prefix);
-  // Past the file-size limit the host ends the process unless this signal is ignored.
-  std::signal(SIGXFSZ, SIG_IGN);
+  dos_fail_writes_past_size_limit();
   std::string name = target.dir + std::string(prefix) + ".XXXXXX";
   int fd = mkostemp(name.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, so nothing is followed
   if (fd < 0) return nullptr;

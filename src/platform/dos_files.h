@@ -76,6 +76,10 @@ int host_save_target(const std::string& host_path, DosSaveTarget& out, std::stri
 int dos_remove_stale_temps(const DosSaveTarget& target, std::string_view prefix);
 inline constexpr int stale_temp_seconds = 3600;
 
+// From now on a write past the file-size limit fails as any write failure does (EFBIG) instead
+// of ending the process. Everything that writes a file calls it first.
+void dos_fail_writes_past_size_limit();
+
 // Creates a file of a new name, prefix + "." + six random letters or digits, in target's
 // directory, exclusively (an existing file or link of that name is never followed or
 // replaced), with target's permissions (and owner and group where the host allows), and opens

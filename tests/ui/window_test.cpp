@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -27,14 +28,14 @@ struct Geometry {
 };
 
 constexpr Geometry k_geometries[] = {
-    {100, 50, 300, 120},     // an ordinary dialog
-    {0, 0, 640, 350},        // the whole screen
-    {-40, 300, 200, 100},    // off the left and the bottom edge
-    {560, -30, 150, 70},     // off the right and the top edge
-    {-100, -80, 900, 600},   // larger than the screen
-    {20, 20, 1, 7},          // a thin one of 7 rows
-    {5, 7, 3, 2},            // fewer rows than quarters
-    {700, 400, 50, 50},      // wholly off the screen
+    {100, 50, 300, 120},    // an ordinary dialog
+    {0, 0, 640, 350},       // the whole screen
+    {-40, 300, 200, 100},   // off the left and the bottom edge
+    {560, -30, 150, 70},    // off the right and the top edge
+    {-100, -80, 900, 600},  // larger than the screen
+    {20, 20, 1, 7},         // a thin one of 7 rows
+    {5, 7, 3, 2},           // fewer rows than quarters
+    {700, 400, 50, 50},     // wholly off the screen
 };
 
 constexpr uint16_t k_styles[] = {
@@ -67,7 +68,8 @@ void check_round_trip(const Geometry& g, uint16_t style, bool heap_fails, unsign
   ASSERT_NE(w, nullptr);
   const bool visible = g.x < 640 && g.y < 350;
   if (visible) {
-    const int cx = std::clamp(g.x + g.width / 2, 0, 639), cy = std::clamp(g.y + g.height / 2, 0, 349);
+    const int cx = std::clamp(g.x + g.width / 2, 0, 639),
+              cy = std::clamp(g.y + g.height / 2, 0, 349);
     EXPECT_FALSE(screen_equals(before)) << "nothing was drawn";
     if (g.width > 40 && g.height > 40) {
       EXPECT_EQ(gfx::getpixel(cx, cy), 7u);
@@ -92,9 +94,9 @@ TEST(Window, EveryStyleAndPlaceGivesBackExactlyWhatItCovered) {
   for (const Geometry& g : k_geometries) {
     for (uint16_t style : k_styles) {
       for (bool heap_fails : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "window " << g.x << "," << g.y << " " << g.width << "x"
-                                        << g.height << " style " << style
-                                        << (heap_fails ? " in a file" : " on the heap"));
+        SCOPED_TRACE(testing::Message()
+                     << "window " << g.x << "," << g.y << " " << g.width << "x" << g.height
+                     << " style " << style << (heap_fails ? " in a file" : " on the heap"));
         check_round_trip(g, style, heap_fails, seed++);
       }
     }
@@ -156,8 +158,8 @@ TEST(Window, RefusedWindowsDrawNothing) {
   const auto before = snapshot();
   store_fail_allocation(0);  // the record itself
   EXPECT_EQ(ui::window_open(10, 10, 100, 100, 0, 7, 13), nullptr);
-  const Geometry bad[] = {{10, 10, 0, 50}, {10, 10, 50, -5}, {200, 100, -100, -50},
-                          {32000, 0, 1000, 10}};
+  const Geometry bad[] = {
+      {10, 10, 0, 50}, {10, 10, 50, -5}, {200, 100, -100, -50}, {32000, 0, 1000, 10}};
   for (const Geometry& g : bad)
     EXPECT_EQ(ui::window_open(g.x, g.y, g.width, g.height, 0, 7, 13), nullptr) << g.width;
   EXPECT_TRUE(screen_equals(before));
@@ -176,8 +178,7 @@ TEST(Window, ZoomRunsOnVirtualTimeAndLeavesNothingBehind) {
     const auto drawn = snapshot();
     ui::window_close(plain);
     const uint32_t start = platform::headless_time();
-    ui::Window* w =
-        ui::window_open(100, 60, 200, 100, 0, 7, ui::window_outline | ui::window_zoom);
+    ui::Window* w = ui::window_open(100, 60, 200, 100, 0, 7, ui::window_outline | ui::window_zoom);
     const uint32_t opened = platform::headless_time();
     EXPECT_TRUE(screen_equals(drawn));
     ui::window_close(w);
@@ -227,7 +228,8 @@ TEST(ScreenCopy, CopiesThroughTheScratchBufferUpToItsLimit) {
       ASSERT_EQ(gfx::getpixel(300 + x, 200 + y), before[size_t(10 + y) * 640 + size_t(10 + x)]);
   const auto copied = snapshot();
   g_messages.clear();
-  const platform::MessageOutput old = platform::set_message_output({note_message, nullptr, nullptr});
+  const platform::MessageOutput old =
+      platform::set_message_output({note_message, nullptr, nullptr});
   EXPECT_EQ(ui::screen_copy(0, 0, 399, 299, 10, 10), 0);
   platform::set_message_output(old);
   ASSERT_EQ(g_messages.size(), 1u);
@@ -260,7 +262,8 @@ void open_file_backed_windows() {
   ui::window_open(50, 50, 200, 100, 0, 7, ui::window_temp_file);
   const fs::path dir = ui::background_temp_dir();
   std::error_code error;
-  if (dir.empty() || std::distance(fs::directory_iterator(dir, error), fs::directory_iterator()) != 2)
+  if (dir.empty() ||
+      std::distance(fs::directory_iterator(dir, error), fs::directory_iterator()) != 2)
     std::_Exit(9);  // the files were never made: the test would prove nothing
 }
 
@@ -293,6 +296,27 @@ TEST_F(TempFilesOnExit, AreRemovedOnExitAndOnFatalSignals) {
         std::raise(SIGTERM);
       },
       testing::KilledBySignal(SIGTERM), "");
+  EXPECT_TRUE(scratch_is_empty());
+}
+
+void limit_file_size(rlim_t bytes) {
+  rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Under a file-size limit a background that does not fit its file is given up with a message
+// and its file removed; the program goes on instead of being ended by the limit's signal.
+TEST_F(TempFilesOnExit, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        toolkit_test::fresh_toolkit();
+        limit_file_size(1024);
+        ui::Window* w = ui::window_open(10, 10, 200, 100, 0, 7, ui::window_temp_file);
+        const bool given_up = w && !w->background_held && fs::is_empty(ui::background_temp_dir());
+        std::exit(given_up ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), "Error writing to temp file");
   EXPECT_TRUE(scratch_is_empty());
 }
 
