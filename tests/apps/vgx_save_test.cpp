@@ -53,6 +53,13 @@ std::string big_script(char letter, int lines) {
   return s;
 }
 
+// A red line across a blue circle: at --scale 8 its PNG is some 75 kilobytes.
+const char* const k_picture = "!|c04|L00001J1J|c01|C5A5A2K\r\n";
+const char* const k_other_picture = "!|c0E|B0A0A5A5A|c02|L001J1J00\r\n";
+
+// Up to and including the first line end: a message, without the usage line that may follow.
+std::string first_line(const std::string& out) { return out.substr(0, out.find('\n') + 1); }
+
 // A vgx run started in the background, its stdout and stderr going to a pipe.
 struct Child {
   pid_t pid = -1;
@@ -278,43 +285,49 @@ TEST_F(VgxSave, AnOrdinaryUserSavesOnlyWhereAllowed) {
   const uid_t nobody = 65534;
   ASSERT_EQ(chmod(root.c_str(), 0755), 0);
   put("in.vgx", "!|c01\r\n");
+  put("a.vgx", k_picture);
+  ASSERT_EQ(vgx_here("render a.vgx ref.png").exit_code, 0);
+  const std::string picture = get("ref.png");
   fs::create_directory(path("mine"));
   ASSERT_EQ(chown(path("mine").c_str(), nobody, nobody), 0);
   fs::create_directory(path("theirs"));
+  const char* write = "write --no-optimize in.vgx";
+  const char* render = "render a.vgx";
   struct Case {
+    const char* verb;
     const char* target;
     mode_t mode;
     int exit_code;
     const char* message;
   } cases[] = {
-      {"mine/read_only.vgx", 0444, 1, "Cannot save to read_only.vgx: Permission denied\n"},
-      {"mine/writable.vgx", 0640, 0, ""},
-      {"theirs/writable.vgx", 0666, 1, "Cannot open temp file TEMPVGX$.$$$: Permission denied\n"},
+      {write, "mine/read_only.vgx", 0444, 1, "Cannot save to read_only.vgx: Permission denied\n"},
+      {write, "mine/writable.vgx", 0640, 0, ""},
+      {write, "theirs/writable.vgx", 0666, 1,
+       "Cannot open temp file TEMPVGX$.$$$: Permission denied\n"},
+      {render, "mine/read_only.png", 0444, 1,
+       "vgx: cannot write mine/read_only.png: Permission denied\n"},
+      {render, "mine/writable.png", 0640, 0, ""},
+      {render, "theirs/writable.png", 0666, 1,
+       "vgx: cannot write theirs/writable.png: Permission denied\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
     put(c.target, "old");
     ASSERT_EQ(chown(path(c.target).c_str(), nobody, nobody), 0);
     ASSERT_EQ(chmod(path(c.target).c_str(), c.mode), 0);
-    ProcessResult r = run_command("setpriv --reuid=nobody --regid=nogroup --clear-groups " + k_vgx +
-                                  " write --no-optimize " + path("in.vgx") + " " + path(c.target));
+    ProcessResult r = run_command("cd " + root + " && setpriv --reuid=nobody --regid=nogroup " +
+                                  "--clear-groups " + k_vgx + " " + c.verb + " " + c.target);
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(r.out, c.message);
-    EXPECT_EQ(get(c.target), c.exit_code == 0 ? "!|1K|c01\r\n\r\n" : "old");
+    const std::string saved = c.verb == write ? "!|1K|c01\r\n\r\n" : picture;
+    EXPECT_TRUE(get(c.target) == (c.exit_code == 0 ? saved : "old")) << get(c.target).size();
     struct stat st;
     ASSERT_EQ(stat(path(c.target).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.mode);
     EXPECT_EQ(st.st_uid, nobody);
-    EXPECT_TRUE(temporary_files(fs::path(path(c.target)).parent_path()).empty());
+    EXPECT_TRUE(temporary_files(fs::path(path(c.target)).parent_path(), "TEMP").empty());
   }
 }
-
-// A red line across a blue circle: a picture whose PNG at --scale 8 is some hundred kilobytes.
-const char* const k_picture = "!|c04|L00001J1J|c01|C5A5A2K\r\n";
-const char* const k_other_picture = "!|c0E|B0A0A5A5A|c02|L001J1J00\r\n";
-
-// Up to and including the first line end: a message, without the usage line that may follow.
-std::string first_line(const std::string& out) { return out.substr(0, out.find('\n') + 1); }
 
 TEST_F(VgxSave, PicturesAreSavedOnlyIntoFilesOrThroughLinksToThem) {
   put("a.vgx", k_picture);
@@ -442,48 +455,6 @@ TEST_F(VgxSave, APictureBeyondTheFileSizeLimitFailsAndKeepsTheTarget) {
     EXPECT_EQ(output, "vgx: cannot write out.png: File too large\n");
     EXPECT_EQ(get("out.png"), "old");
     EXPECT_TRUE(temporary_files({}, "TEMPPNG$").empty());
-  }
-}
-
-// As root, the renders run as nobody: a picture that user may not write is not replaced.
-TEST_F(VgxSave, AnOrdinaryUserSavesPicturesOnlyWhereAllowed) {
-  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
-    GTEST_SKIP() << "needs root and setpriv to act as another user";
-  const uid_t nobody = 65534;
-  ASSERT_EQ(chmod(root.c_str(), 0755), 0);
-  put("a.vgx", k_picture);
-  ASSERT_EQ(vgx_here("render a.vgx ref.png").exit_code, 0);
-  const std::string ref = get("ref.png");
-  fs::create_directory(path("mine"));
-  ASSERT_EQ(chown(path("mine").c_str(), nobody, nobody), 0);
-  fs::create_directory(path("theirs"));
-  struct Case {
-    const char* target;
-    mode_t mode;
-    int exit_code;
-    const char* reason;
-  } cases[] = {
-      {"mine/read_only.png", 0444, 1, "Permission denied"},
-      {"mine/writable.png", 0640, 0, ""},
-      {"theirs/writable.png", 0666, 1, "Permission denied"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.target);
-    put(c.target, "old");
-    ASSERT_EQ(chown(path(c.target).c_str(), nobody, nobody), 0);
-    ASSERT_EQ(chmod(path(c.target).c_str(), c.mode), 0);
-    ProcessResult r = run_command("cd " + root + " && setpriv --reuid=nobody --regid=nogroup " +
-                                  "--clear-groups " + k_vgx + " render a.vgx " + c.target);
-    EXPECT_EQ(r.exit_code, c.exit_code);
-    EXPECT_EQ(r.out, c.exit_code == 0
-                         ? std::string()
-                         : "vgx: cannot write " + std::string(c.target) + ": " + c.reason + "\n");
-    EXPECT_TRUE(c.exit_code == 0 ? get(c.target) == ref : get(c.target) == "old");
-    struct stat st;
-    ASSERT_EQ(stat(path(c.target).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, c.mode);
-    EXPECT_EQ(st.st_uid, nobody);
-    EXPECT_TRUE(temporary_files(fs::path(path(c.target)).parent_path(), "TEMPPNG$").empty());
   }
 }
 
