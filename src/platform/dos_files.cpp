@@ -393,8 +393,12 @@ FILE* dos_fopen(std::string_view dos_path, const char* mode) {
 }
 
 int dos_save_target(std::string_view dos_path, DosSaveTarget& out, std::string& why) {
+  return host_save_target(dos_host_path(dos_path), out, why);
+}
+
+int host_save_target(const std::string& host_path, DosSaveTarget& out, std::string& why) {
   out = DosSaveTarget{};
-  out.host = dos_host_path(dos_path);
+  out.host = host_path;
   struct stat st;
   if (out.host.empty() || out.host.back() == '/') {
     why = "no file name";
@@ -460,11 +464,13 @@ int dos_remove_stale_temps(const DosSaveTarget& target, std::string_view prefix)
   return removed;
 }
 
+// Past the file-size limit the host ends the process unless this signal is ignored.
+void dos_fail_writes_past_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 FILE* dos_create_temp(const DosSaveTarget& target, std::string_view prefix, const char* mode,
                       std::string& host_path) {
   dos_remove_stale_temps(target, prefix);
-  // Past the file-size limit the host ends the process unless this signal is ignored.
-  std::signal(SIGXFSZ, SIG_IGN);
+  dos_fail_writes_past_size_limit();
   std::string name = target.dir + std::string(prefix) + ".XXXXXX";
   int fd = mkostemp(name.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, so nothing is followed
   if (fd < 0) return nullptr;
@@ -490,6 +496,30 @@ FILE* dos_create_temp(const DosSaveTarget& target, std::string_view prefix, cons
 
 int dos_replace(const std::string& temp_host, const DosSaveTarget& target) {
   return std::rename(temp_host.c_str(), target.host.c_str()) == 0 ? 1 : 0;
+}
+
+int dos_save_file(const DosSaveTarget& target, std::string_view prefix, const char* mode,
+                  const std::function<int(FILE*)>& fill) {
+  std::string temp;
+  FILE* file = dos_create_temp(target, prefix, mode, temp);
+  if (!file) return 0;
+  errno = 0;
+  int ok = fill(file) && !std::ferror(file);
+  if (!ok && errno == 0) errno = EIO;
+  int error = errno;
+  if (std::fclose(file) != 0 && ok) {
+    ok = 0;
+    error = errno;
+  }
+  if (ok && !dos_replace(temp, target)) {
+    ok = 0;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    errno = error;
+  }
+  return ok;
 }
 
 int dos_remove(std::string_view dos_path) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,12 +66,19 @@ struct DosSaveTarget {
 // something other than a regular file or a link to one, or a file this user may not write.
 int dos_save_target(std::string_view dos_path, DosSaveTarget& out, std::string& why);
 
+// The same for a host path (no DOS mapping): for files named on a host command line.
+int host_save_target(const std::string& host_path, DosSaveTarget& out, std::string& why);
+
 // Removes from target's directory what interrupted saves left there: files named prefix, a
 // dot and six letters or digits (the names dos_create_temp gives) that are regular files, not
 // links, owned by this user and last written more than stale_temp_seconds ago. Never touches
 // a file of any other name or one a live save may still be writing. Returns the number removed.
 int dos_remove_stale_temps(const DosSaveTarget& target, std::string_view prefix);
 inline constexpr int stale_temp_seconds = 3600;
+
+// From now on a write past the file-size limit fails as any write failure does (EFBIG) instead
+// of ending the process. Everything that writes a file calls it first.
+void dos_fail_writes_past_size_limit();
 
 // Creates a file of a new name, prefix + "." + six random letters or digits, in target's
 // directory, exclusively (an existing file or link of that name is never followed or
@@ -85,6 +93,13 @@ FILE* dos_create_temp(const DosSaveTarget& target, std::string_view prefix, cons
 
 // Puts the closed temporary file temp_host in target's place in one step. 1, or 0 with errno.
 int dos_replace(const std::string& temp_host, const DosSaveTarget& target);
+
+// A whole save in one call: dos_create_temp with prefix and mode, fill(file) to write the
+// contents (1, or 0 with errno set), closing, then dos_replace; on any failure the temporary
+// file is removed and the target left as it was. 1, or 0 with errno the failure's. For saves
+// that report a failure with one message; those that tell each step apart go step by step.
+int dos_save_file(const DosSaveTarget& target, std::string_view prefix, const char* mode,
+                  const std::function<int(FILE*)>& fill);
 // errno after dos_fopen_regular refused a name that is there but is neither a regular file nor
 // a directory (a FIFO, socket or device node), and after dos_read_exact met the end of the file
 // before the block was complete. The host has no codes of its own for these.

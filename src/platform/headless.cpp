@@ -101,7 +101,9 @@ void headless_shift(int bits, int delay_ms) { push(EventKind::shift, bits, 0, de
 void headless_close(int delay_ms) { push(EventKind::close, 0, 0, delay_ms); }
 void headless_set_mouse_installed(int installed) { g_device.mouse_installed = installed ? 1 : 0; }
 
-int headless_write_png(const char* path) { return png_write_page(path, gfx::getvisualpage()); }
+int headless_write_png(const char* path, std::string& why) {
+  return png_write_page(path, gfx::getvisualpage(), why);
+}
 
 int headless_pending() { return int(g_headless.queue.size()); }
 uint32_t headless_time() { return g_headless.now; }

@@ -24,8 +24,9 @@ void headless_shift(int bits, int delay_ms = 0);        // the shift state becom
 void headless_close(int delay_ms = 0);                  // the user asks to close
 void headless_set_mouse_installed(int installed);       // as if no driver answered
 
-// Writes the visual page as a palette PNG (the pointer is not part of it). Returns 1 or 0.
-int headless_write_png(const char* path);
+// Writes the visual page as a palette PNG (the pointer is not part of it). Returns 1, or 0 with
+// the reason in why.
+int headless_write_png(const char* path, std::string& why);
 
 int headless_pending();    // events queued and not yet delivered
 uint32_t headless_time();  // the virtual clock in milliseconds

@@ -68,11 +68,11 @@ struct LineWriter {
 // Message 633 for a failed write: the file being saved and the host's reason.
 void report_write_error(int error) {
   platform::msg_box(633, "Error writing %s: %s", name_only(save_state.target).c_str(),
-                    std::strerror(error));
+                    platform::dos_error_text(error));
 }
 
 void report_no_temp(const char* name, int error) {
-  platform::msg_box(635, "Cannot open temp file %s: %s", name, std::strerror(error));
+  platform::msg_box(635, "Cannot open temp file %s: %s", name, platform::dos_error_text(error));
 }
 
 // True when path may be a save target by its name alone: it names a file, not a device.
@@ -241,7 +241,8 @@ int finish_script(const char* intermediate_path) {
       ok = copy_to_target(in, intermediate_path, target);
       std::fclose(in);
     } else {
-      platform::msg_box(309, "Cannot re-open File \"%s\"", intermediate_path);
+      platform::msg_box_detail(platform::dos_error_text(errno), 309, "Cannot re-open File \"%s\"",
+                               intermediate_path);
     }
   }
   platform::dos_remove(intermediate_path);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/dos_files.h"
 #include "platform/graphics.h"
 #include "platform/message_hook.h"
 #include "scene/scene.h"
@@ -163,6 +164,7 @@ void save_to_file(Window& window) {
     return;
   }
   const char* path = register_temp(window.temp_name);
+  platform::dos_fail_writes_past_size_limit();
   FILE* file = path ? std::fopen(path, "wb") : nullptr;
   if (!file) {
     delete_temp(window);

@@ -193,8 +193,7 @@ TEST_F(VgxRender, BadArgumentsAndUnreadableInputExitTwo) {
                          "a.vgx o.png --scale x",
                          "a.vgx o.png --scale 9",
                          "a.vgx o.png --bogus",
-                         "missing.vgx o.png",
-                         "a.vgx no/such/dir/o.png"};
+                         "missing.vgx o.png"};
   for (const char* args : cases) {
     SCOPED_TRACE(args);
     const ProcessResult r = render(args);

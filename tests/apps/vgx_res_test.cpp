@@ -60,9 +60,8 @@ TEST_F(InScratchDir, EveryVerbRefusesAFileWhoseImageHeaderClaimsMoreThanItsEntry
   ASSERT_EQ(bytes.size(), 31952u);
   bytes[2022] = char(0xFF), bytes[2023] = 0x01;  // BAR, the first toolbox face: 512 wide
   std::ofstream(dir_ / "BAD.RES", std::ios::binary) << bytes;
-  for (const char* args :
-       {"res sheet out.png --file BAD.RES", "res show BAR out.png --file BAD.RES",
-        "res list --file BAD.RES"}) {
+  for (const char* args : {"res sheet out.png --file BAD.RES",
+                           "res show BAR out.png --file BAD.RES", "res list --file BAD.RES"}) {
     SCOPED_TRACE(args);
     ProcessResult r = run_program("vgx", args);
     EXPECT_EQ(r.exit_code, 2);
@@ -131,7 +130,6 @@ TEST_F(InScratchDir, ShowRefusesUnknownNamesAndBadScales) {
       {"res show Bar out.png", "no resource image called 'Bar'"},
       {"res show LINE out.png --scale 0", "--scale takes a whole number from 1 to 16"},
       {"res show LINE", "wrong number of arguments for show"},
-      {"res sheet /nonexistent-dir/x.png", "cannot write /nonexistent-dir/x.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

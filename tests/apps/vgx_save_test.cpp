@@ -1,5 +1,6 @@
-// Runs vgx write and optimize -o as a user meets them: saves at the same time, under a file-size
-// limit, killed in the middle, as an ordinary user, and onto targets that are not files.
+// Runs vgx write, optimize -o, render and res show as a user meets them: saves at the same
+// time, under a file-size limit, killed in the middle, as an ordinary user, and onto targets
+// that are not files.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,14 +53,23 @@ std::string big_script(char letter, int lines) {
   return s;
 }
 
+// A red line across a blue circle: at --scale 8 its PNG is some 75 kilobytes.
+const char* const k_picture = "!|c04|L00001J1J|c01|C5A5A2K\r\n";
+const char* const k_other_picture = "!|c0E|B0A0A5A5A|c02|L001J1J00\r\n";
+
+// Up to and including the first line end: a message, without the usage line that may follow.
+std::string first_line(const std::string& out) { return out.substr(0, out.find('\n') + 1); }
+
 // A vgx run started in the background, its stdout and stderr going to a pipe.
 struct Child {
   pid_t pid = -1;
   int out = -1;
 };
 
-// Starts vgx with args; a file_limit above 0 becomes the child's file-size limit in bytes.
-Child start_vgx(const std::vector<std::string>& args, rlim_t file_limit = 0) {
+// Starts vgx with args, in folder dir unless it is empty; a file_limit above 0 becomes the
+// child's file-size limit in bytes.
+Child start_vgx(const std::vector<std::string>& args, rlim_t file_limit = 0,
+                const std::string& dir = {}) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   pid_t pid = fork();
@@ -67,6 +78,7 @@ Child start_vgx(const std::vector<std::string>& args, rlim_t file_limit = 0) {
     dup2(fds[1], 2);
     close(fds[0]);
     close(fds[1]);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
     if (file_limit > 0) {
       rlimit limit{file_limit, file_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
@@ -107,13 +119,26 @@ class VgxSave : public ::testing::Test {
   }
   std::string get(const std::string& name) { return scratch.get(name); }
   std::string path(const std::string& name) { return root + "/" + name; }
-  // The paths in folder (the scratch folder when empty) named as a save names its own files.
-  std::vector<std::string> temporary_files(const std::string& folder = {}) {
+  // The paths in folder (the scratch folder when empty) named as a save names its own files:
+  // prefix "TEMPVGX$" for scripts, "TEMPPNG$" for pictures.
+  std::vector<std::string> temporary_files(const std::string& folder = {},
+                                           const std::string& prefix = "TEMPVGX$") {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder.empty() ? root : folder))
-      if (e.path().filename().string().starts_with("TEMPVGX$")) names.push_back(e.path());
+      if (e.path().filename().string().starts_with(prefix)) names.push_back(e.path());
     std::sort(names.begin(), names.end());
     return names;
+  }
+  // Every path in the scratch folder, sorted.
+  std::vector<std::string> all_names() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(root)) names.push_back(e.path());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Runs "vgx args" in the scratch folder.
+  ProcessResult vgx_here(const std::string& args) {
+    return run_command("cd " + root + " && " + k_vgx + " " + args);
   }
   test_support::ScratchDir scratch;
   const std::string& root = scratch.root;
@@ -260,34 +285,176 @@ TEST_F(VgxSave, AnOrdinaryUserSavesOnlyWhereAllowed) {
   const uid_t nobody = 65534;
   ASSERT_EQ(chmod(root.c_str(), 0755), 0);
   put("in.vgx", "!|c01\r\n");
+  put("a.vgx", k_picture);
+  ASSERT_EQ(vgx_here("render a.vgx ref.png").exit_code, 0);
+  const std::string picture = get("ref.png");
   fs::create_directory(path("mine"));
   ASSERT_EQ(chown(path("mine").c_str(), nobody, nobody), 0);
   fs::create_directory(path("theirs"));
+  const char* write = "write --no-optimize in.vgx";
+  const char* render = "render a.vgx";
   struct Case {
+    const char* verb;
     const char* target;
     mode_t mode;
     int exit_code;
     const char* message;
   } cases[] = {
-      {"mine/read_only.vgx", 0444, 1, "Cannot save to read_only.vgx: Permission denied\n"},
-      {"mine/writable.vgx", 0640, 0, ""},
-      {"theirs/writable.vgx", 0666, 1, "Cannot open temp file TEMPVGX$.$$$: Permission denied\n"},
+      {write, "mine/read_only.vgx", 0444, 1, "Cannot save to read_only.vgx: Permission denied\n"},
+      {write, "mine/writable.vgx", 0640, 0, ""},
+      {write, "theirs/writable.vgx", 0666, 1,
+       "Cannot open temp file TEMPVGX$.$$$: Permission denied\n"},
+      {render, "mine/read_only.png", 0444, 1,
+       "vgx: cannot write mine/read_only.png: Permission denied\n"},
+      {render, "mine/writable.png", 0640, 0, ""},
+      {render, "theirs/writable.png", 0666, 1,
+       "vgx: cannot write theirs/writable.png: Permission denied\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
     put(c.target, "old");
     ASSERT_EQ(chown(path(c.target).c_str(), nobody, nobody), 0);
     ASSERT_EQ(chmod(path(c.target).c_str(), c.mode), 0);
-    ProcessResult r = run_command("setpriv --reuid=nobody --regid=nogroup --clear-groups " + k_vgx +
-                                  " write --no-optimize " + path("in.vgx") + " " + path(c.target));
+    ProcessResult r = run_command("cd " + root + " && setpriv --reuid=nobody --regid=nogroup " +
+                                  "--clear-groups " + k_vgx + " " + c.verb + " " + c.target);
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(r.out, c.message);
-    EXPECT_EQ(get(c.target), c.exit_code == 0 ? "!|1K|c01\r\n\r\n" : "old");
+    const std::string saved = c.verb == write ? "!|1K|c01\r\n\r\n" : picture;
+    EXPECT_TRUE(get(c.target) == (c.exit_code == 0 ? saved : "old")) << get(c.target).size();
     struct stat st;
     ASSERT_EQ(stat(path(c.target).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.mode);
     EXPECT_EQ(st.st_uid, nobody);
-    EXPECT_TRUE(temporary_files(fs::path(path(c.target)).parent_path()).empty());
+    EXPECT_TRUE(temporary_files(fs::path(path(c.target)).parent_path(), "TEMP").empty());
+  }
+}
+
+TEST_F(VgxSave, PicturesAreSavedOnlyIntoFilesOrThroughLinksToThem) {
+  put("a.vgx", k_picture);
+  fs::create_directory(path("real"));
+  ASSERT_EQ(vgx_here("render a.vgx ref.png").exit_code, 0);
+  ASSERT_EQ(vgx_here("res show TOP ref_top.png").exit_code, 0);
+  const std::string ref = get("ref.png");
+  const std::string ref_top = get("ref_top.png");
+  ASSERT_GT(ref.size(), 100u);
+  auto mode_of = [&](const std::string& name) {
+    struct stat st;
+    return stat(path(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    const char* args;
+    int exit_code;
+    const char* message;
+    std::function<void()> check;
+  } cases[] = {
+      {"a link at the name of an earlier temporary file is never followed",
+       [&] {
+         put("victim", "precious");
+         fs::create_symlink("victim", path("out.png.partial"));
+       },
+       "render a.vgx out.png", 0, "",
+       [&] {
+         EXPECT_TRUE(get("victim") == "precious") << get("victim").size() << " bytes";
+         EXPECT_FALSE(fs::is_symlink(path("out.png")));
+         EXPECT_TRUE(get("out.png") == ref);
+         EXPECT_EQ(fs::read_symlink(path("out.png.partial")), "victim");
+       }},
+      {"a link as the target replaces the file it names, keeping its permissions",
+       [&] {
+         put("real/pic.png", "old");
+         ASSERT_EQ(chmod(path("real/pic.png").c_str(), 0640), 0);
+         fs::create_symlink("real/pic.png", path("link.png"));
+       },
+       "render a.vgx link.png", 0, "",
+       [&] {
+         EXPECT_EQ(fs::read_symlink(path("link.png")), "real/pic.png");
+         EXPECT_TRUE(get("real/pic.png") == ref);
+         EXPECT_EQ(mode_of("real/pic.png"), 0640u);
+       }},
+      {"res show through a link", [&] { fs::create_symlink("real/pic.png", path("top.png")); },
+       "res show TOP top.png", 0, "",
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(path("top.png")));
+         EXPECT_TRUE(get("real/pic.png") == ref_top);
+       }},
+      {"a FIFO stays a FIFO", [&] { ASSERT_EQ(mkfifo(path("fifo.png").c_str(), 0644), 0); },
+       "render a.vgx fifo.png", 1, "vgx: cannot write fifo.png: not a regular file\n",
+       [&] { EXPECT_TRUE(fs::is_fifo(path("fifo.png"))); }},
+      {"res show onto a FIFO", [] {}, "res show TOP fifo.png", 1,
+       "vgx: cannot write fifo.png: not a regular file\n",
+       [&] { EXPECT_TRUE(fs::is_fifo(path("fifo.png"))); }},
+      {"res sheet onto a folder", [&] { fs::create_directory(path("folder.png")); },
+       "res sheet folder.png", 1, "vgx: cannot write folder.png: not a regular file\n",
+       [&] { EXPECT_TRUE(fs::is_empty(path("folder.png"))); }},
+      {"a folder that is not there", [] {}, "render a.vgx no/such/o.png", 1,
+       "vgx: cannot write no/such/o.png: No such file or directory\n", [] {}},
+      {"res sheet into a folder that is not there", [] {}, "res sheet /nonexistent-dir/x.png", 1,
+       "vgx: cannot write /nonexistent-dir/x.png: No such file or directory\n", [] {}},
+      {"render to an empty name", [] {}, "render a.vgx ''", 2, "vgx: OUT.png names no file\n",
+       [] {}},
+      {"res show to an empty name", [] {}, "res show TOP ''", 2, "vgx: OUT.png names no file\n",
+       [] {}},
+      {"res sheet to a folder's name", [] {}, "res sheet real/", 2, "vgx: OUT.png names no file\n",
+       [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    const std::vector<std::string> before = all_names();
+    ProcessResult r = vgx_here(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(first_line(r.out), c.message);
+    c.check();
+    EXPECT_TRUE(temporary_files({}, "TEMPPNG$").empty());
+    EXPECT_TRUE(temporary_files(path("real"), "TEMPPNG$").empty());
+    if (c.exit_code != 0) {
+      EXPECT_EQ(all_names(), before) << "a failed save changed the folder";
+    }
+  }
+}
+
+TEST_F(VgxSave, RendersAtTheSameTimeToOneNameLeaveOneWholePicture) {
+  put("a.vgx", k_picture);
+  put("b.vgx", k_other_picture);
+  const std::string render = k_vgx + " render --scale 8 ";
+  ASSERT_EQ(vgx_here("render --scale 8 a.vgx ref_a.png").exit_code, 0);
+  ASSERT_EQ(vgx_here("render --scale 8 b.vgx ref_b.png").exit_code, 0);
+  const std::string ref_a = get("ref_a.png");
+  const std::string ref_b = get("ref_b.png");
+  ASSERT_NE(ref_a, ref_b);
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    ProcessResult both =
+        run_command("cd " + root + " && (" + render + "a.vgx same.png; echo a=$?) & (cd " + root +
+                    " && " + render + "b.vgx same.png; echo b=$?) & wait");
+    EXPECT_NE(both.out.find("a=0"), std::string::npos) << both.out;
+    EXPECT_NE(both.out.find("b=0"), std::string::npos) << both.out;
+    std::string got = get("same.png");
+    EXPECT_TRUE(got == ref_a || got == ref_b) << got.size() << " bytes";
+    EXPECT_TRUE(temporary_files({}, "TEMPPNG$").empty());
+    EXPECT_FALSE(fs::exists(path("same.png.partial")));
+  }
+}
+
+TEST_F(VgxSave, APictureBeyondTheFileSizeLimitFailsAndKeepsTheTarget) {
+  put("a.vgx", k_picture);
+  put("out.png", "old");
+  struct Case {
+    std::vector<std::string> args;
+  } cases[] = {{{"render", "a.vgx", "out.png", "--scale", "8"}},
+               {{"render", "a.vgx", "out.png", "--aspect", "--scale", "8"}},
+               {{"res", "sheet", "out.png"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    std::string output;
+    int status = finish(start_vgx(c.args, 4096, root), output);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(output, "vgx: cannot write out.png: File too large\n");
+    EXPECT_EQ(get("out.png"), "old");
+    EXPECT_TRUE(temporary_files({}, "TEMPPNG$").empty());
   }
 }
 

@@ -1,6 +1,7 @@
 // The help compiler: the source format, and the faults that must stop the build.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "help/help_compile.h"
 #include "help/help_file.h"
 #include "support/run_process.h"
+#include "support/scratch_dir.h"
 
 using test_support::ProcessResult;
 using test_support::run_program;
@@ -156,6 +158,47 @@ TEST(HelpCompilerProgram, BuildsTheFileOrFailsNamingTheTopic) {
   EXPECT_NE(r.out.find("topic 1 ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("links to topic 3, which has no screen"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// The build writes only into a file or through a link to one, and a refused target stays as it
+// was: a FIFO is never opened (which would wait for a reader), a folder is left alone.
+TEST(HelpCompilerProgram, WritesOnlyIntoAFileOrThroughALinkToOne) {
+  test_support::ScratchDir scratch;
+  ASSERT_FALSE(scratch.root.empty());
+  const std::string dir = scratch.root + "/";
+  const std::string source = scratch.put("good.hlp", "== 1: Contents\nx\n");
+  scratch.put("real.hlp", "old");
+  std::filesystem::create_symlink("real.hlp", dir + "link.hlp");
+  ASSERT_EQ(mkfifo((dir + "fifo.hlp").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir + "folder.hlp");
+  struct Case {
+    const char* target;
+    int exit_code;
+    const char* reason;
+  } cases[] = {
+      {"link.hlp", 0, ""},
+      {"fifo.hlp", 1, "not a regular file"},
+      {"folder.hlp", 1, "not a regular file"},
+      {"no/such/x.hlp", 1, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    ProcessResult r = run_program("help_compiler", dir + c.target + " " + source);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.out, c.exit_code == 0 ? std::string()
+                                      : "help_compiler: cannot write " + dir + c.target + ": " +
+                                            c.reason + "\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "link.hlp"));
+  ASSERT_NE(help_open((dir + "real.hlp").c_str()), nullptr);
+  EXPECT_STREQ(help_load_message(1), "Contents\nx");
+  help_close();
+  EXPECT_TRUE(std::filesystem::is_fifo(dir + "fifo.hlp"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir + "folder.hlp"));
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(scratch.root))
+    entries += e.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 5) << "a temporary file was left behind";
 }
 
 }  // namespace

@@ -170,7 +170,8 @@ TEST(Png, PalettePngKeepsIndicesAndTheCurrentPalette) {
   setpalette(5, 63);  // entries 5 and 15 now look alike; their indices must stay apart
   const std::string path =
       (std::filesystem::path(CANVORA_BINARY_DIR) / "png_round_trip.png").string();
-  ASSERT_EQ(platform::png_write_page(path.c_str(), 0), 1);
+  std::string why;
+  ASSERT_EQ(platform::png_write_page(path.c_str(), 0, why), 1) << why;
   platform::IndexedImage image;
   ASSERT_EQ(platform::png_read_indexed(path.c_str(), image), 1);
   ASSERT_EQ(image.width, 640);
@@ -179,7 +180,8 @@ TEST(Png, PalettePngKeepsIndicesAndTheCurrentPalette) {
   ASSERT_GE(image.palette.size(), 16u);
   EXPECT_EQ(image.palette[5], 0xFFFFFFu);
   EXPECT_EQ(image.palette[6], 0xAA5500u);
-  EXPECT_EQ(platform::png_write_page("/nonexistent-dir/x.png", 0), 0);
+  EXPECT_EQ(platform::png_write_page("/nonexistent-dir/x.png", 0, why), 0);
+  EXPECT_EQ(why, "No such file or directory");
 }
 
 // A write that fails half way (here: the file size limit) leaves the old picture as it was and
@@ -200,16 +202,19 @@ TEST(Png, AFailedWriteKeepsTheOldFile) {
   small.rlim_cur = 256;  // far below any picture of noise
   auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  int written = platform::png_write_page(target.c_str(), 0);
+  std::string why;
+  int written = platform::png_write_page(target.c_str(), 0, why);
   setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
 
   EXPECT_EQ(written, 0);
+  EXPECT_EQ(why, "File too large");
   std::ifstream in(target);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(content == "old picture")
       << "the old file was changed, now " << content.size() << " bytes";
-  EXPECT_EQ(platform::png_write_page((dir / "a_folder").c_str(), 0), 0);
+  EXPECT_EQ(platform::png_write_page((dir / "a_folder").c_str(), 0, why), 0);
+  EXPECT_EQ(why, "not a regular file");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a_folder"));
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists();
@@ -221,8 +226,9 @@ TEST(Png, ScaledPngStretchesThePageWithItsColours) {
   setfillstyle(SOLID_FILL, 4);
   bar(0, 0, 319, 349);
   const std::string path = (std::filesystem::path(CANVORA_BINARY_DIR) / "png_scaled.png").string();
-  ASSERT_EQ(platform::png_write_page_scaled(path.c_str(), 0, 1280, 960), 1);
-  EXPECT_EQ(platform::png_write_page_scaled(path.c_str(), 0, 0, 10), 0);
+  std::string why;
+  ASSERT_EQ(platform::png_write_page_scaled(path.c_str(), 0, 1280, 960, why), 1) << why;
+  EXPECT_EQ(platform::png_write_page_scaled(path.c_str(), 0, 0, 10, why), 0);
   platform::IndexedImage not_indexed;
   EXPECT_EQ(platform::png_read_indexed(path.c_str(), not_indexed), 0);  // RGB, not a palette image
   png_image img = {};

@@ -104,7 +104,8 @@ TEST_F(HeadlessTest, VisualPageAsPng) {
   gfx::putpixel(3, 2, 14);
   gfx::setvisualpage(1);
   std::string path = std::string(CANVORA_BINARY_DIR) + "/tests/headless_visual.png";
-  ASSERT_EQ(headless_write_png(path.c_str()), 1);
+  std::string why;
+  ASSERT_EQ(headless_write_png(path.c_str(), why), 1) << why;
   IndexedImage image;
   ASSERT_EQ(png_read_indexed(path.c_str(), image), 1);
   ASSERT_EQ(image.width, 640);

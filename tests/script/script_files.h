@@ -36,8 +36,11 @@ inline std::vector<std::string>& messages() {
   return m;
 }
 
+// "topic text", and " (detail)" when the message has one.
 inline void record_box(int topic, const char* text) {
-  messages().push_back(std::to_string(topic) + " " + text);
+  std::string detail = platform::message_detail();
+  messages().push_back(std::to_string(topic) + " " + text +
+                       (detail.empty() ? "" : " (" + detail + ")"));
 }
 inline void record_error(const char* text) { messages().push_back(text); }
 inline void record_sys_error(const char* text, const char*) { messages().push_back(text); }

@@ -392,7 +392,9 @@ TEST_F(Writer, FinishingNeedsATargetAndAnIntermediateFile) {
     std::string message;
   } cases[] = {
       {"", true, "634 That is not a valid filename"},
-      {"out.vgx", false, "309 Cannot re-open File \"" + path("lines.$$$") + "\""},
+      {"out.vgx", false,
+       ("309 Cannot re-open File \"" + path("lines.$$$") + "\"").substr(0, 64) +
+           " (No such file or directory)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -400,7 +402,7 @@ TEST_F(Writer, FinishingNeedsATargetAndAnIntermediateFile) {
     if (c.intermediate) put("lines.$$$", "!|c01\n");
     save_state.target = *c.target ? path(c.target) : "";
     EXPECT_EQ(finish_script(path("lines.$$$").c_str()), 0);
-    EXPECT_EQ(messages(), Lines{c.message.substr(0, 64)});
+    EXPECT_EQ(messages(), Lines{c.message});
     EXPECT_TRUE(files().empty());
   }
 }

@@ -22,8 +22,9 @@ inline ::testing::AssertionResult page_matches_golden(const std::string& name, i
   const std::string golden = std::string(CANVORA_TEST_DIR) + "/golden/" + name + ".png";
   const char* update = std::getenv("CANVORA_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
-    if (!platform::png_write_page(golden.c_str(), page))
-      return ::testing::AssertionFailure() << "cannot write " << golden;
+    std::string why;
+    if (!platform::png_write_page(golden.c_str(), page, why))
+      return ::testing::AssertionFailure() << "cannot write " << golden << ": " << why;
     return ::testing::AssertionSuccess() << "wrote " << golden;
   }
   platform::IndexedImage want;
@@ -50,8 +51,11 @@ inline ::testing::AssertionResult page_matches_golden(const std::string& name, i
   std::filesystem::create_directories(out_dir);
   const std::string actual = (out_dir / (name + "-actual.png")).string();
   const std::string diff_png = (out_dir / (name + "-diff.png")).string();
-  platform::png_write_page(actual.c_str(), page);
-  platform::png_write_rgb(diff_png.c_str(), diff.data(), w, h);
+  std::string why;
+  if (!platform::png_write_page(actual.c_str(), page, why) ||
+      !platform::png_write_rgb(diff_png.c_str(), diff.data(), w, h, why))
+    return ::testing::AssertionFailure()
+           << name << ": " << differing << " pixels differ; cannot write the pictures: " << why;
   return ::testing::AssertionFailure()
          << name << ": " << differing << " pixels differ, the first at (" << first % w << ", "
          << first / w << "): " << int(got[first]) << " instead of " << int(want.pixels[first])

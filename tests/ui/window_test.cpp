@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <sys/wait.h>
 
@@ -324,6 +325,27 @@ TEST_F(TempFilesOnExit, AreRemovedOnExitAndOnFatalSignals) {
         std::raise(SIGTERM);
       },
       testing::KilledBySignal(SIGTERM), "");
+  EXPECT_TRUE(scratch_is_empty());
+}
+
+void limit_file_size(rlim_t bytes) {
+  rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Under a file-size limit a background that does not fit its file is given up with a message
+// and its file removed; the program goes on instead of being ended by the limit's signal.
+TEST_F(TempFilesOnExit, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        toolkit_test::fresh_toolkit();
+        limit_file_size(1024);
+        ui::Window* w = ui::window_open(10, 10, 200, 100, 0, 7, ui::window_temp_file);
+        const bool given_up = w && !w->background_held && fs::is_empty(ui::background_temp_dir());
+        std::exit(given_up ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), "Error writing to temp file");
   EXPECT_TRUE(scratch_is_empty());
 }
 

@@ -55,6 +55,7 @@ int run_render(std::span<char* const> argv) {
   std::string error;
   if (!parse_args(argv, k_options, args, error)) return usage_error("render", error);
   if (args.positional.size() != 2) return usage_error("render", "render takes FILE and OUT.png");
+  if (!names_a_file(args.positional[1])) return usage_error("render", "OUT.png names no file");
   long scale = 1;
   if (args.has("--scale") && !parse_int(args.value("--scale"), 1, 8, scale))
     return usage_error("render", "--scale takes a whole number from 1 to 8");
@@ -62,9 +63,10 @@ int run_render(std::span<char* const> argv) {
                         int(scale), args.has("--aspect")};
 
   if (int code = load_and_show(args.positional[0], options); code != exit_ok) return code;
-  if (!write_visual_page(args.positional[1].c_str(), options)) {
-    std::fprintf(stderr, "vgx: cannot write %s\n", args.positional[1].c_str());
-    return exit_usage;
+  std::string why;
+  if (!write_visual_page(args.positional[1].c_str(), options, why)) {
+    std::fprintf(stderr, "vgx: cannot write %s: %s\n", args.positional[1].c_str(), why.c_str());
+    return exit_problem;
   }
   return exit_ok;
 }

@@ -60,9 +60,9 @@ void show_first_display(const RenderOptions& options) {
   if (show_borders) DrawTextWindowFrame();
 }
 
-int write_visual_page(const char* path, const RenderOptions& options) {
+int write_visual_page(const char* path, const RenderOptions& options, std::string& why) {
   const int page = gfx::getvisualpage();
-  if (!options.aspect) return platform::png_write_page_indexed(path, page, options.scale);
+  if (!options.aspect) return platform::png_write_page_indexed(path, page, options.scale, why);
   // A monitor shows the 640 x 350 picture on a 4:3 screen: 350 rows stretch to 480.
-  return platform::png_write_page_scaled(path, page, 640 * options.scale, 480 * options.scale);
+  return platform::png_write_page_scaled(path, page, 640 * options.scale, 480 * options.scale, why);
 }

@@ -3,6 +3,8 @@
 // file loaded as start-up loads the file named on its command line, and start-up's first
 // display of it, written out as a PNG.
 
+#include <string>
+
 #include "script/reader.h"
 
 // What is drawn besides the scene, and how the picture is written.
@@ -27,5 +29,5 @@ void apply_followed_state(const FollowedState& follow);
 void show_first_display(const RenderOptions& options);
 
 // Writes the visual page to path: palette indices with the palette the replay left, or RGB
-// when aspect is set. Returns 1, or 0 when the file cannot be written.
-int write_visual_page(const char* path, const RenderOptions& options);
+// when aspect is set. Returns 1, or 0 with the reason in why.
+int write_visual_page(const char* path, const RenderOptions& options, std::string& why);

@@ -53,10 +53,12 @@ int list_resources(FILE* file, const char* path) {
 }
 
 int write_picture(const ui::RgbPicture& picture, const std::string& path) {
-  if (platform::png_write_rgb(path.c_str(), picture.pixels.data(), picture.width, picture.height))
+  std::string why;
+  if (platform::png_write_rgb(path.c_str(), picture.pixels.data(), picture.width, picture.height,
+                              why))
     return exit_ok;
-  std::fprintf(stderr, "vgx: cannot write %s\n", path.c_str());
-  return exit_usage;
+  std::fprintf(stderr, "vgx: cannot write %s: %s\n", path.c_str(), why.c_str());
+  return exit_problem;
 }
 
 int sheet(FILE* file, const char* path, const std::string& out) {
@@ -90,6 +92,8 @@ int run_res(std::span<char* const> argv) {
   size_t wanted = action == "list" ? 1 : action == "sheet" ? 2 : action == "show" ? 3 : 0;
   if (!wanted) return usage_error("res", "expected list, sheet or show");
   if (pos.size() != wanted) return usage_error("res", "wrong number of arguments for " + action);
+  if (action != "list" && !names_a_file(pos.back()))
+    return usage_error("res", "OUT.png names no file");
   long scale = 3;
   if (args.has("--scale") && !parse_int(args.value("--scale"), 1, 16, scale))
     return usage_error("res", "--scale takes a whole number from 1 to 16");
