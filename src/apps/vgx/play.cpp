@@ -494,8 +494,9 @@ void note_if_taken(bool read_is_enough) {
 
 void take_shot(const PlayEvent& e) {
   std::string path = g_play.shots + e.name;
-  if (!platform::png_write_page(path.c_str(), gfx::getvisualpage()))
-    throw PlayStop{"cannot write the shot " + path};
+  std::string why;
+  if (!platform::png_write_page(path.c_str(), gfx::getvisualpage(), why))
+    throw PlayStop{"cannot write the shot " + path + ": " + why};
 }
 
 // Gives the next event when it can be given now; 0 when it must wait for a pointer read.
