@@ -435,6 +435,11 @@ bool next_piece(LineSource& from, char* into, size_t max, Piece& out) {
 LineSource source;
 char logical_line[reader_line_size];
 
+void read_logical_line() {
+  read_line(logical_line);
+  if (reader.on_line_read) reader.on_line_read(reader.line_start);
+}
+
 // Cuts the file into logical lines (continuations joined, lines that outgrow the buffer
 // dropped) and reads each, until the file ends or an object cannot be allocated. 0 when a read
 // failed before the end.
@@ -463,11 +468,11 @@ int read_lines(FILE* file) {
       kept += piece.length - 1;
       continue;
     }
-    read_line(logical_line);
+    read_logical_line();
     kept = 0;
   }
   if (source.failed) return 0;
-  if (kept > 0 && !reader.out_of_memory) read_line(logical_line);  // ended inside a continuation
+  if (kept > 0 && !reader.out_of_memory) read_logical_line();  // ended inside a continuation
   if (source.text_after_ctrl_z) {
     report_drop_at(drop_after_ctrl_z, reader.physical_lines + (source.ctrl_z_line_start ? 1 : 0),
                    "");

@@ -74,6 +74,7 @@ struct ScriptReader {
   bool out_of_memory;       // an object could not be allocated, and reading stopped
   FollowedState follow;
   void (*on_drop)(const ReadDrop& drop);  // null: drops go unremarked
+  void (*on_line_read)(uint32_t line);     // after each logical line, with the line it began on
 };
 
 extern ScriptReader reader;

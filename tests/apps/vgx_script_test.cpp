@@ -67,7 +67,7 @@ TEST_F(VgxScripts, CheckReportsDropsAndUndrawnObjects) {
                            "line: 0|c01\n"),
             std::string::npos)
       << mixed.out;
-  EXPECT_NE(mixed.out.find("object 6: \"x\" with 0 values is not drawn by the editor\n"),
+  EXPECT_NE(mixed.out.find("line 3: object 6: \"x\" with 0 values is not drawn by the editor\n"),
             std::string::npos);
   EXPECT_NE(mixed.out.find("10 objects; 1 commands, 0 lines and 0 mouse regions dropped; 1 "
                            "objects not drawn\n"),
@@ -118,10 +118,11 @@ TEST_F(VgxScripts, CheckCountsButtonsBeforeAnyButtonStyleAsNotDrawn) {
     int undrawn;
     const char* first_line;  // of the objects reported, null when none is
   } cases[] = {
-      {"alone", button, 1, "object 1: \"1U\" button is not drawn: no button style is defined"},
-      {"style after", button + style + button, 1, "object 1: \"1U\" button"},
+      {"alone", button, 1,
+       "line 1: object 1: \"1U\" button is not drawn: no button style is defined"},
+      {"style after", button + style + button, 1, "line 1: object 1: \"1U\" button"},
       {"style before", style + button + button, 0, nullptr},
-      {"malformed style", "!|1B00\r\n" + button, 1, "object 1: \"1U\" button"},
+      {"malformed style", "!|1B00\r\n" + button, 1, "line 2: object 1: \"1U\" button"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,16 +131,14 @@ TEST_F(VgxScripts, CheckCountsButtonsBeforeAnyButtonStyleAsNotDrawn) {
     EXPECT_NE(r.out.find("; " + std::to_string(c.undrawn) + " objects not drawn\n"),
               std::string::npos)
         << r.out;
-    const size_t at = r.out.find("object ");
     if (c.first_line)
-      EXPECT_EQ(r.out.substr(at == std::string::npos ? 0 : at, std::strlen(c.first_line)),
-                c.first_line);
+      EXPECT_NE(r.out.find(c.first_line), std::string::npos) << r.out;
     else
-      EXPECT_EQ(at, std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("object "), std::string::npos) << r.out;
   }
   if (!fs::exists(k_corpus + "MAIN.VGX")) return;
   ProcessResult corpus = run_program("vgx", "check " + k_corpus + "MAIN.VGX");
-  EXPECT_NE(corpus.out.find("object 3: \"1U\" button is not drawn"), std::string::npos)
+  EXPECT_NE(corpus.out.find(": object 3: \"1U\" button is not drawn"), std::string::npos)
       << corpus.out;
 }
 

@@ -60,14 +60,37 @@ void print_drop(const ReadDrop& drop) {
   }
 }
 
-void print_undrawn(int index, const SceneObject* object, ReplayOutcome outcome) {
+void print_undrawn(uint32_t line, int index, const SceneObject* object, ReplayOutcome outcome) {
   const std::string letters = command_letters(object->kind);
   if (outcome == replay_no_button_style)
-    std::printf("object %d: \"%s\" button is not drawn: no button style is defined before it\n",
-                index, letters.c_str());
+    std::printf(
+        "line %u: object %d: \"%s\" button is not drawn: no button style is defined before it\n",
+        line, index, letters.c_str());
   else
-    std::printf("object %d: \"%s\" with %d values is not drawn by the editor\n", index,
-                letters.c_str(), object->count);
+    std::printf("line %u: object %d: \"%s\" with %d values is not drawn by the editor\n", line,
+                index, letters.c_str(), object->count);
+}
+
+// The objects read so far that have been judged, and the replay state they leave.
+struct Judged {
+  const ListNode* last;
+  int count;
+  ReplayTrace trace;
+};
+Judged g_judged;
+
+// Judges the objects the line just read added, in replay order, while their line is known.
+void judge_objects_of_line(uint32_t line) {
+  const ListNode* node = g_judged.last ? g_judged.last->next : Scene.head;
+  for (; node; node = node->next) {
+    g_judged.last = node;
+    ++g_judged.count;
+    const SceneObject* object = static_cast<const SceneObject*>(node->payload);
+    const ReplayOutcome outcome = replay_outcome(object, g_judged.trace);
+    if (outcome == replay_draws) continue;
+    ++g_counts.undrawn;
+    print_undrawn(line, g_judged.count, object, outcome);
+  }
 }
 
 }  // namespace
@@ -86,26 +109,20 @@ int run_check(std::span<char* const> argv) {
   if (!parse_args(argv, {}, args, error)) return usage_error("check", error);
   if (args.positional.size() != 1) return usage_error("check", "check takes one FILE");
   g_counts = CheckCounts{};
+  g_judged = Judged{};
   reader.on_drop = print_drop;
+  reader.on_line_read = judge_objects_of_line;
   int code = load_input(args.positional[0]);
   reader.on_drop = nullptr;
+  reader.on_line_read = nullptr;
   if (code == exit_usage) return code;  // a read out of memory is reported as a problem below
-  int index = 0;
-  ReplayTrace trace{};
-  for (ListNode* node = Scene.head; node; node = node->next) {
-    ++index;
-    const SceneObject* object = static_cast<const SceneObject*>(node->payload);
-    const ReplayOutcome outcome = replay_outcome(object, trace);
-    if (outcome == replay_draws) continue;
-    ++g_counts.undrawn;
-    print_undrawn(index, object, outcome);
-  }
+  judge_objects_of_line(reader.line_start);  // any the file's end added
   int problems =
       g_counts.commands + g_counts.lines + g_counts.regions + g_counts.undrawn + g_counts.lost;
   std::printf(
       "%s: %d objects; %d commands, %d lines and %d mouse regions dropped; %d objects not "
       "drawn\n",
-      args.positional[0].c_str(), index, g_counts.commands, g_counts.lines, g_counts.regions,
+      args.positional[0].c_str(), int(Scene.count), g_counts.commands, g_counts.lines, g_counts.regions,
       g_counts.undrawn);
   return problems == 0 ? exit_ok : exit_problem;
 }
