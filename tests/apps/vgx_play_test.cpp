@@ -108,6 +108,20 @@ TEST(VgxPlay, AScriptThatEndsTooSoonOrTooLateExitsThreeNamingTheLine) {
   EXPECT_NE(r.out.find("the editor ended with code 0 before line 2 was taken"),
             std::string::npos)
       << r.out;
+
+  // An event the editor keeps passing over: a click while the console waits for a key, a key
+  // while the intro screen waits for the button to come up again.
+  folder.scratch.put("CANVORA.DIR", "FONTS: X\n");
+  r = folder.play("click 10 10\n");
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  EXPECT_NE(r.out.find("play.txt:1: the editor has not taken this event in 30 s of virtual time"),
+            std::string::npos)
+      << r.out;
+  fs::remove(fs::path(folder.scratch.root) / "CANVORA.DIR");
+  r = folder.play("press\nkey x\n", "");
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  EXPECT_NE(r.out.find("play.txt:2: the editor has not taken this event"), std::string::npos)
+      << r.out;
 }
 
 // Each event waits for the editor to take the one before: the intro screen takes its keys one

@@ -388,6 +388,7 @@ struct PlayRun {
   bool logged;            // the pending event's line is in the log
   uint32_t wait_until;    // end of a pending wait
   uint32_t now;           // virtual milliseconds
+  uint32_t waiting_since;  // when the pending or next event became the one to take
   int polls_without_wait;
   int polls_used_up;      // polls since the script was used up
   bool after_wait;        // the next poll comes from a wait's own pump
@@ -490,6 +491,7 @@ void note_if_taken(bool read_is_enough) {
   if (!pending_taken(read_is_enough)) return;
   log_taken();
   g_play.pending = 0;
+  g_play.waiting_since = g_play.now;
 }
 
 void take_shot(const PlayEvent& e) {
@@ -505,6 +507,7 @@ int give_next(int pointer_read) {
   ++g_play.next;
   g_play.pending = 1;
   g_play.logged = false;
+  g_play.waiting_since = g_play.now;
   switch (e.kind) {
     case PlayEvent::key:
       platform::g_device.shift = e.c;
@@ -531,6 +534,20 @@ int give_next(int pointer_read) {
   return 1;
 }
 
+// An event the editor keeps passing over (a key while it reads only the pointer, a pointer
+// change while it reads only keys) ends the run after this much virtual time.
+constexpr uint32_t k_patience_ms = 30000;
+
+void check_not_stuck() {
+  if (g_play.now - g_play.waiting_since <= k_patience_ms) return;
+  size_t at = g_play.pending ? g_play.next - 1 : g_play.next;
+  const PlayEvent& e = g_play.events[at];
+  if (e.kind == PlayEvent::wait) return;
+  throw PlayStop{g_play.script + ":" + std::to_string(e.line) +
+                 ": the editor has not taken this event in " +
+                 std::to_string(k_patience_ms / 1000) + " s of virtual time"};
+}
+
 void play_pump(int pointer_read) {
   arm_timeout();
   bool after_wait = g_play.after_wait;
@@ -548,6 +565,7 @@ void play_pump(int pointer_read) {
     }
     if (!give_next(pointer_read)) break;
   }
+  if (g_play.next < g_play.events.size() || g_play.pending) check_not_stuck();
   if (g_play.pending && pointer_read) ++g_play.pointer_reads;
   if (after_wait) {
     g_play.polls_without_wait = 0;
