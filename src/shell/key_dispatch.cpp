@@ -77,15 +77,32 @@ void reset_mouse_borders(int) {
   mark_mouse_borders();
 }
 
-// The frame is drawn in XOR, so drawing it again removes it.
+// Commands that change what lies under the overlays take them and the text window frame off
+// the screen first and put them back after, so that what the overlays saved keeps matching the
+// screen and the XOR frame is drawn over the final picture.
+void overlays_aside() {
+  HideToolbox();
+  HideStatusBar();
+  if (show_borders) DrawTextWindowFrame();
+}
+
+void overlays_back() {
+  if (show_borders) DrawTextWindowFrame();
+  RefreshStatusBar();
+  ShowToolbox();
+}
+
 void show_borders_toggle(int) {
+  overlays_aside();
   show_borders = !show_borders;
-  DrawTextWindowFrame();
+  overlays_back();
   ui::menu_check(ui::menu_windows, ui::windows_menu::show_borders, show_borders);
 }
 
 void clear_text(int) {
+  overlays_aside();
   ClearTextWindow();
+  overlays_back();
   scene_add_bare(kind_erase_text);
 }
 
@@ -95,13 +112,9 @@ void disable_text(int) {
 }
 
 void reset_windows(int) {
-  HideToolbox();
-  HideStatusBar();
-  if (show_borders) DrawTextWindowFrame();
+  overlays_aside();
   ResetWindows();
-  if (show_borders) DrawTextWindowFrame();
-  RefreshStatusBar();
-  ShowToolbox();
+  overlays_back();
   scene_add_bare(kind_reset_windows);
 }
 
@@ -234,6 +247,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::button_designer,      "Button Designer",             pending,             room_for_region_key},
     {Cmd::define_text_variable, "Define Text Variable",        pending,             nullptr},
     {Cmd::query_text_variable,  "Query Text Variable",         pending,             nullptr},
+    {Cmd::text_variable_dialog, "Text Variable (Alt-V)",       pending,             nullptr},
 };
 // clang-format on
 static_assert(std::size(k_commands) == size_t(Cmd::count));
@@ -246,6 +260,8 @@ consteval bool commands_in_order() {
 static_assert(commands_in_order());
 
 // --- Key tables
+
+constexpr int k_scan_alt_v = 47;
 
 constexpr CommandRef c(Cmd cmd, int arg = 0) { return {cmd, int16_t(arg)}; }
 constexpr CommandRef t(int tool) { return {Cmd::tool, int16_t(tool)}; }
@@ -630,6 +646,12 @@ void dispatch_menu(int menu, int item) {
   } else if (menu == ui::menu_modes) {
     platform::beep_tune();
   }
+}
+
+const char* alt_text_for_key(int, int scan, int shift) {
+  if (scan != k_scan_alt_v || !(shift & platform::k_alt_mask)) return nullptr;
+  run_command({Cmd::text_variable_dialog, 0});
+  return nullptr;  // the dialog is still to come: no text
 }
 
 std::span<const CommandRef> toolbox_rows() { return k_toolbox; }

@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const k_layout[] = {"VGX", "ICONS", "CSPRITES", "PATTERNS",
-                                "PALETTES", "DOC", "BUTTONS", "GRIDS"};
+const char* const k_layout[] = {"VGX",      "ICONS", "CSPRITES", "PATTERNS",
+                                "PALETTES", "DOC",   "BUTTONS",  "GRIDS"};
 
 std::set<std::string> folder_contents(const std::string& root) {
   std::set<std::string> out;
@@ -89,8 +89,7 @@ TEST(EditorExit, EachFatalStartUpFailureEndsWithItsCodeAndLeavesNothing) {
     ASSERT_NE(banner, std::string::npos) << r.out;
     size_t text = r.out.find(c.text, banner);
     EXPECT_NE(text, std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Hit any key to quit: \nline 1: key x", text), std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("Hit any key to quit: \nline 1: key x", text), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("exit " + std::to_string(c.code)), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Thank you for using"), std::string::npos) << r.out;
     EXPECT_EQ(folder_contents(work.scratch.root), before);

@@ -17,6 +17,7 @@
 #include "scene/command_table.h"
 #include "shell/main_loop.h"
 #include "support/editor_fixture.h"
+#include "ui/help_hook.h"
 #include "ui/menubar.h"
 
 namespace shell {
@@ -443,6 +444,64 @@ TEST_F(KeysThroughTheLoop, FillToggleAndBorderReset) {
   EXPECT_EQ(drawing_state.mouse_borders.right, 639);
   EXPECT_EQ(drawing_state.mouse_borders.top, 0);
   EXPECT_EQ(drawing_state.mouse_borders.bottom, 349);
+}
+
+// The text window frame runs under the status bar: switching it on and off keeps what the bar
+// saved in step with the screen, so that nothing of the frame is left behind or cut off.
+TEST_F(KeysThroughTheLoop, ShowBordersUnderTheStatusBarLeavesNoTrace) {
+  show_borders = 0;
+  DrawTextWindowFrame();  // the frame alone, as it should look once the overlays are gone
+  const std::vector<uint8_t> frame_only = screen();
+  DrawTextWindowFrame();
+  show_overlays();
+  const std::vector<uint8_t> start = screen();
+  press(48, 0, k_alt);
+  EXPECT_EQ(show_borders, 1);
+  press(48, 0, k_alt);
+  EXPECT_TRUE(screen() == start);
+  press(48, 0, k_alt);
+  HideToolbox();
+  HideStatusBar();
+  EXPECT_TRUE(screen() == frame_only);
+}
+
+// Clear Text empties the text window, part of which lies under the status bar: once the bar is
+// hidden, the whole window is clear and nothing else changed.
+TEST_F(KeysThroughTheLoop, ClearTextUnderTheStatusBarClearsAllOfTheWindow) {
+  show_borders = 0;
+  gfx::setfillstyle(gfx::HATCH_FILL, 4);
+  gfx::bar(0, 0, 639, 349);
+  const std::vector<uint8_t> drawing = screen();
+  show_overlays();
+  dispatch_menu(ui::menu_windows, ui::windows_menu::clear_text);
+  HideToolbox();
+  HideStatusBar();
+  const PixelRect w = text_window_pixels();
+  const std::vector<uint8_t> after = screen();
+  for (int y = 0; y < 350; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const bool inside = x >= w.x0 && x <= w.x1 && y >= w.y0 && y <= w.y1;
+      const size_t i = size_t(y) * 640 + x;
+      ASSERT_EQ(after[i], inside ? 0 : drawing[i]) << x << ", " << y;
+    }
+  }
+}
+
+std::vector<int> g_help_shown;
+void record_help(int topic) { g_help_shown.push_back(topic); }
+
+TEST_F(KeysThroughTheLoop, HelpKeysAndItemsShowTheirTopics) {
+  g_help_shown.clear();
+  ui::set_help_hook(record_help);
+  press(19, 'R');
+  press(59, 0);          // F1: the current tool's topic
+  press(104, 0, k_alt);  // Alt-F1
+  dispatch_menu(ui::menu_project, ui::project_menu::about);
+  dispatch_menu(ui::menu_project, ui::project_menu::current_help);
+  dispatch_menu(ui::menu_fill, ui::fill_menu::help_on_fill);
+  dispatch_menu(ui::menu_windows, ui::windows_menu::help_on_windows);
+  ui::set_help_hook(nullptr);
+  EXPECT_EQ(g_help_shown, (std::vector<int>{51, 1, 7, 51, 5, 8}));
 }
 
 TEST_F(KeysThroughTheLoop, WindowsMenuCommandsAppendTheirObjects) {

@@ -36,8 +36,8 @@ class EditorRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch.root.empty());
-    for (const char* d : {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS",
-                          "GRIDS"})
+    for (const char* d :
+         {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
       fs::create_directory(fs::path(scratch.root) / d);
     scratch.put("CANVORA.DIR", std::string("CONFIG: .\\\nCONFIG: ") + CANVORA_DATA_DIR + "/\n");
     scratch.put("VGX/ONE.VGX", "!|L00001010\n");
