@@ -18,8 +18,8 @@ using test_support::ProcessResult;
 struct PlayFolder {
   test_support::ScratchDir scratch;
   PlayFolder() {
-    for (const char* d : {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS",
-                          "GRIDS"})
+    for (const char* d :
+         {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
       fs::create_directory(fs::path(scratch.root) / d);
   }
   ProcessResult play(const std::string& script, const std::string& args = "-- -n",
@@ -105,8 +105,7 @@ TEST(VgxPlay, AScriptThatEndsTooSoonOrTooLateExitsThreeNamingTheLine) {
 
   r = folder.play("key alt+x\nkey a\nkey b\n");
   EXPECT_EQ(r.exit_code, 3) << r.out;
-  EXPECT_NE(r.out.find("the editor ended with code 0 before line 2 was taken"),
-            std::string::npos)
+  EXPECT_NE(r.out.find("the editor ended with code 0 before line 2 was taken"), std::string::npos)
       << r.out;
 
   // An event the editor keeps passing over: a click while the console waits for a key, a key
@@ -129,8 +128,8 @@ TEST(VgxPlay, AScriptThatEndsTooSoonOrTooLateExitsThreeNamingTheLine) {
 // panel grown in 20 steps of 7 ms, however fast the machine runs.
 TEST(VgxPlay, TheIntroScreenRunsInVirtualTime) {
   PlayFolder folder;
-  ProcessResult r = folder.play("wait 6130\nshot intro.png\nwait 10\nshot after.png\nkey alt+x\n",
-                                "", "--log -");
+  ProcessResult r =
+      folder.play("wait 6130\nshot intro.png\nwait 10\nshot after.png\nkey alt+x\n", "", "--log -");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("line 1: wait 6130 @ 6140 ms"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("line 3: wait 10 @ 6150 ms"), std::string::npos) << r.out;

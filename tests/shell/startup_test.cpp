@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "images/resource.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
-#include "images/resource.h"
-#include "platform/graphics.h"
 #include "platform/toolkit_state.h"
 #include "shell/directories.h"
 #include "shell/setup_file.h"
-#include "ui/menubar.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
+#include "ui/menubar.h"
 
 namespace {
 

@@ -28,7 +28,8 @@ TEST(WindowConsole, TheLayoutQuestionIsAnsweredInTheWindow) {
   // not ours and would turn the exit code into 1.
   const std::string session =
       "cd " + work.root +
-      " && export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0; " + canvora +
+      " && export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0; " +
+      canvora +
       " -n </dev/null >out.txt 2>&1 & pid=$!; "
       "w=$(xdotool search --sync --onlyvisible --name Canvora | head -1); "
       "xdotool windowfocus --sync $w; xdotool key --window $w c; sleep 1; "

@@ -313,9 +313,14 @@ struct PlayVerb {
 };
 
 constexpr PlayVerb k_play_verbs[] = {
-    {"key", parse_key},     {"type", parse_type},   {"move", parse_move},
-    {"press", parse_press_or_release},              {"release", parse_press_or_release},
-    {"click", parse_click}, {"drag", parse_drag},   {"wait", parse_wait},
+    {"key", parse_key},
+    {"type", parse_type},
+    {"move", parse_move},
+    {"press", parse_press_or_release},
+    {"release", parse_press_or_release},
+    {"click", parse_click},
+    {"drag", parse_drag},
+    {"wait", parse_wait},
     {"shot", parse_shot},
 };
 
@@ -377,27 +382,27 @@ struct PlayStop {
 
 constexpr int k_spin_polls = 16;  // polls without a wait before each further one lets 1 ms pass
 constexpr int k_polls_when_used_up = 64;  // polls after the last event that mean "waiting"
-constexpr int k_polls_after_key = 2;  // polls after a key is read before the next event
+constexpr int k_polls_after_key = 2;      // polls after a key is read before the next event
 
 struct PlayRun {
   std::vector<PlayEvent> events;
-  size_t next;            // the next event to give
-  int pending;            // 1 while the event given last is not yet taken
-  int pointer_reads;      // pointer reads since the pending pointer change
-  int polls_since_read;   // polls since the pending key was read
-  bool logged;            // the pending event's line is in the log
-  uint32_t wait_until;    // end of a pending wait
-  uint32_t now;           // virtual milliseconds
+  size_t next;             // the next event to give
+  int pending;             // 1 while the event given last is not yet taken
+  int pointer_reads;       // pointer reads since the pending pointer change
+  int polls_since_read;    // polls since the pending key was read
+  bool logged;             // the pending event's line is in the log
+  uint32_t wait_until;     // end of a pending wait
+  uint32_t now;            // virtual milliseconds
   uint32_t waiting_since;  // when the pending or next event became the one to take
-  int polls_without_wait;
-  int polls_used_up;      // polls since the script was used up
-  bool after_wait;        // the next poll comes from a wait's own pump
-  FILE* log;              // null: no log
-  std::string shots;      // folder of the shots, ending in "/"
-  std::string script;     // for messages
-  std::string dir;        // the working folder, for the files written
-  std::map<std::string, fs::file_time_type> files;  // what the folder held when last looked
+  int polls_without_wait;  // polls since the last wait or tone
+  int polls_used_up;       // polls since the script was used up
+  bool after_wait;         // the next poll comes from a wait's own pump
+  FILE* log;               // null: no log
+  std::string shots;       // folder of the shots, ending in "/"
+  std::string script;      // for messages
   int timeout_s;
+  // The files of the working folder and their times when last looked at.
+  std::map<std::string, fs::file_time_type> files;
 };
 
 PlayRun g_play;
@@ -473,8 +478,8 @@ void log_taken() {
   const PlayEvent& e = g_play.events[g_play.next - 1];
   if (g_play.logged || !e.last_of_line) return;
   g_play.logged = true;
-  log_line("line " + std::to_string(e.line) + ": " + e.text + " @ " +
-           std::to_string(g_play.now) + " ms");
+  log_line("line " + std::to_string(e.line) + ": " + e.text + " @ " + std::to_string(g_play.now) +
+           " ms");
   log_files_written();
 }
 

@@ -20,11 +20,11 @@ namespace vgx {
 // One input event, as given to the editor. A script line may give several (type, click, drag).
 struct PlayEvent {
   enum Kind { key, move, buttons, wait, shot } kind;
-  int a, b, c;       // key: scan, character, shift bits; move: x, y; buttons: bits; wait: ms
-  std::string name;  // shot: the file name
-  int line;          // the script line it comes from, from 1
-  std::string text;  // that line as written
-  bool last_of_line; // the line is taken once this event is
+  int a, b, c;        // key: scan, character, shift bits; move: x, y; buttons: bits; wait: ms
+  std::string name;   // shot: the file name
+  int line;           // the script line it comes from, from 1
+  std::string text;   // that line as written
+  bool last_of_line;  // the line is taken once this event is
 };
 
 // Reads a script into events. Returns 1, or 0 with "FILE:LINE: why" (or "FILE: why") in error.
