@@ -398,6 +398,7 @@ struct PlayRun {
   int polls_used_up;       // polls since the script was used up
   bool after_wait;         // the next poll comes from a wait's own pump
   FILE* log;               // null: no log
+  std::string log_path;    // the log's file, which is not one the editor writes
   std::string shots;       // folder of the shots, ending in "/"
   std::string script;      // for messages
   int timeout_s;
@@ -419,7 +420,7 @@ std::map<std::string, fs::file_time_type> folder_files() {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(".", ec); !ec && it != fs::end(it);
        it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
+    if (!it->is_regular_file(ec) || fs::equivalent(it->path(), g_play.log_path, ec)) continue;
     out[it->path().lexically_relative(".").string()] = it->last_write_time(ec);
   }
   return out;
@@ -733,7 +734,8 @@ int run_play(std::span<char* const> argv) {
   if (log_name == "-") {
     log = stdout;
   } else if (!log_name.empty()) {
-    log = std::fopen(fs::absolute(log_name, ec).c_str(), "w");
+    g_play.log_path = fs::absolute(log_name, ec).string();
+    log = std::fopen(g_play.log_path.c_str(), "w");
     if (!log) return usage_error("play", "cannot write the log " + log_name);
   }
   g_play.log = log;
