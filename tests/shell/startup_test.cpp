@@ -95,6 +95,30 @@ TEST_F(EditorRun, ClosingTheWindowRunsExit) {
   EXPECT_EQ(g_shown, std::vector<std::string>{"question 348       Exit to DOS?       "});
 }
 
+// The intro screen comes only without any argument; it leaves its picture on page 1.
+TEST_F(EditorRun, AnyArgumentSuppressesTheIntroScreen) {
+  struct Case {
+    std::vector<std::string> args;
+    bool intro;
+  };
+  const Case cases[] = {
+      {{}, true}, {{"-n"}, false}, {{"-z"}, false}, {{"missing"}, false}, {{"ONE"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "no argument" : c.args[0]);
+    platform::headless_install();
+    platform::headless_key(57, ' ', 300);
+    platform::headless_close(100);
+    std::string out;
+    ASSERT_EQ(run(c.args, out), 0) << out;
+    gfx::setactivepage(1);
+    bool drawn = false;
+    for (int y = 0; y < gfx::k_screen_height && !drawn; y += 7)
+      for (int x = 0; x < gfx::k_screen_width && !drawn; x += 7) drawn = gfx::getpixel(x, y) != 0;
+    gfx::setactivepage(0);
+    EXPECT_EQ(drawn, c.intro);
+  }
+}
+
 // -Z starts without zooming windows, but a setup file read later gives its own value again.
 TEST_F(EditorRun, ZoomingWindowsFollowTheSwitchAndThenTheSetupFile) {
   struct Case {
