@@ -6,29 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "support/run_process.h"
-#include "support/scratch_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using test_support::ProcessResult;
 
-// A work folder with the directory layout, and a way to play a script in it.
-struct PlayFolder {
-  test_support::ScratchDir scratch;
-  PlayFolder() {
-    for (const char* d :
-         {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
-      fs::create_directory(fs::path(scratch.root) / d);
-  }
+// The script is a file of the folder here, as users keep theirs.
+struct PlayFolder : test_support::WorkFolder {
   ProcessResult play(const std::string& script, const std::string& args = "-- -n",
                      const std::string& options = "--log -") const {
     std::string path = scratch.put("play.txt", script);
     return test_support::run_program(
         "vgx", "play " + path + " --dir " + scratch.root + " " + options + " " + args);
   }
-  bool has(const char* name) const { return fs::exists(fs::path(scratch.root) / name); }
 };
 
 TEST(VgxPlay, BadLinesAreRefusedWithFileAndLineBeforeAnythingRuns) {

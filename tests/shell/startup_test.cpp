@@ -20,7 +20,7 @@
 #include "shell/directories.h"
 #include "shell/setup_file.h"
 #include "support/golden.h"
-#include "support/scratch_dir.h"
+#include "support/work_folder.h"
 #include "ui/menubar.h"
 
 namespace {
@@ -36,8 +36,7 @@ class EditorRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch.root.empty());
-    for (const char* d :
-         {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
+    for (const char* d : test_support::k_directory_layout)
       fs::create_directory(fs::path(scratch.root) / d);
     scratch.put("CANVORA.DIR", std::string("CONFIG: .\\\nCONFIG: ") + CANVORA_DATA_DIR + "/\n");
     scratch.put("VGX/ONE.VGX", "!|L00001010\n");
