@@ -118,35 +118,35 @@ int key_event(int usage, int shift, int line, PlayEvent& out) {
   return 1;
 }
 
-// SPEC of "key SPEC". 1, or 0 with why.
-int parse_key_spec(std::string_view spec, int line, PlayEvent& out, std::string& why) {
+// KEY of "key KEY". 1, or 0 with why.
+int parse_key_name(std::string_view name, int line, PlayEvent& out, std::string& why) {
   int shift = 0;
   while (true) {
-    std::string head = upper(spec.substr(0, 6));
-    if (spec.size() > 6 && head == "SHIFT+") {
+    std::string head = upper(name.substr(0, 6));
+    if (name.size() > 6 && head == "SHIFT+") {
       shift |= k_shift_bits;
-      spec.remove_prefix(6);
-    } else if (spec.size() > 5 && head.substr(0, 5) == "CTRL+") {
+      name.remove_prefix(6);
+    } else if (name.size() > 5 && head.substr(0, 5) == "CTRL+") {
       shift |= k_ctrl_bits;
-      spec.remove_prefix(5);
-    } else if (spec.size() > 4 && head.substr(0, 4) == "ALT+") {
+      name.remove_prefix(5);
+    } else if (name.size() > 4 && head.substr(0, 4) == "ALT+") {
       shift |= k_alt_bits;
-      spec.remove_prefix(4);
+      name.remove_prefix(4);
     } else {
       break;
     }
   }
   int usage = 0;
-  if (spec.size() == 1) {
+  if (name.size() == 1) {
     int typed_shift = 0;
-    usage = usage_of_char(spec[0], typed_shift);
+    usage = usage_of_char(name[0], typed_shift);
     shift |= typed_shift;
   } else {
     for (const NamedKey& k : k_named_keys)
-      if (upper(spec) == k.name) usage = k.usage;
+      if (upper(name) == k.name) usage = k.usage;
   }
   if (usage == 0) {
-    why = "unknown key '" + std::string(spec) + "'";
+    why = "unknown key '" + std::string(name) + "'";
     return 0;
   }
   if (!key_event(usage, shift, line, out)) {
@@ -215,7 +215,7 @@ int parse_key(LineParse& p) {
     return 0;
   }
   PlayEvent e;
-  if (!parse_key_spec(p.args[1], p.line, e, p.why)) return 0;
+  if (!parse_key_name(p.args[1], p.line, e, p.why)) return 0;
   p.out.push_back(e);
   return 1;
 }

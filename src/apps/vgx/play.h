@@ -1,7 +1,7 @@
 #pragma once
 // vgx play: the editor driven by a script of input events on a backend of its own, with
 // virtual time. One event a line:
-//   key SPEC        [shift+][ctrl+][alt+] a printable character or a key name (F1-F12, Enter,
+//   key KEY         [shift+][ctrl+][alt+] a printable character or a key name (F1-F12, Enter,
 //                   Esc, Tab, Backspace, Space, Up, Down, Left, Right, Home, End, PgUp, PgDn,
 //                   Ins, Del); a capital or a shifted symbol is typed with Shift
 //   type TEXT       each character of the rest of the line as a key
