@@ -694,17 +694,22 @@ int menubar_run(int& menu, int& item) {
   if (menubar[0].width < 0) menu_layout();  // start-up has not laid it out
   // Mouse borders set for drawing would keep the pointer from the titles.
   platform::mouse_full_limits();
+  // The pointer is read before the bar is drawn, so that a press on a title shows the bar and
+  // the drop-down together.
+  int held = right_held(x, y);
   platform::mouse_off();
   SurfaceAttributes saved = menu_drawing_begin();
   gfx::getimage(0, 0, x2, y2, g_strip.data);
   surface_attributes_leave(saved);
   menubar_draw();
   Tracking t = {-1, -1, -1};
-  while (right_held(x, y)) {
+  while (held) {
     const int title = menu_title_at(x, y);
-    if (title < 0) continue;
-    t = {title, -1, -1};
-    if (hold_menu(t)) break;
+    if (title >= 0) {
+      t = {title, -1, -1};
+      if (hold_menu(t)) break;
+    }
+    held = right_held(x, y);
   }
   platform::mouse_off();
   saved = menu_drawing_begin();
