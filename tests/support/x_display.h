@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/png.h"
 #include "support/run_process.h"
 
 namespace x_display {
@@ -186,6 +187,17 @@ inline int take_screenshot(const VirtualDisplay& d, const std::string& window,
   std::ifstream in(path, std::ios::binary);
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return parse_dump(data, shot);
+}
+
+// The 640 x 350 palette PNG at path (a shot of vgx play or vgx render) as 0xRRGGBB pixels.
+// Returns 1, or 0 when it is no such picture.
+inline int read_picture(const std::string& png, std::vector<uint32_t>& rgb) {
+  platform::IndexedImage image;
+  if (!platform::png_read_indexed(png.c_str(), image) || image.width != 640 || image.height != 350)
+    return 0;
+  rgb.resize(image.pixels.size());
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = image.palette[image.pixels[i]];
+  return 1;
 }
 
 // The id of the window titled Canvora, waiting up to ten seconds for it.

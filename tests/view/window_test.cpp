@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/png.h"
 #include "support/run_process.h"
 #include "support/x_display.h"
 
@@ -20,13 +19,7 @@ using namespace x_display;
 // The renderer's own picture of a script (vgx render), as 0xRRGGBB pixels.
 int render_expected(const std::string& path, const std::string& png, std::vector<uint32_t>& rgb) {
   test_support::ProcessResult r = test_support::run_program("vgx", "render " + path + " " + png);
-  if (r.exit_code != 0) return 0;
-  platform::IndexedImage image;
-  if (!platform::png_read_indexed(png.c_str(), image) || image.width != 640 || image.height != 350)
-    return 0;
-  rgb.resize(image.pixels.size());
-  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = image.palette[image.pixels[i]];
-  return 1;
+  return r.exit_code == 0 && read_picture(png, rgb);
 }
 
 class ViewWindowTest : public ::testing::Test {
