@@ -57,9 +57,9 @@ class MenubarTest : public ::testing::Test {
   }
 
   // Presses the right button at the first step (the caller of menubar_run has seen it go
-  // down), visits the other steps one pointer read each (step_ms apart in virtual time),
-  // releases and runs the interaction.
-  int run(const std::vector<Step>& steps, int& menu, int& item, int step_ms = 1) {
+  // down), visits the other steps one at a time (step_ms apart in virtual time, longer than a
+  // look at a pointer that stays put), releases and runs the interaction.
+  int run(const std::vector<Step>& steps, int& menu, int& item, int step_ms = 5) {
     platform::headless_move(steps[0].x, steps[0].y);
     platform::headless_buttons(platform::k_button_right);
     EXPECT_EQ(platform::mouse_right_down(), 1);
