@@ -574,6 +574,29 @@ TEST_F(MarksAndRefusals, CheckMarksFollowTheirState) {
     EXPECT_EQ(checked(ui::menu_options, item), 0) << item;
 }
 
+// After a border command the borders are put in order and their menu items marked. The
+// interactive setters are still to come (the short beep); the borders are set here as a setter
+// leaves them when the left border was placed right of the right one.
+TEST_F(MarksAndRefusals, BorderCommandsSwapCrossedBordersAndMarkTheirItems) {
+  drawing_state.mouse_borders = {500, 100, 0, 349};
+  press(120, 0, k_alt);  // Alt-1
+  EXPECT_EQ(drawing_state.mouse_borders.left, 100);
+  EXPECT_EQ(drawing_state.mouse_borders.right, 500);
+  EXPECT_EQ(checked_items(ui::menu_options),
+            (std::vector<int>{ui::options_menu::status_bar, ui::options_menu::toolbox,
+                              ui::options_menu::left_border, ui::options_menu::right_border,
+                              ui::options_menu::zooming_windows}));
+  drawing_state.mouse_borders = {100, 500, 300, 20};
+  press(123, 0, k_alt);  // Alt-4
+  EXPECT_EQ(drawing_state.mouse_borders.top, 20);
+  EXPECT_EQ(drawing_state.mouse_borders.bottom, 300);
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::top_border), 1);
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::bottom_border), 1);
+  press(124, 0, k_alt);  // Alt-5 back to the edges
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::left_border), 0);
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::bottom_border), 0);
+}
+
 TEST_F(MarksAndRefusals, ToolsRefusedWithTheirMessagesKeepTheCurrentTool) {
   struct Case {
     const char* what;
