@@ -714,6 +714,32 @@ TEST_F(MarksAndRefusals, RightPressPicksAMenuItem) {
     ASSERT_EQ(p, 0);
 }
 
+// A tool button stays highlighted; a one-shot button runs and gives the highlight back to the
+// current tool.
+TEST_F(MarksAndRefusals, ToolboxButtonsSelectToolsOrRunOnce) {
+  show_overlays();
+  auto click_button = [](int button) {
+    const ButtonRect r = toolbox_button_rect(button);
+    platform::headless_move(r.x0 + 4, r.y0 + 4, 1);
+    platform::headless_buttons(platform::k_button_left, 20);
+    platform::headless_buttons(0, 20);
+    while (main_loop_pass()) {
+    }
+  };
+  click_button(16);  // Arc
+  EXPECT_EQ(current_tool.id, tool_arc);
+  EXPECT_EQ(toolbox.highlighted, 16);
+  EXPECT_EQ(checked_items(ui::menu_modes), std::vector<int>{ui::modes_menu::circular_arc});
+  drawing_state.mouse_borders = {50, 600, 0, 349};
+  click_button(33);  // reset mouse borders: one shot
+  EXPECT_EQ(drawing_state.mouse_borders.left, 0);
+  EXPECT_EQ(current_tool.id, tool_arc);
+  EXPECT_EQ(toolbox.highlighted, 16);
+  click_button(3);  // fill pattern picker: still to come
+  EXPECT_EQ(platform::headless_tones().size(), 1u);
+  EXPECT_EQ(toolbox.highlighted, 16);
+}
+
 TEST_F(MarksAndRefusals, CloseBoxClearsTheToolboxItem) {
   show_overlays();
   platform::headless_move(toolbox.left + 12, toolbox.top + 7, 1);
