@@ -532,15 +532,8 @@ TEST_F(KeysThroughTheLoop, ModesItemWithoutCommandPlaysTheTune) {
 namespace shell {
 namespace {
 
-class MarksAndRefusals : public test_support::EditorScreen {
+class MarksAndRefusals : public KeysThroughTheLoop {
  protected:
-  void press(int scan, int ch, int shift = 0) {
-    if (shift) platform::headless_shift(shift);
-    platform::headless_key(scan, ch, 1);
-    if (shift) platform::headless_shift(0, 50);
-    while (main_loop_pass()) {
-    }
-  }
   static int checked(int menu, int item) { return ui::menu_checked(menu, item); }
   static std::vector<int> checked_items(int menu) {
     std::vector<int> items;
