@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/graphics.h"
 #include "platform/png.h"
+#include "shell/key_dispatch.h"
 #include "support/golden.h"
 #include "support/run_process.h"
 #include "support/scratch_dir.h"
+#include "ui/menubar.h"
 
 namespace {
 
@@ -87,6 +90,40 @@ TEST(EditorKeys, EachKeyReachesItsCommandOrTheTemporaryBeep) {
     EXPECT_EQ(short_beeps_after_line(r.out, line), k.beeps ? 1 : 0) << r.out;
     ++line;
   }
+}
+
+// Every menu item picked with the right button as a user picks it: the drag from its title
+// down to its row. An item whose command is still to come beeps once; every other item does
+// not beep. Each pick runs in an editor of its own, and the script ends while the editor
+// waits for more (status 3), whatever the command left open.
+TEST(EditorMenus, EachItemReachesItsCommandOrTheTemporaryBeep) {
+  gfx::initgraph();
+  ui::menubar_reset();
+  ui::menu_layout();
+  int picks = 0;
+  for (int m = 0; m < ui::menu_count; ++m) {
+    const ui::MenuTitle& t = ui::menubar[m];
+    const std::span<const shell::CommandRef> rows = shell::menu_rows(m);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].cmd == shell::Cmd::none || rows[i].cmd == shell::Cmd::exit) continue;
+      const char* label = ui::menu_items(m)[i].label;
+      SCOPED_TRACE(label);
+      const int x = t.title_box[0] + 10,
+                row_y = t.drop_box[1] + int(i) * (ui::menu_char_height() + 4) + 7;
+      PlayFolder folder;
+      const test_support::ProcessResult r =
+          folder.play("drag " + std::to_string(x) + " 5 " + std::to_string(x + 10) + " " +
+                      std::to_string(row_y) + " right\n");
+      EXPECT_EQ(r.exit_code, 3) << r.out;
+      int beeps = 0;
+      for (size_t p = r.out.find("beep short"); p != std::string::npos;
+           p = r.out.find("beep short", p + 1))
+        ++beeps;
+      EXPECT_EQ(beeps, shell::command_pending(rows[i].cmd) ? 1 : 0) << r.out;
+      ++picks;
+    }
+  }
+  EXPECT_EQ(picks, 95);
 }
 
 // The screen after start-up without the intro: the empty scene under the toolbox and the status
