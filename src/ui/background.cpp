@@ -244,8 +244,11 @@ int background_prepare(Window& window) {
 }
 
 void background_save(Window& window) {
-  if (window.style & window_no_background) return;
+  // A window drawn again over itself keeps the background it first covered.
+  if ((window.style & window_no_background) || window.background_held) return;
   if (window.style & window_temp_file) {
+    const bool on_screen = !slice_empty(window, k_window_slices - 1);
+    if (on_screen && !window.temp_name[0]) make_temp_name(window);  // drawn again after a restore
     if (window.temp_name[0]) save_to_file(window);
     window.background_held = window.temp_name[0] ? 1 : 0;
     return;
@@ -289,9 +292,7 @@ int screen_copy(int x1, int y1, int x2, int y2, int to_x, int to_y) {
   return 1;
 }
 
-const char* background_temp_dir() {
-  return g_temp.dir_owner == getpid() ? g_temp.dir : "";
-}
+const char* background_temp_dir() { return g_temp.dir_owner == getpid() ? g_temp.dir : ""; }
 
 void background_remove_temp_files() { remove_all_temp_files(); }
 

@@ -26,8 +26,8 @@ int clipbuf_create();
 // frees the rest and sets window_temp_file with a fresh name. With window_temp_file already set
 // only the name is made. Returns 0 when a quarter is too large for one image.
 int background_prepare(Window& window);
-// Captures the quarters (pointer hidden by the caller). Failures are reported and leave nothing
-// to restore.
+// Captures the quarters (pointer hidden by the caller), unless a background is already held.
+// Failures are reported and leave nothing to restore.
 void background_save(Window& window);
 // Draws the quarters back in COPY mode, once per save (a window never drawn restores nothing);
 // a temporary file is deleted afterwards in every case.

@@ -9,7 +9,6 @@
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
-#include "platform/speaker.h"
 #include "ui/draw.h"
 #include "ui/help_hook.h"
 
@@ -117,8 +116,6 @@ Extent draw_text_button(int x, int y, const Control& c, int offset_x) {
   if (g_toolkit_drawing.drawing_dialog) draw_edge_sunken(x - 1, y - 1, right + 1, bottom + 1);
   const int lx = x + mx + 8;
   const int baseline = y + h + my + (font == 0 ? (compact ? 2 : 4) : 0);
-  gfx::settextstyle(font, gfx::HORIZ_DIR, c.size);
-  gfx::settextjustify(gfx::LEFT_TEXT, gfx::BOTTOM_TEXT);
   draw_label(lx, baseline, label, c.style);
   g_toolkit_drawing.label_start_x = lx + offset_x;
   g_toolkit_drawing.label_end_x = lx + w + offset_x;
@@ -142,7 +139,8 @@ FieldBox field_box(int tx, int ty, int length) {
   return {tx - 5, ty - t.char_height - 3, tx + (length + 1) * t.char_width + 4, ty + 4};
 }
 
-void draw_field_frame(const FieldBox& b, bool sunken) {
+void draw_field_frame(FieldBox b, bool sunken, int dx, int dy) {
+  b = {b.x1 + dx, b.y1 + dy, b.x2 + dx, b.y2 + dy};
   if (sunken) {
     draw_sunken(b.x1, b.y1, b.x2, b.y2, 4, 3);
     draw_edge_raised(b.x1 - 5, b.y1 - 4, b.x2 + 5, b.y2 + 4);
@@ -161,7 +159,7 @@ Extent draw_text_field(int x, int y, int index, const Control& c) {
   const FieldBox b = field_box(tx, ty, c.field_length);
   gfx::setfillstyle(gfx::SOLID_FILL, 7);
   gfx::bar(b.x1, b.y1, b.x2, b.y2);
-  draw_field_frame(b, false);
+  draw_field_frame(b, false, 0, 0);
   std::string text = c.field_buffer;
   if (text.size() > size_t(c.field_length)) text.resize(size_t(c.field_length));
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
@@ -229,11 +227,22 @@ bool hit(const Window& window, const Control& c, int x, int y) {
   return x >= at.x && x < at.x + c.width && y >= at.y && y < at.y + c.height;
 }
 
-// The next (step 1) or previous (step -1) text field after index, cyclically, or -1.
+// The frame of a field box given in screen pixels, clipped to the window.
+void draw_field_frame_in(const Window& window, const FieldBox& b, bool sunken) {
+  const WindowClip clip = clip_to_window(window);
+  if (clip.visible) draw_field_frame(b, sunken, -clip.left, -clip.top);
+}
+
+bool editable_field(const Control& c) {
+  return c.active && control_kind(c) == ControlKind::text_field && c.field_buffer &&
+         c.field_length > 0;
+}
+
+// The next (step 1) or previous (step -1) editable field after index, cyclically, or -1.
 int neighbour_field(int index, int step, int count, const Control* controls) {
   for (int n = 1; n < count; ++n) {
     const int i = ((index + step * n) % count + count) % count;
-    if (controls[i].active && control_kind(controls[i]) == ControlKind::text_field) return i;
+    if (editable_field(controls[i])) return i;
   }
   return -1;
 }
@@ -242,23 +251,21 @@ int neighbour_field(int index, int step, int count, const Control* controls) {
 int edit_fields(Window& window, int index, int count, Control* controls) {
   for (;;) {
     Control& c = controls[index];
-    if (!c.field_buffer || c.field_length <= 0) return -1;
+    if (!editable_field(c)) return -1;
     platform::mouse_off();
     platform::g_toolkit.mouse_allowed = 0;
     const std::string before = c.field_buffer;
     const ScreenPoint at = control_position(window, c);
     const int tx = at.x + 9, ty = at.y + 13;
     const FieldBox b = field_box(tx, ty, c.field_length);
-    SurfaceAttributes saved = surface_attributes_enter();
-    draw_field_frame(b, true);
+    const SurfaceAttributes saved = surface_attributes_enter();
+    draw_field_frame_in(window, b, true);
+    gfx::setviewport(0, 0, gfx::getmaxx(), gfx::getmaxy(), 1);  // the editor works on the screen
     const int result = g_text_field_editor
-                           ? g_text_field_editor(tx, ty, 3, 0, 0, 1, c.field_buffer,
-                                                 c.field_length, 1, 7, 0, 7, c.key_filter,
-                                                 c.help_topic)
+                           ? g_text_field_editor(tx, ty, 3, 0, 0, 1, c.field_buffer, c.field_length,
+                                                 1, 7, 0, 7, c.key_filter, c.help_topic)
                            : -3;
-    surface_attributes_leave(saved);
-    saved = surface_attributes_enter();
-    draw_field_frame(b, false);
+    draw_field_frame_in(window, b, false);
     surface_attributes_leave(saved);
     platform::g_toolkit.mouse_allowed = 1;
     if (result == 2 || result == -3) {
@@ -288,8 +295,7 @@ bool wants_keys(int count, const Control* controls, bool& any_default) {
 
 bool key_activates(const Control& c, int scan) {
   if (!scan) return false;
-  return c.takes_every_key || (scan == platform::k_scan_enter && c.is_default) ||
-         scan == c.hot_key;
+  return c.takes_every_key || (scan == platform::k_scan_enter && c.is_default) || scan == c.hot_key;
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ inline constexpr uint8_t k_no_frame = 0xFF;
 inline constexpr int k_label_max = 63;  // characters of a label that are drawn
 
 struct Control {
-  int16_t x;       // 0 or more: from the window's left edge; negative: from its last column
-  int16_t y;       // 0 or more: from the top edge; negative: from its last row
-  uint16_t style;  // control_compact, control_plain_label
-  const uint8_t* image;          // normal image (surface layout): makes the control an image toggle
+  int16_t x;             // 0 or more: from the window's left edge; negative: from its last column
+  int16_t y;             // 0 or more: from the top edge; negative: from its last row
+  uint16_t style;        // control_compact, control_plain_label
+  const uint8_t* image;  // normal image (surface layout): makes the control an image toggle
   const uint8_t* toggled_image;  // null: the normal image drawn inverted when toggled
   int16_t font;                  // text button font; -1 is taken as 1
   int16_t size;                  // its character size
@@ -37,12 +37,12 @@ struct Control {
   int16_t field_length;          // text field: characters it holds
   char* field_buffer;            // text field: the caller's string, edited in place
   uint8_t state;                 // 0 normal, 1 toggled; flipped on every activation
-  uint8_t latching;      // 1 the flipped state stays (check boxes, fields); 0 momentary
-  uint8_t frame_colour;  // active: colour of a frame around it, k_no_frame none; static: text
-  uint8_t active;        // 1 takes part in hit testing; 0 a static label
-  ControlAction action;  // optional
-  uint8_t hot_key;       // scan code that activates it, 0 none
-  int16_t is_default;    // nonzero: Enter activates it
+  uint8_t latching;              // 1 the flipped state stays (check boxes, fields); 0 momentary
+  uint8_t frame_colour;     // active: colour of a frame around it, k_no_frame none; static: text
+  uint8_t active;           // 1 takes part in hit testing; 0 a static label
+  ControlAction action;     // optional
+  uint8_t hot_key;          // scan code that activates it, 0 none
+  int16_t is_default;       // nonzero: Enter activates it
   int16_t takes_every_key;  // nonzero: any waiting key activates it and is left waiting
   int16_t help_topic;       // F1 while its field is edited, -1 none
   int16_t height, width;    // written by control_draw: the extent for hit testing

@@ -6,6 +6,7 @@
 
 #include "elements/bevel.h"
 #include "platform/backend.h"
+#include "platform/message_hook.h"
 
 namespace ui {
 
@@ -74,6 +75,13 @@ void toolkit_measure_chars() {
 void set_label_colours(int normal, int hot) {
   g_toolkit_drawing.label_colour = normal;
   g_toolkit_drawing.hot_colour = hot;
+}
+
+int zoom_windows_toggle() {
+  g_toolkit_drawing.zoom_windows = !g_toolkit_drawing.zoom_windows;
+  platform::msg_box(180, "Zooming Windows are now %s",
+                    g_toolkit_drawing.zoom_windows ? "ENABLED" : "DISABLED");
+  return g_toolkit_drawing.zoom_windows;
 }
 
 SurfaceAttributes surface_attributes_enter() {
@@ -195,8 +203,8 @@ void draw_xor_rect(int x1, int y1, int x2, int y2) {
 void draw_zoom_box(int px, int py, int x1, int y1, int x2, int y2, int opening) {
   if (!g_toolkit_drawing.zoom_windows) return;
   // Integer division truncates toward zero, as the steps must.
-  const int step[4] = {(x1 - px) / k_zoom_steps, (y1 - py) / k_zoom_steps,
-                       (x2 - px) / k_zoom_steps, (y2 - py) / k_zoom_steps};
+  const int step[4] = {(x1 - px) / k_zoom_steps, (y1 - py) / k_zoom_steps, (x2 - px) / k_zoom_steps,
+                       (y2 - py) / k_zoom_steps};
   gfx::setwritemode(gfx::XOR_PUT);
   gfx::setcolor(7);
   gfx::setlinestyle(gfx::DOTTED_LINE, 0, gfx::NORM_WIDTH);

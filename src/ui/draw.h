@@ -15,7 +15,7 @@ struct ToolkitDrawing {
   int drawing_dialog;  // 1 while dialog_draw draws a whole dialog
   int label_start_x;   // start and end x of the most recently drawn text-button label
   int label_end_x;
-  int char_width;   // width and height of "W" in the default font, 8 and 8
+  int char_width;  // width and height of "W" in the default font, 8 and 8
   int char_height;
 };
 
@@ -28,6 +28,9 @@ void toolkit_drawing_reset();
 void toolkit_measure_chars();
 // Sets the label colour and the hot-letter colour.
 void set_label_colours(int normal, int hot);
+// Flips zoom_windows and says so ("Zooming Windows are now ENABLED" or "DISABLED", topic 180);
+// returns the new value. The menu item sets its check mark to match.
+int zoom_windows_toggle();
 
 // The surface attributes a toolkit routine changes, so that it can give them back: a pop-up
 // never disturbs the drawing state of the picture below it.

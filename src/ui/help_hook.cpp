@@ -15,7 +15,7 @@ namespace ui {
 
 namespace {
 
-constexpr int k_max_columns = 76;
+constexpr int k_max_columns = 74;  // with the margins, the width of the screen
 constexpr int k_max_lines = 30;
 constexpr int k_line_height = 10;
 constexpr int k_margin_x = 20;
@@ -59,10 +59,17 @@ int show_help_topic(int topic) {
 }
 
 void show_help_text(int topic) {
+  Window* window = help_text_window(topic);
+  if (!window) return;
+  platform::wait_click_or_key();
+  window_close(window);
+}
+
+Window* help_text_window(int topic) {
   const char* text = g_help_text_source ? g_help_text_source(topic) : nullptr;
   if (!text) {
     platform::beep_error();
-    return;
+    return nullptr;
   }
   const std::vector<std::string> lines = split_lines(text);
   size_t columns = 0;
@@ -74,7 +81,7 @@ void show_help_text(int topic) {
   Window* window = window_open(x, y, width, height, 0, 7, window_style_box);
   if (!window) {
     platform::beep_error();
-    return;
+    return nullptr;
   }
   platform::mouse_off();
   const SurfaceAttributes saved = surface_attributes_enter();
@@ -88,8 +95,7 @@ void show_help_text(int topic) {
   }
   surface_attributes_leave(saved);
   platform::mouse_on();
-  platform::wait_click_or_key();
-  window_close(window);
+  return window;
 }
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 // help file itself (the help module sits beside it and uses its windows), so whoever opens the
 // help file registers the reader of a topic's text with set_help_text_source.
 
+#include "ui/window.h"
+
 namespace ui {
 
 using HelpHook = void (*)(int topic);
@@ -16,8 +18,10 @@ void set_help_hook(HelpHook hook);
 void set_help_text_source(HelpTextSource source);
 // Shows topic through the hook. Topics of 0 or below have no help: beep_error, 0. Else 1.
 int show_help_topic(int topic);
-// The plain message window: the topic's title and text in a window over the picture until a
-// key or a click; beep_error when the topic has no text or the window cannot be had.
+// The plain message window: help_text_window until a key or a click, then closed.
 void show_help_text(int topic);
+// Opens a window with the topic's title (in blue) and text, at most 30 lines of 74 characters,
+// centred on the screen. Null after beep_error when the topic has no text or no window can be had.
+Window* help_text_window(int topic);
 
 }  // namespace ui

@@ -54,9 +54,16 @@ Control text_button(int x, const char* label, int scan, int is_default) {
   return c;
 }
 
-int button_width(const char* label) { return label_extent(label, 1, 1).width; }
+int button_width(const char* label) { return label_extent(label ? label : "", 1, 1).width; }
 
-std::string cut(const char* text) { return std::string(text ? text : "").substr(0, k_widest_text); }
+// The text a box shows: at most 60 characters on one line. Messages written for the console
+// end in a line break, which the box must not draw as a glyph; inner breaks become spaces.
+std::string box_text(const char* text) {
+  std::string line = text ? text : "";
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return line.substr(0, k_widest_text);
+}
 
 Window* open_box(int x, int y, int width, int height) {
   Window* w = window_open(x, y, width, height, k_box_colour, k_box_colour, window_style_box);
@@ -120,11 +127,20 @@ void console_sys_error(const char* text, const char* system_text) {
 
 platform::MessageOutput g_console;
 
+// Boxes open over boxes (a message while a box opens, or from its help); beyond this depth the
+// message goes to the console, so that a failure that repeats on every opening cannot recurse
+// without end.
+constexpr int k_deepest_box = 4;
+int g_box_depth = 0;
+
 void box_output(int topic, const char* text) {
-  if (graphics_active)
-    message_box_show(topic, text);
-  else
+  if (!graphics_active || g_box_depth >= k_deepest_box) {
     g_console.box(topic, text);
+    return;
+  }
+  ++g_box_depth;
+  message_box_show(topic, text);
+  --g_box_depth;
 }
 
 void error_output(const char* text) {
@@ -154,7 +170,7 @@ void message_boxes_install() {
 }
 
 int message_box_show(int topic, const char* message) {
-  const std::string text = cut(message);
+  const std::string text = box_text(message);
   platform::note_message_shown("message", topic, text.c_str());
   const SurfaceAttributes saved = surface_attributes_enter();
   const int wo = button_width(k_label_ok), wh = button_width(k_label_help);
@@ -164,6 +180,7 @@ int message_box_show(int topic, const char* message) {
   const int x0 = (gfx::getmaxx() - w - 14) / 2, y0 = (gfx::getmaxy() - (h + 12)) / 2;
   Window* win = open_box(x0 - 7, y0 - 6, w + 14, h + 12);
   if (win) {
+    platform::mouse_off();
     draw_centred_text(*win, text);
     enum { ok_button, help_button };
     const int g = (w - wo - wh) / 3;
@@ -184,7 +201,7 @@ int message_box_show(int topic, const char* message) {
 
 int ask_choice(int x, int y, const char* question, const char* label1, const char* label2,
                int scan1, int scan2, int default_button, int topic) {
-  const std::string text = cut(question);
+  const std::string text = box_text(question);
   platform::note_message_shown("question", topic, text.c_str());
   const SurfaceAttributes saved = surface_attributes_enter();
   const int w1 = button_width(label1), w2 = button_width(label2);
@@ -193,10 +210,12 @@ int ask_choice(int x, int y, const char* question, const char* label1, const cha
   int answer = 0;
   Window* win = open_box(x - 7, y - 6, w + 14, h + 12);
   if (win) {
+    platform::mouse_off();
     draw_centred_text(*win, text);
     const int g = (w - w1 - w2) / 3;
-    Control buttons[2] = {text_button(g + 7, label1, scan1, default_button == 0),
-                          text_button(w - w2 - g + 4, label2, scan2, default_button == 1)};
+    Control buttons[2] = {text_button(g + 7, label1 ? label1 : "", scan1, default_button == 0),
+                          text_button(w - w2 - g + 4, label2 ? label2 : "", scan2,
+                                      default_button == 1)};
     answer = run_buttons(win, buttons, -1, topic);
     window_close(win);
   }
@@ -212,7 +231,7 @@ int ask_yes_no(int x, int y, const char* question, int default_button, int topic
 
 int prompt_text(int x, int y, char* buffer, int max_length, const char* message, int topic) {
   if (!buffer) return 0;
-  const std::string text = cut(message);
+  const std::string text = box_text(message);
   platform::note_message_shown("prompt", topic, text.c_str());
   const SurfaceAttributes saved = surface_attributes_enter();
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
@@ -231,6 +250,7 @@ int prompt_text(int x, int y, char* buffer, int max_length, const char* message,
   int accepted = 0;
   Window* win = open_box(x - 7, y - 6, g + 14, h + 12);
   if (win) {
+    platform::mouse_off();
     const int f = cw() / 2;
     if (!text.empty())
       draw_text_box(x + (g - mw) / 2 - f, y + (mh * 5) / 2 - 4, k_text_colour, k_box_colour,

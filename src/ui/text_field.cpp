@@ -33,7 +33,7 @@ struct Key {
 // One edit in progress.
 struct Editor {
   const TextFieldArgs& args;
-  int cw, ch;              // the default font's cell
+  int cw, ch;              // the default font's cell, as the toolkit measured it
   int cells;               // width of the field in cells
   int length, cursor;
   std::string start_text;  // what Escape restores
@@ -339,14 +339,13 @@ void text_fields_install() { set_text_field_editor(edit_for_dialog); }
 int text_field_edit(const TextFieldArgs& args) {
   const SurfaceAttributes saved = surface_attributes_enter();
   select_text_style();
-  const int cw = gfx::textwidth("W");
+  const int cw = g_toolkit_drawing.char_width;
   if (!field_fits(args, cw)) {
     surface_attributes_leave(saved);
     return k_field_no_room;
   }
-  Editor e{args, cw, gfx::textheight("W"), args.max_length + (args.no_spare_cell ? 0 : 1),
-           0,    0,  {},
-           {},   0,  0};
+  const int cells = args.max_length + (args.no_spare_cell ? 0 : 1);
+  Editor e{args, cw, g_toolkit_drawing.char_height, cells, 0, 0, {}, {}, 0, 0};
   start(e);
   int result = 0;
   for (;;) {

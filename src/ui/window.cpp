@@ -117,8 +117,8 @@ void window_restore(Window* window) {
   const SurfaceAttributes saved = surface_attributes_enter();
   background_restore(*window);
   if (window->style & window_zoom)
-    draw_zoom_box(window->pointer_x, window->pointer_y, window->x, window->y,
-                  window_right(*window), window_bottom(*window), 0);
+    draw_zoom_box(window->pointer_x, window->pointer_y, window->x, window->y, window_right(*window),
+                  window_bottom(*window), 0);
   surface_attributes_leave(saved);
   platform::mouse_on();
 }

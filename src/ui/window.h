@@ -10,7 +10,7 @@ namespace ui {
 // Style flags of a window.
 inline constexpr uint16_t window_zoom = 0x01;           // zoom animation on open and close
 inline constexpr uint16_t window_no_background = 0x02;  // neither save nor restore what is under
-inline constexpr uint16_t window_outline = 0x04;  // black outline, left and right edge doubled
+inline constexpr uint16_t window_outline = 0x04;       // black outline, left and right edge doubled
 inline constexpr uint16_t window_raised_panel = 0x08;  // raised 3-D inner panel
 inline constexpr uint16_t window_temp_file = 0x10;     // background in a temporary file
 inline constexpr uint16_t window_etched = 0x20;        // etched inner frame
@@ -21,17 +21,17 @@ inline constexpr int k_window_slices = 4;
 inline constexpr int k_temp_name_size = 13;
 
 struct Window {
-  int16_t x, y;           // top-left corner
-  int16_t width, height;  // size in pixels, 1 or more
-  int16_t frame_colour;   // kept for the owner; the toolkit does not draw with it
-  int16_t fill_colour;    // colour of the body
+  int16_t x, y;                            // top-left corner
+  int16_t width, height;                   // size in pixels, 1 or more
+  int16_t frame_colour;                    // kept for the owner; the toolkit does not draw with it
+  int16_t fill_colour;                     // colour of the body
   uint8_t* slice_images[k_window_slices];  // saved background per horizontal quarter, or null
   int16_t slice_rows[k_window_slices][2];  // first and last screen row of each quarter
   uint16_t slice_sizes[k_window_slices];   // byte size of each quarter's image
-  int16_t slice_left, slice_right;  // the columns the quarters span: the window within the screen
-  int16_t pointer_x, pointer_y;     // pointer position when drawn: where the zoom starts
-  uint16_t style;                   // style flags above
-  uint8_t background_held;          // 1 from a successful save until the restore
+  int16_t slice_left, slice_right;   // the columns the quarters span: the window within the screen
+  int16_t pointer_x, pointer_y;      // pointer position when drawn: where the zoom starts
+  uint16_t style;                    // style flags above
+  uint8_t background_held;           // 1 from a successful save until the restore
   char temp_name[k_temp_name_size];  // "TMP%05u.$$$" holding the background, "" when none
 };
 

@@ -6,29 +6,11 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "support/pixel_grid.h"
 
 namespace {
 
-// The screen from (x0, y0) as rows of characters: ' ' for 0, the colour's digit otherwise.
-std::vector<std::string> grab(int x0, int y0, int w, int h) {
-  std::vector<std::string> rows;
-  for (int y = y0; y < y0 + h; ++y) {
-    std::string row;
-    for (int x = x0; x < x0 + w; ++x) {
-      const unsigned c = gfx::getpixel(x, y);
-      row += c ? char('0' + c) : ' ';
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-void expect_grid(const std::vector<std::string>& want, int x0, int y0) {
-  const auto got = grab(x0, y0, int(want[0].size()), int(want.size()));
-  std::string both;
-  for (size_t i = 0; i < want.size(); ++i) both += "|" + want[i] + "|  |" + got[i] + "|\n";
-  EXPECT_EQ(got, want) << "want, got:\n" << both;
-}
+using test_support::expect_grid;
 
 TEST(DrawBevel, TrapezoidsMeetAlongMitresOutsideTheInset) {
   gfx::initgraph();

@@ -46,13 +46,14 @@ struct EditorScript {
 };
 EditorScript g_editor;
 
-int scripted_editor(int x, int, int char_class, int, int, int empty_allowed, char* buffer, int,
+int scripted_editor(int x, int y, int char_class, int, int, int empty_allowed, char* buffer, int,
                     int edit_text, int edit_back, int, int, ui::KeyFilter, int) {
   EXPECT_EQ(char_class, 3);
   EXPECT_EQ(empty_allowed, 1);
   EXPECT_EQ(edit_text, 1);
   EXPECT_EQ(edit_back, 7);
   EXPECT_EQ(platform::g_toolkit.mouse_allowed, 0);
+  EXPECT_EQ(gfx::getpixel(x + 10, y - 8 - 3 - 2), 8u) << "the field is drawn sunken while edited";
   g_editor.fields_x.push_back(x);
   g_editor.seen.push_back(buffer);
   std::strcat(buffer, "!");
@@ -81,23 +82,51 @@ struct Dialog {
     normal = make_image(4);
     toggled = make_image(2);
     window = ui::window_open(100, 50, 400, 220, 0, 7, ui::window_style_box);
-    using ui::Control;
-    controls[caption] = Control{20, 14, 0, nullptr, nullptr, 0, 1, "Settings", 0, nullptr, 0, 0,
-                                1, 0, nullptr, 0, 0, 0, -1, 0, 0, nullptr};
-    controls[ok_button] = Control{40, -45, 0, nullptr, nullptr, 0, 1, "  ~O~K  ", 0, nullptr, 0,
-                                  0, ui::k_no_frame, 1, nullptr, k_scan_o, 1, 0, -1, 0, 0, nullptr};
-    controls[cancel_button] =
-        Control{-120, -45, 0, nullptr, nullptr, 0, 1, " ~C~ANCEL ", 0, nullptr, 0, 0, ui::k_no_frame,
-                1, note_action, k_scan_c, 0, 0, -1, 0, 0, nullptr};
-    controls[check_box] =
-        Control{200, 40, 0, normal.data(), toggled.data(), 0, 1, "~H~idden", 0, nullptr, 0, 1,
-                ui::k_no_frame, 1, note_action, k_scan_h, 0, 0, -1, 0, 0, nullptr};
-    controls[radio] = Control{300, 40, 0, normal.data(), nullptr, 0, 1, nullptr, 0, nullptr, 0, 1,
-                              14, 1, nullptr, 0, 0, 0, -1, 0, 0, nullptr};
-    controls[name_field] = Control{20, 70, 0, nullptr, nullptr, 0, 1, nullptr, 10, name, 0, 1,
-                                   ui::k_no_frame, 1, nullptr, 0, 0, 0, 120, 0, 0, nullptr};
-    controls[age_field] = Control{20, 100, 0, nullptr, nullptr, 0, 1, nullptr, 3, age, 0, 1,
-                                  ui::k_no_frame, 1, nullptr, 0, 0, 0, 121, 0, 0, nullptr};
+    controls[caption] = {.x = 20, .y = 14, .size = 1, .label = "Settings", .frame_colour = 1};
+    controls[ok_button] = {.x = 40,
+                           .y = -45,
+                           .size = 1,
+                           .label = "  ~O~K  ",
+                           .frame_colour = ui::k_no_frame,
+                           .active = 1,
+                           .hot_key = k_scan_o,
+                           .is_default = 1};
+    controls[cancel_button] = {.x = -120,
+                               .y = -45,
+                               .size = 1,
+                               .label = " ~C~ANCEL ",
+                               .frame_colour = ui::k_no_frame,
+                               .active = 1,
+                               .action = note_action,
+                               .hot_key = k_scan_c};
+    controls[check_box] = {.x = 200,
+                           .y = 40,
+                           .image = normal.data(),
+                           .toggled_image = toggled.data(),
+                           .label = "~H~idden",
+                           .latching = 1,
+                           .frame_colour = ui::k_no_frame,
+                           .active = 1,
+                           .action = note_action,
+                           .hot_key = k_scan_h};
+    controls[radio] = {
+        .x = 300, .y = 40, .image = normal.data(), .latching = 1, .frame_colour = 14, .active = 1};
+    controls[name_field] = {.x = 20,
+                            .y = 70,
+                            .field_length = 10,
+                            .field_buffer = name,
+                            .latching = 1,
+                            .frame_colour = ui::k_no_frame,
+                            .active = 1,
+                            .help_topic = 120};
+    controls[age_field] = {.x = 20,
+                           .y = 100,
+                           .field_length = 3,
+                           .field_buffer = age,
+                           .latching = 1,
+                           .frame_colour = ui::k_no_frame,
+                           .active = 1,
+                           .help_topic = 121};
     ui::dialog_draw(window, row_count, controls);
   }
   ~Dialog() { ui::window_close(window); }
@@ -248,6 +277,8 @@ TEST(Dialog, TextFieldResultsAndTab) {
     if (!g_editor.fields_x.empty()) {
       EXPECT_EQ(g_editor.fields_x[0], 100 + 20 + 9);
     }
+    const ui::ScreenPoint at = ui::control_position(*d.window, d.controls[name_field]);
+    EXPECT_EQ(gfx::getpixel(at.x + 19, at.y + 13 - 13), 15u) << "raised again afterwards";
     if (c.want_calls == 2) {
       EXPECT_EQ(d.controls[name_field].state, 0);
     }
@@ -340,8 +371,11 @@ TEST(Dialog, ExtentsOfEachKind) {
   EXPECT_EQ(d.controls[name_field].width, 11 * 8 + 17);
   EXPECT_EQ(d.controls[name_field].height, 20);
   EXPECT_EQ(d.controls[caption].width, 0);  // a static label is never hit
-  ui::Control compact{0, 0, ui::control_compact, nullptr, nullptr, 0, 1, "~A~", 0, nullptr,
-                      0, 0, ui::k_no_frame, 1, nullptr, 0, 0, 0, -1, 0, 0, nullptr};
+  ui::Control compact{.style = ui::control_compact,
+                      .size = 1,
+                      .label = "~A~",
+                      .frame_colour = ui::k_no_frame,
+                      .active = 1};
   EXPECT_EQ(ui::control_draw(d.window, 0, &compact), 8 + 13 - 6);
   const ui::LabelExtent e = ui::label_extent("  ~O~K  ", 0, 1);
   EXPECT_EQ(e.width, 48 + 23);
@@ -363,16 +397,41 @@ TEST(Dialog, LabelMeasuringLeavesOutTheMarkers) {
 TEST(Dialog, EveryControlKindDrawnAsOneDialog) {
   Dialog d;
   ui::Control more[] = {
-      {20, 130, 0, nullptr, nullptr, 1, 1, "~T~riplex", 0, nullptr, 0, 0, ui::k_no_frame, 1,
-       nullptr, 0, 0, 0, -1, 0, 0, nullptr},
-      {150, 126, 0, nullptr, nullptr, 0, 1, " ~P~ressed ", 0, nullptr, 1, 0, 14, 1, nullptr, 0,
-       0, 0, -1, 0, 0, nullptr},
-      {280, 126, ui::control_compact, nullptr, nullptr, 0, 1, "~S~mall", 0, nullptr, 0, 0,
-       ui::k_no_frame, 1, nullptr, 0, 0, 0, -1, 0, 0, nullptr},
-      {200, 80, 0, d.normal.data(), nullptr, 0, 1, "~I~nverted", 0, nullptr, 1, 1,
-       ui::k_no_frame, 1, nullptr, 0, 0, 0, -1, 0, 0, nullptr},
-      {200, 14, ui::control_plain_label, nullptr, nullptr, 0, 1, "As_is~", 0, nullptr, 0, 0, 4,
-       0, nullptr, 0, 0, 0, -1, 0, 0, nullptr},
+      {.x = 20,
+       .y = 130,
+       .font = 1,
+       .size = 1,
+       .label = "~T~riplex",
+       .frame_colour = ui::k_no_frame,
+       .active = 1},
+      {.x = 150,
+       .y = 126,
+       .size = 1,
+       .label = " ~P~ressed ",
+       .state = 1,
+       .frame_colour = 14,
+       .active = 1},
+      {.x = 280,
+       .y = 126,
+       .style = ui::control_compact,
+       .size = 1,
+       .label = "~S~mall",
+       .frame_colour = ui::k_no_frame,
+       .active = 1},
+      {.x = 200,
+       .y = 80,
+       .image = d.normal.data(),
+       .label = "~I~nverted",
+       .state = 1,
+       .latching = 1,
+       .frame_colour = ui::k_no_frame,
+       .active = 1},
+      {.x = 200,
+       .y = 14,
+       .style = ui::control_plain_label,
+       .size = 1,
+       .label = "As_is~",
+       .frame_colour = 4},
   };
   d.controls[check_box].state = 1;
   ui::control_draw(d.window, check_box, d.controls);
@@ -392,23 +451,42 @@ TEST(Dialog, BadTablesAndLabelsStayInsideTheWindow) {
   char empty[4] = "";
   std::string long_label(200, 'W');
   ui::Control bad[] = {
-      {10, 10, 0, nullptr, nullptr, 0, 1, long_label.c_str(), 0, nullptr, 0, 0, 14, 1, nullptr,
-       0, 1, 0, -1, 0, 0, nullptr},  // a label far wider than the window
-      {-5, -5, 0, nullptr, nullptr, 3, 4, "~B~ig", 0, nullptr, 0, 0, ui::k_no_frame, 1,
-       nullptr, 0, 0, 0, -1, 0, 0, nullptr},  // beyond the bottom right corner
-      {10, 30, 0, nullptr, nullptr, 0, 1, "", 0, nullptr, 0, 0, ui::k_no_frame, 1, nullptr, 0,
-       1, 0, -1, 0, 0, nullptr},  // an empty label, default
-      {10, 40, 0, nullptr, nullptr, 0, 1, nullptr, 0, empty, 0, 0, ui::k_no_frame, 1, nullptr,
-       0, 0, 0, -1, 0, 0, nullptr},  // a field of length 0
-      {10, 50, 0, nullptr, nullptr, 0, 1, nullptr, 5, nullptr, 0, 0, ui::k_no_frame, 1,
-       nullptr, 0, 0, 0, -1, 0, 0, nullptr},  // a field without a buffer
-      {10, 50, 0, nullptr, nullptr, 0, 1, nullptr, 0, nullptr, 0, 0, 0, 0, nullptr, 0, 0, 0, -1,
-       0, 0, nullptr},  // a static label without text
-      {-300, 500, 0, nullptr, nullptr, 0, 1, "~F~ar", 0, nullptr, 0, 0, 14, 1, nullptr, 0, 0, 0,
-       -1, 0, 0, nullptr},  // wholly outside
+      // a label far wider than the window
+      {.x = 10,
+       .y = 10,
+       .size = 1,
+       .label = long_label.c_str(),
+       .frame_colour = 14,
+       .active = 1,
+       .is_default = 1},
+      // beyond the bottom right corner
+      {.x = -5,
+       .y = -5,
+       .font = 3,
+       .size = 4,
+       .label = "~B~ig",
+       .frame_colour = ui::k_no_frame,
+       .active = 1},
+      // an empty label, default
+      {.x = 10,
+       .y = 30,
+       .size = 1,
+       .label = "",
+       .frame_colour = ui::k_no_frame,
+       .active = 1,
+       .is_default = 1},
+      // a field of length 0
+      {.x = 10, .y = 40, .field_buffer = empty, .frame_colour = ui::k_no_frame, .active = 1},
+      // a field without a buffer
+      {.x = 10, .y = 50, .field_length = 5, .frame_colour = ui::k_no_frame, .active = 1},
+      // a static label without text
+      {.x = 10, .y = 50},
+      // wholly outside
+      {.x = -300, .y = 500, .size = 1, .label = "~F~ar", .frame_colour = 14, .active = 1},
   };
   g_messages.clear();
-  const platform::MessageOutput old = platform::set_message_output({note_message, nullptr, nullptr});
+  const platform::MessageOutput old =
+      platform::set_message_output({note_message, nullptr, nullptr});
   ui::dialog_draw(w, int(std::size(bad)), bad);
   platform::set_message_output(old);
   EXPECT_TRUE(screen_equals_outside(opened, 200, 100, 319, 159));

@@ -8,37 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "images/resource.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "scene/optimizer.h"
+#include "scene/scene.h"
 #include "support/golden.h"
 #include "ui/draw.h"
 #include "ui/help_hook.h"
 #include "ui/text_field.h"
 #include "ui/toolkit_fixture.h"
+#include "ui/typing.h"
 #include "ui/waiting_screen.h"
 
 namespace ui {
 namespace {
 
-struct Key {
-  int scan, ch;
-};
+using namespace toolkit_test;
 
-constexpr Key k_enter{28, 13};
-constexpr Key k_escape{1, 27};
-constexpr Key k_f1{59, 0};
-
-std::vector<int> g_help_topics;
-void record_help(int topic) { g_help_topics.push_back(topic); }
-
-int count_tones(int hz, int ms) {
-  int n = 0;
-  for (const platform::ToneRecord& t : platform::headless_tones())
-    if (t.hz == hz && t.ms == ms) ++n;
-  return n;
-}
-int error_beeps() { return count_tones(1000, 75); }
+// Queued after the keys that should end a box: still waiting afterwards when they did.
+constexpr Key k_sentinel{44, 'z'};
 
 class MessageBoxTest : public ::testing::Test {
  protected:
@@ -48,7 +38,7 @@ class MessageBoxTest : public ::testing::Test {
     text_field_state_reset();
     message_boxes_install();
     graphics_active = true;
-    g_help_topics.clear();
+    help_topics().clear();
     set_help_hook(record_help);
   }
   void TearDown() override {
@@ -57,9 +47,6 @@ class MessageBoxTest : public ::testing::Test {
     platform::set_message_output({});
   }
 
-  static void queue(const std::vector<Key>& keys) {
-    for (const Key& k : keys) platform::headless_key(k.scan, k.ch);
-  }
   // After the zoom of the opening window, so that the box sees the press and the release.
   static void click(int x, int y) {
     platform::headless_move(x, y, 300);
@@ -68,54 +55,46 @@ class MessageBoxTest : public ::testing::Test {
   }
 };
 
-Key letter(char c) {
-  static const int scans[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  return {scans[c - 'a'], c};
-}
-
 TEST_F(MessageBoxTest, QuestionsAnswerByKeyAndRestoreTheScreen) {
   struct Case {
     const char* name;
     std::vector<Key> keys;
     int (*ask)();
     int reply;
-    int keys_left;  // waiting keys the box did not take
   } cases[] = {
       {"yes/no default yes, Enter", {k_enter}, [] { return ask_yes_no(50, 40, "Sure?", 0, 5); },
-       1, 0},
+       1},
       {"yes/no default no, Enter", {k_enter}, [] { return ask_yes_no(50, 40, "Sure?", 1, 5); },
-       0, 0},
-      {"yes/no Escape", {k_escape}, [] { return ask_yes_no(50, 40, "Sure?", 0, 5); }, -1, 0},
-      {"yes/no hot N", {letter('n')}, [] { return ask_yes_no(50, 40, "Sure?", 0, 5); }, 0, 0},
-      {"yes/no hot Y", {letter('y')}, [] { return ask_yes_no(50, 40, "Sure?", 1, 5); }, 1, 0},
+       0},
+      {"yes/no Escape", {k_escape}, [] { return ask_yes_no(50, 40, "Sure?", 0, 5); }, -1},
+      {"yes/no hot N", {typed('n')}, [] { return ask_yes_no(50, 40, "Sure?", 0, 5); }, 0},
+      {"yes/no hot Y", {typed('y')}, [] { return ask_yes_no(50, 40, "Sure?", 1, 5); }, 1},
       {"yes/no no default: Enter swallowed",
-       {k_enter, letter('y')},
+       {k_enter, typed('y')},
        [] { return ask_yes_no(50, 40, "Sure?", 2, 5); },
-       1,
-       0},
+       1},
       {"choice hot second",
-       {letter('e')},
+       {typed('e')},
        [] { return ask_choice(50, 40, "Append or erase?", "~A~PPEND", "~E~RASE", 30, 18, 0, 5); },
-       1,
-       0},
+       1},
       {"choice default second",
        {k_enter},
        [] {
          return ask_choice(50, 40, "How should long lines be handled?", "~C~hop text",
                            "~W~rap text", 46, 17, 1, 5);
        },
-       1,
-       0},
+       1},
       {"choice Escape",
        {k_escape},
        [] { return ask_choice(50, 40, "Append or erase?", "~A~PPEND", "~E~RASE", 30, 18, 0, 5); },
-       -1,
-       0},
-      {"message Enter", {letter('x'), k_enter}, [] { return platform::msg_box(-1, "Done."); }, 0,
-       0},
-      {"message O", {letter('o')}, [] { return platform::msg_box(12, "Done."); }, 0, 0},
-      {"message Escape", {k_escape}, [] { return platform::msg_box(12, "Done."); }, 0, 0},
+       -1},
+      {"partly off the screen", {k_enter},
+       [] { return ask_yes_no(560, 300, "Sure?", 0, 5); }, 1},
+      {"null labels", {k_enter},
+       [] { return ask_choice(50, 40, nullptr, nullptr, nullptr, 30, 18, 1, 5); }, 1},
+      {"message Enter", {typed('x'), k_enter}, [] { return platform::msg_box(-1, "Done."); }, 0},
+      {"message O", {typed('o')}, [] { return platform::msg_box(12, "Done."); }, 0},
+      {"message Escape", {k_escape}, [] { return platform::msg_box(12, "Done."); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,10 +102,43 @@ TEST_F(MessageBoxTest, QuestionsAnswerByKeyAndRestoreTheScreen) {
     toolkit_test::random_picture(11);
     const toolkit_test::Snapshot before = toolkit_test::snapshot();
     queue(c.keys);
+    queue({k_sentinel});
     EXPECT_EQ(c.ask(), c.reply);
     EXPECT_TRUE(toolkit_test::screen_equals(before));
-    EXPECT_TRUE(g_help_topics.empty());
-    EXPECT_EQ(platform::headless_pending(), 0);
+    EXPECT_TRUE(help_topics().empty());
+    EXPECT_EQ(platform::bios_key_waiting(), (k_sentinel.scan << 8) | k_sentinel.ch);
+  }
+}
+
+TEST_F(MessageBoxTest, WithoutAWindowEachRoutineBeepsAndGivesItsAnswer) {
+  struct Case {
+    const char* name;
+    int (*ask)();
+    int reply;
+  } cases[] = {
+      {"yes/no", [] { return ask_yes_no(50, 40, "Sure?", 1, 5); }, 1},
+      {"choice", [] { return ask_choice(50, 40, "Which?", "~A~", "~B~", 30, 48, 1, 5); }, 0},
+      {"prompt",
+       [] {
+         char buffer[8] = "KEEP";
+         return prompt_text(50, 40, buffer, 7, "Name:", 44) * 10 + (buffer[0] == 'K');
+       },
+       1},
+      {"message", [] { return platform::msg_box(5, "Hello"); }, 0},
+      {"info", [] { return info_window(7, 7, 0, 0, -1, -1, "Wait", nullptr) ? 1 : 0; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    toolkit_test::random_picture(4);
+    const toolkit_test::Snapshot before = toolkit_test::snapshot();
+    queue({typed('x'), k_enter});
+    store_fail_allocation(0);  // the window record
+    EXPECT_EQ(c.ask(), c.reply);
+    store_fail_allocation(-1);
+    EXPECT_EQ(error_beeps(), 1);
+    EXPECT_TRUE(toolkit_test::screen_equals(before));
+    EXPECT_EQ(platform::headless_pending() + platform::g_device.key_count, 2);  // keys unread
   }
 }
 
@@ -152,11 +164,11 @@ TEST_F(MessageBoxTest, HelpReachesTheHookWithTheTopic) {
     int error_beeps;
   } cases[] = {
       {"F1 in a message", {k_f1, k_enter}, [] { platform::msg_box(307, "No file."); }, {307}, 0},
-      {"HELP button", {letter('h'), k_enter}, [] { platform::msg_box(307, "No file."); },
+      {"HELP button", {typed('h'), k_enter}, [] { platform::msg_box(307, "No file."); },
        {307}, 0},
-      {"topic 0 only beeps", {k_f1, letter('h'), k_enter},
+      {"topic 0 only beeps", {k_f1, typed('h'), k_enter},
        [] { platform::msg_box(0, "No file."); }, {}, 2},
-      {"no HELP without a topic", {letter('h'), k_f1, k_enter},
+      {"no HELP without a topic", {typed('h'), k_f1, k_enter},
        [] { platform::msg_box(-1, "No file."); }, {}, 1},
       {"F1 in a question", {k_f1, k_escape}, [] { ask_yes_no(50, 40, "Sure?", 0, 12); }, {12}, 0},
       {"F1 in a prompt", {k_f1, k_escape},
@@ -177,10 +189,11 @@ TEST_F(MessageBoxTest, HelpReachesTheHookWithTheTopic) {
     SCOPED_TRACE(c.name);
     SetUp();
     queue(c.keys);
+    queue({k_sentinel});
     c.show();
-    EXPECT_EQ(g_help_topics, c.topics);
+    EXPECT_EQ(help_topics(), c.topics);
     EXPECT_EQ(error_beeps(), c.error_beeps);
-    EXPECT_EQ(platform::headless_pending(), 0);
+    EXPECT_EQ(platform::bios_key_waiting(), (k_sentinel.scan << 8) | k_sentinel.ch);
   }
 }
 
@@ -188,18 +201,23 @@ TEST_F(MessageBoxTest, PromptEditsTheBufferAndEscapeRestoresIt) {
   toolkit_test::random_picture(5);
   const toolkit_test::Snapshot before = toolkit_test::snapshot();
   char buffer[9] = "OLD";
-  queue({{14, 8}, letter('n'), letter('e'), letter('w'), k_enter});
+  queue({{14, 8}, typed('n'), typed('e'), typed('w'), k_enter});
   EXPECT_EQ(prompt_text(50, 40, buffer, 8, "File name:", 44), 1);
   EXPECT_STREQ(buffer, "OLnew");
   EXPECT_TRUE(toolkit_test::screen_equals(before));
 
-  queue({letter('x'), k_escape});
+  queue({typed('x'), k_escape});
   EXPECT_EQ(prompt_text(50, 40, buffer, 8, "", 44), 0);  // no message: sized from n alone
   EXPECT_STREQ(buffer, "OLnew");
   EXPECT_TRUE(toolkit_test::screen_equals(before));
 
-  // A field wider than the editor takes cannot be edited: not accepted, nothing changed.
-  queue({letter('x'), k_enter});
+  // A field wider than the editor takes, or one beyond the right edge, cannot be edited: not
+  // accepted, nothing changed.
+  queue({typed('x'), k_enter});
+  EXPECT_EQ(prompt_text(600, 40, buffer, 8, "Name:", 44), 0);
+  EXPECT_STREQ(buffer, "OLnew");
+  EXPECT_TRUE(toolkit_test::screen_equals(before));
+  queue({typed('x'), k_enter});
   EXPECT_EQ(prompt_text(10, 40, buffer, 200, nullptr, 44), 0);
   EXPECT_STREQ(buffer, "OLnew");
   EXPECT_TRUE(toolkit_test::screen_equals(before));
@@ -270,6 +288,43 @@ TEST_F(MessageBoxTest, MessageBoxSizeFollowsTheTextCutAtSixtyCharacters) {
     EXPECT_LE(t.x2 - t.x1 + 1, chars * 8);
     EXPECT_GT(t.x2 - t.x1 + 1, chars * 8 - 8);
   }
+}
+
+TEST_F(MessageBoxTest, MessagesOfTheLowerLayersReachTheScreen) {
+  // The optimizer's message under its own topic, through the installed output.
+  LinkedList empty{};
+  queue({k_f1, k_enter});
+  optimize_scene(&empty, 0);
+  EXPECT_EQ(help_topics(), std::vector<int>{637});
+
+  // A resource loader's error, written for the console with a line break at its end: the box
+  // shows the text alone, without a glyph for the break.
+  toolkit_test::watch_waiting_screen();
+  gfx::setfillstyle(gfx::SOLID_FILL, 3);
+  gfx::bar(0, 0, 639, 349);
+  uint8_t* image = nullptr;
+  EXPECT_EQ(resource_load(nullptr, "CANVORA.RES", "NO_SUCH_IMAGE", &image), nullptr);
+  const toolkit_test::Snapshot& shown = toolkit_test::waiting_screen();
+  ASSERT_FALSE(shown.empty());
+  const Box t = text_extent(shown, drawn_box(shown));
+  const int chars = int(std::strlen("ERROR: Resource \"NO_SUCH_IMAGE\" not found"));
+  EXPECT_LE(t.x2 - t.x1 + 1, chars * 8);
+  EXPECT_GT(t.x2 - t.x1 + 1, chars * 8 - 8);
+}
+
+void help_that_complains(int topic) {
+  help_topics().push_back(topic);
+  platform::msg_box(topic + 1, "Help for topic %d is missing", topic);
+}
+
+TEST_F(MessageBoxTest, BoxesNestOnlyFourDeep) {
+  set_help_hook(help_that_complains);
+  queue({k_f1, k_f1, k_f1, k_f1, k_enter, k_enter, k_enter, k_enter});
+  testing::internal::CaptureStderr();
+  platform::msg_box(10, "First");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Help for topic 13 is missing\n");
+  EXPECT_EQ(help_topics(), (std::vector<int>{10, 11, 12, 13}));
+  EXPECT_EQ(platform::headless_pending() + platform::bios_key_waiting(), 0);
 }
 
 TEST_F(MessageBoxTest, InfoWindowStaysOpenUntilClosedAndLongLinesStayOnTheScreen) {

@@ -13,31 +13,19 @@
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
 #include "support/golden.h"
+#include "ui/dialog.h"
 #include "ui/help_hook.h"
+#include "ui/window.h"
 #include "ui/toolkit_fixture.h"
+#include "ui/typing.h"
 #include "ui/waiting_screen.h"
 
 namespace ui {
 namespace {
 
-struct Key {
-  int scan, ch;
-};
+using namespace toolkit_test;
 
-constexpr Key k_backspace{14, 8};
-constexpr Key k_delete{83, 0};
-constexpr Key k_left{75, 0};
-constexpr Key k_right{77, 0};
-constexpr Key k_home{71, 0};
-constexpr Key k_end{79, 0};
-constexpr Key k_insert{82, 0};
-constexpr Key k_enter{28, 13};
-constexpr Key k_tab{15, 9};
-constexpr Key k_escape{1, 27};
-constexpr Key k_f1{59, 0};
 constexpr Key k_probe{63, 0};  // F5: no built-in meaning, so it reaches the key filter
-
-Key typed(char c) { return {c >= '0' && c <= '9' ? 2 : 30, c}; }
 
 // What the filter saw when the probe key arrived.
 struct Seen {
@@ -48,16 +36,9 @@ struct Seen {
 Seen g_seen;
 int g_filter_answer = k_filter_accept;
 
-int count_short_beeps() {
-  int n = 0;
-  for (const platform::ToneRecord& t : platform::headless_tones())
-    if (t.hz == 1000 && t.ms == 25) ++n;
-  return n;
-}
-
 int probe_filter(char* buffer, int cursor, int /*max*/, int scan, int /*ch*/) {
   if (scan != k_probe.scan) return k_filter_normal;
-  g_seen = {buffer, cursor, count_short_beeps()};
+  g_seen = {buffer, cursor, short_beeps()};
   return g_filter_answer;
 }
 
@@ -69,10 +50,6 @@ class TextFieldTest : public ::testing::Test {
     text_field_state_reset();
     g_seen = {};
     g_filter_answer = k_filter_accept;
-  }
-
-  static void queue(const std::vector<Key>& keys) {
-    for (const Key& k : keys) platform::headless_key(k.scan, k.ch);
   }
 
   // A key with Alt held, the Alt press and release far enough apart from the keys around it.
@@ -232,7 +209,7 @@ TEST_F(TextFieldTest, StartTextLongerThanTheLimitIsCutAndEscapeGivesItBack) {
   queue({typed('x'), k_enter});
   EXPECT_EQ(text_field_edit(field(buffer, 6)), k_field_accepted);
   EXPECT_STREQ(buffer, "ABCDEF");  // the x was refused at the limit
-  EXPECT_EQ(count_short_beeps(), 1);
+  EXPECT_EQ(short_beeps(), 1);
 
   std::strcpy(buffer, "ABCDEFGHIJKLMNOP");
   queue({k_backspace, k_escape});
@@ -255,7 +232,7 @@ TEST_F(TextFieldTest, WithoutHookAnAltKeyEndsTheFieldAndStaysWaiting) {
   args.empty_allowed = 0;
   EXPECT_EQ(text_field_edit(args), k_field_accepted);
   EXPECT_STREQ(buffer, "q");
-  EXPECT_EQ(count_short_beeps(), 1);
+  EXPECT_EQ(short_beeps(), 1);
   EXPECT_EQ(platform::bios_key_waiting(), 0);
 }
 
@@ -313,12 +290,32 @@ TEST_F(TextFieldTest, AltHookTextIsTypedWhenItFits) {
   platform::set_message_output(old);
 }
 
-std::vector<int> g_help_topics;
-void record_help(int topic) { g_help_topics.push_back(topic); }
+TEST_F(TextFieldTest, DialogTextFieldsEditThroughTheRegisteredEditor) {
+  Window* w = window_open(100, 100, 300, 120, 7, 7, window_style_box);
+  ASSERT_NE(w, nullptr);
+  char buffer[16] = "AB";
+  Control fields[1] = {};
+  fields[0].x = 20;
+  fields[0].y = 20;
+  fields[0].field_length = 8;
+  fields[0].field_buffer = buffer;
+  fields[0].frame_colour = k_no_frame;
+  fields[0].active = 1;
+  fields[0].latching = 1;
+  fields[0].takes_every_key = 1;
+  fields[0].help_topic = -1;
+  dialog_draw(w, 1, fields);
+  text_fields_install();
+  queue({typed('c'), k_enter});
+  EXPECT_EQ(dialog_poll(w, -1, -1, 1, fields), 0);
+  EXPECT_STREQ(buffer, "ABc");
+  window_close(w);
+  set_text_field_editor(nullptr);
+}
 
 TEST_F(TextFieldTest, F1ShowsTheFieldsTopicAndEditingGoesOn) {
   set_help_hook(record_help);
-  g_help_topics.clear();
+  help_topics().clear();
   char buffer[16] = "AB";
   queue({k_f1, typed('c'), k_enter});
   TextFieldArgs args = field(buffer, 6);
@@ -328,10 +325,8 @@ TEST_F(TextFieldTest, F1ShowsTheFieldsTopicAndEditingGoesOn) {
   queue({k_f1, k_enter});
   args.help_topic = -1;
   EXPECT_EQ(text_field_edit(args), k_field_accepted);
-  EXPECT_EQ(g_help_topics, std::vector<int>{44});
-  int error_beeps = 0;
-  for (const platform::ToneRecord& t : platform::headless_tones()) error_beeps += t.ms == 75;
-  EXPECT_EQ(error_beeps, 1);
+  EXPECT_EQ(help_topics(), std::vector<int>{44});
+  EXPECT_EQ(error_beeps(), 1);
   set_help_hook(nullptr);
 }
 

@@ -118,35 +118,35 @@ int key_event(int usage, int shift, int line, PlayEvent& out) {
   return 1;
 }
 
-// SPEC of "key SPEC". 1, or 0 with why.
-int parse_key_spec(std::string_view spec, int line, PlayEvent& out, std::string& why) {
+// KEY of "key KEY". 1, or 0 with why.
+int parse_key_name(std::string_view name, int line, PlayEvent& out, std::string& why) {
   int shift = 0;
   while (true) {
-    std::string head = upper(spec.substr(0, 6));
-    if (spec.size() > 6 && head == "SHIFT+") {
+    std::string head = upper(name.substr(0, 6));
+    if (name.size() > 6 && head == "SHIFT+") {
       shift |= k_shift_bits;
-      spec.remove_prefix(6);
-    } else if (spec.size() > 5 && head.substr(0, 5) == "CTRL+") {
+      name.remove_prefix(6);
+    } else if (name.size() > 5 && head.substr(0, 5) == "CTRL+") {
       shift |= k_ctrl_bits;
-      spec.remove_prefix(5);
-    } else if (spec.size() > 4 && head.substr(0, 4) == "ALT+") {
+      name.remove_prefix(5);
+    } else if (name.size() > 4 && head.substr(0, 4) == "ALT+") {
       shift |= k_alt_bits;
-      spec.remove_prefix(4);
+      name.remove_prefix(4);
     } else {
       break;
     }
   }
   int usage = 0;
-  if (spec.size() == 1) {
+  if (name.size() == 1) {
     int typed_shift = 0;
-    usage = usage_of_char(spec[0], typed_shift);
+    usage = usage_of_char(name[0], typed_shift);
     shift |= typed_shift;
   } else {
     for (const NamedKey& k : k_named_keys)
-      if (upper(spec) == k.name) usage = k.usage;
+      if (upper(name) == k.name) usage = k.usage;
   }
   if (usage == 0) {
-    why = "unknown key '" + std::string(spec) + "'";
+    why = "unknown key '" + std::string(name) + "'";
     return 0;
   }
   if (!key_event(usage, shift, line, out)) {
@@ -195,94 +195,149 @@ int parse_button(const std::vector<std::string>& args, size_t at, std::string& w
   return 0;
 }
 
-// One script line into events; buttons carries the buttons held between lines.
+// What a verb's parser works on: the line, its words, and where its events go.
+struct LineParse {
+  const std::string& text;
+  const std::vector<std::string>& args;
+  int line;
+  int& buttons;  // the buttons held between lines
+  std::vector<PlayEvent>& out;
+  std::string& why;
+
+  void add(PlayEvent::Kind kind, int a, int b) {
+    out.push_back({kind, a, b, 0, {}, line, {}, false});
+  }
+};
+
+int parse_key(LineParse& p) {
+  if (p.args.size() != 2) {
+    p.why = "key takes one key";
+    return 0;
+  }
+  PlayEvent e;
+  if (!parse_key_name(p.args[1], p.line, e, p.why)) return 0;
+  p.out.push_back(e);
+  return 1;
+}
+
+int parse_type(LineParse& p) {
+  std::string_view rest = std::string_view(p.text).substr(p.text.find("type") + 4);
+  if (!rest.empty()) rest.remove_prefix(1);
+  if (rest.empty()) {
+    p.why = "type needs text";
+    return 0;
+  }
+  for (char c : rest) {
+    PlayEvent e;
+    int shift = 0;
+    int usage = usage_of_char(c, shift);
+    if (!usage || !key_event(usage, shift, p.line, e)) {
+      p.why = "cannot type the character with code " + std::to_string(int(uint8_t(c)));
+      return 0;
+    }
+    p.out.push_back(e);
+  }
+  return 1;
+}
+
+int parse_move(LineParse& p) {
+  long xy[2];
+  if (p.args.size() != 3) {
+    p.why = "move takes X Y";
+    return 0;
+  }
+  if (!parse_points(p.args, 1, 2, xy, p.why)) return 0;
+  p.add(PlayEvent::move, int(xy[0]), int(xy[1]));
+  return 1;
+}
+
+int parse_press_or_release(LineParse& p) {
+  int bit = parse_button(p.args, 1, p.why);
+  if (!bit) return 0;
+  p.buttons = p.args[0] == "press" ? p.buttons | bit : p.buttons & ~bit;
+  p.add(PlayEvent::buttons, p.buttons, 0);
+  return 1;
+}
+
+int parse_click(LineParse& p) {
+  long xy[2];
+  if (!parse_points(p.args, 1, 2, xy, p.why)) return 0;
+  int bit = parse_button(p.args, 3, p.why);
+  if (!bit) return 0;
+  p.add(PlayEvent::move, int(xy[0]), int(xy[1]));
+  p.add(PlayEvent::buttons, p.buttons | bit, 0);
+  p.add(PlayEvent::buttons, p.buttons & ~bit, 0);
+  return 1;
+}
+
+int parse_drag(LineParse& p) {
+  long xy[4];
+  if (!parse_points(p.args, 1, 4, xy, p.why)) return 0;
+  int bit = parse_button(p.args, 5, p.why);
+  if (!bit) return 0;
+  p.add(PlayEvent::move, int(xy[0]), int(xy[1]));
+  p.add(PlayEvent::buttons, p.buttons | bit, 0);
+  long dx = xy[2] - xy[0], dy = xy[3] - xy[1];
+  long steps = (std::max(std::labs(dx), std::labs(dy)) + k_drag_step - 1) / k_drag_step;
+  for (long i = 1; i <= steps; ++i)
+    p.add(PlayEvent::move, int(xy[0] + dx * i / steps), int(xy[1] + dy * i / steps));
+  p.add(PlayEvent::buttons, p.buttons & ~bit, 0);
+  return 1;
+}
+
+int parse_wait(LineParse& p) {
+  long ms = 0;
+  if (p.args.size() != 2 || !parse_int(p.args[1], 0, 3600000, ms)) {
+    p.why = "wait takes milliseconds from 0 to 3600000";
+    return 0;
+  }
+  p.add(PlayEvent::wait, int(ms), 0);
+  return 1;
+}
+
+int parse_shot(LineParse& p) {
+  std::string name = p.args.size() == 2 ? p.args[1] : "";
+  if (name.size() < 5 || upper(name.substr(name.size() - 4)) != ".PNG" ||
+      name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
+    p.why = "shot takes one file name ending in .png, without a folder";
+    return 0;
+  }
+  p.add(PlayEvent::shot, 0, 0);
+  p.out.back().name = name;
+  return 1;
+}
+
+struct PlayVerb {
+  std::string_view name;
+  int (*parse)(LineParse& p);
+};
+
+constexpr PlayVerb k_play_verbs[] = {
+    {"key", parse_key},
+    {"type", parse_type},
+    {"move", parse_move},
+    {"press", parse_press_or_release},
+    {"release", parse_press_or_release},
+    {"click", parse_click},
+    {"drag", parse_drag},
+    {"wait", parse_wait},
+    {"shot", parse_shot},
+};
+
+// One script line into events; the last of them carries the line's text.
 int parse_line(const std::string& text, int line, int& buttons, std::vector<PlayEvent>& out,
                std::string& why) {
   std::vector<std::string> args = words_of(text);
-  std::string verb = args[0];
-  auto add = [&](PlayEvent::Kind kind, int a, int b) {
-    out.push_back({kind, a, b, 0, {}, line, {}, false});
-  };
-  if (verb == "key") {
-    if (args.size() != 2) {
-      why = "key takes one key";
-      return 0;
-    }
-    PlayEvent e;
-    if (!parse_key_spec(args[1], line, e, why)) return 0;
-    out.push_back(e);
-  } else if (verb == "type") {
-    std::string_view rest = std::string_view(text).substr(text.find("type") + 4);
-    if (!rest.empty()) rest.remove_prefix(1);
-    if (rest.empty()) {
-      why = "type needs text";
-      return 0;
-    }
-    for (char c : rest) {
-      PlayEvent e;
-      int shift = 0;
-      int usage = usage_of_char(c, shift);
-      if (!usage || !key_event(usage, shift, line, e)) {
-        why = "cannot type the character with code " + std::to_string(int(uint8_t(c)));
-        return 0;
-      }
-      out.push_back(e);
-    }
-  } else if (verb == "move") {
-    long p[2];
-    if (args.size() != 3 || !parse_points(args, 1, 2, p, why)) {
-      if (why.empty()) why = "move takes X Y";
-      return 0;
-    }
-    add(PlayEvent::move, int(p[0]), int(p[1]));
-  } else if (verb == "press" || verb == "release") {
-    int bit = parse_button(args, 1, why);
-    if (!bit) return 0;
-    buttons = verb == "press" ? buttons | bit : buttons & ~bit;
-    add(PlayEvent::buttons, buttons, 0);
-  } else if (verb == "click") {
-    long p[2];
-    if (!parse_points(args, 1, 2, p, why)) return 0;
-    int bit = parse_button(args, 3, why);
-    if (!bit) return 0;
-    add(PlayEvent::move, int(p[0]), int(p[1]));
-    add(PlayEvent::buttons, buttons | bit, 0);
-    add(PlayEvent::buttons, buttons & ~bit, 0);
-  } else if (verb == "drag") {
-    long p[4];
-    if (!parse_points(args, 1, 4, p, why)) return 0;
-    int bit = parse_button(args, 5, why);
-    if (!bit) return 0;
-    add(PlayEvent::move, int(p[0]), int(p[1]));
-    add(PlayEvent::buttons, buttons | bit, 0);
-    long dx = p[2] - p[0], dy = p[3] - p[1];
-    long steps = (std::max(std::labs(dx), std::labs(dy)) + k_drag_step - 1) / k_drag_step;
-    for (long i = 1; i <= steps; ++i)
-      add(PlayEvent::move, int(p[0] + dx * i / steps), int(p[1] + dy * i / steps));
-    add(PlayEvent::buttons, buttons & ~bit, 0);
-  } else if (verb == "wait") {
-    long ms = 0;
-    if (args.size() != 2 || !parse_int(args[1], 0, 3600000, ms)) {
-      why = "wait takes milliseconds from 0 to 3600000";
-      return 0;
-    }
-    add(PlayEvent::wait, int(ms), 0);
-  } else if (verb == "shot") {
-    std::string name = args.size() == 2 ? args[1] : "";
-    if (name.size() < 5 || upper(name.substr(name.size() - 4)) != ".PNG" ||
-        name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
-      why = "shot takes one file name ending in .png, without a folder";
-      return 0;
-    }
-    add(PlayEvent::shot, 0, 0);
-    out.back().name = name;
-  } else {
-    why = "unknown event '" + verb + "'";
-    return 0;
+  LineParse p{text, args, line, buttons, out, why};
+  for (const PlayVerb& verb : k_play_verbs) {
+    if (verb.name != args[0]) continue;
+    if (!verb.parse(p)) return 0;
+    out.back().last_of_line = true;
+    out.back().text = text;
+    return 1;
   }
-  out.back().last_of_line = true;
-  out.back().text = text;
-  return 1;
+  why = "unknown event '" + args[0] + "'";
+  return 0;
 }
 
 }  // namespace
@@ -327,26 +382,28 @@ struct PlayStop {
 
 constexpr int k_spin_polls = 16;  // polls without a wait before each further one lets 1 ms pass
 constexpr int k_polls_when_used_up = 64;  // polls after the last event that mean "waiting"
-constexpr int k_polls_after_key = 2;  // polls after a key is read before the next event
+constexpr int k_polls_after_key = 2;      // polls after a key is read before the next event
 
 struct PlayRun {
   std::vector<PlayEvent> events;
-  size_t next;            // the next event to give
-  int pending;            // 1 while the event given last is not yet taken
-  int pointer_reads;      // pointer reads since the pending pointer change
-  int polls_since_read;   // polls since the pending key was read
-  bool logged;            // the pending event's line is in the log
-  uint32_t wait_until;    // end of a pending wait
-  uint32_t now;           // virtual milliseconds
-  int polls_without_wait;
-  int polls_used_up;      // polls since the script was used up
-  bool after_wait;        // the next poll comes from a wait's own pump
-  FILE* log;              // null: no log
-  std::string shots;      // folder of the shots, ending in "/"
-  std::string script;     // for messages
-  std::string dir;        // the working folder, for the files written
-  std::map<std::string, fs::file_time_type> files;  // what the folder held when last looked
+  size_t next;             // the next event to give
+  int pending;             // 1 while the event given last is not yet taken
+  int pointer_reads;       // pointer reads since the pending pointer change
+  int polls_since_read;    // polls since the pending key was read
+  bool logged;             // the pending event's line is in the log
+  uint32_t wait_until;     // end of a pending wait
+  uint32_t now;            // virtual milliseconds
+  uint32_t waiting_since;  // when the pending or next event became the one to take
+  int polls_without_wait;  // polls since the last wait or tone
+  int polls_used_up;       // polls since the script was used up
+  bool after_wait;         // the next poll comes from a wait's own pump
+  FILE* log;               // null: no log
+  std::string log_path;    // the log's file, which is not one the editor writes
+  std::string shots;       // folder of the shots, ending in "/"
+  std::string script;      // for messages
   int timeout_s;
+  // The files of the working folder and their times when last looked at.
+  std::map<std::string, fs::file_time_type> files;
 };
 
 PlayRun g_play;
@@ -363,7 +420,7 @@ std::map<std::string, fs::file_time_type> folder_files() {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(".", ec); !ec && it != fs::end(it);
        it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
+    if (!it->is_regular_file(ec) || fs::equivalent(it->path(), g_play.log_path, ec)) continue;
     out[it->path().lexically_relative(".").string()] = it->last_write_time(ec);
   }
   return out;
@@ -422,8 +479,8 @@ void log_taken() {
   const PlayEvent& e = g_play.events[g_play.next - 1];
   if (g_play.logged || !e.last_of_line) return;
   g_play.logged = true;
-  log_line("line " + std::to_string(e.line) + ": " + e.text + " @ " +
-           std::to_string(g_play.now) + " ms");
+  log_line("line " + std::to_string(e.line) + ": " + e.text + " @ " + std::to_string(g_play.now) +
+           " ms");
   log_files_written();
 }
 
@@ -440,6 +497,7 @@ void note_if_taken(bool read_is_enough) {
   if (!pending_taken(read_is_enough)) return;
   log_taken();
   g_play.pending = 0;
+  g_play.waiting_since = g_play.now;
 }
 
 void take_shot(const PlayEvent& e) {
@@ -455,6 +513,7 @@ int give_next(int pointer_read) {
   ++g_play.next;
   g_play.pending = 1;
   g_play.logged = false;
+  g_play.waiting_since = g_play.now;
   switch (e.kind) {
     case PlayEvent::key:
       platform::g_device.shift = e.c;
@@ -481,6 +540,20 @@ int give_next(int pointer_read) {
   return 1;
 }
 
+// An event the editor keeps passing over (a key while it reads only the pointer, a pointer
+// change while it reads only keys) ends the run after this much virtual time.
+constexpr uint32_t k_patience_ms = 30000;
+
+void check_not_stuck() {
+  if (g_play.now - g_play.waiting_since <= k_patience_ms) return;
+  size_t at = g_play.pending ? g_play.next - 1 : g_play.next;
+  const PlayEvent& e = g_play.events[at];
+  if (e.kind == PlayEvent::wait) return;
+  throw PlayStop{g_play.script + ":" + std::to_string(e.line) +
+                 ": the editor has not taken this event in " +
+                 std::to_string(k_patience_ms / 1000) + " s of virtual time"};
+}
+
 void play_pump(int pointer_read) {
   arm_timeout();
   bool after_wait = g_play.after_wait;
@@ -498,6 +571,7 @@ void play_pump(int pointer_read) {
     }
     if (!give_next(pointer_read)) break;
   }
+  if (g_play.next < g_play.events.size() || g_play.pending) check_not_stuck();
   if (g_play.pending && pointer_read) ++g_play.pointer_reads;
   if (after_wait) {
     g_play.polls_without_wait = 0;
@@ -652,18 +726,20 @@ int run_play(std::span<char* const> argv) {
   }
   std::string dir = args.value("--dir", ".");
   g_play.shots = absolute_folder(args.value("--shots", dir));
+  std::error_code ec;
+  if (!fs::is_directory(g_play.shots, ec))
+    return usage_error("play", "no folder " + args.value("--shots", dir) + " for the shots");
   std::string log_name = args.value("--log");
   FILE* log = nullptr;
   if (log_name == "-") {
     log = stdout;
   } else if (!log_name.empty()) {
-    std::error_code ec;
-    log = std::fopen(fs::absolute(log_name, ec).c_str(), "w");
+    g_play.log_path = fs::absolute(log_name, ec).string();
+    log = std::fopen(g_play.log_path.c_str(), "w");
     if (!log) return usage_error("play", "cannot write the log " + log_name);
   }
   g_play.log = log;
 
-  std::error_code ec;
   fs::path old_cwd = fs::current_path(ec);
   fs::current_path(dir, ec);
   if (ec) {
