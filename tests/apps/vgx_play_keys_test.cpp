@@ -13,27 +13,12 @@
 #include "platform/png.h"
 #include "shell/key_dispatch.h"
 #include "support/golden.h"
-#include "support/run_process.h"
-#include "support/scratch_dir.h"
+#include "support/work_folder.h"
 #include "ui/menubar.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct PlayFolder {
-  test_support::ScratchDir scratch;
-  PlayFolder() {
-    for (const char* d :
-         {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
-      fs::create_directory(fs::path(scratch.root) / d);
-  }
-  test_support::ProcessResult play(const std::string& script) const {
-    const std::string path = scratch.put("play.txt", script);
-    return test_support::run_program("vgx",
-                                     "play " + path + " --dir " + scratch.root + " --log - -- -n");
-  }
-};
 
 // How many "beep short" lines the log shows between line n's event and the next event.
 int short_beeps_after_line(const std::string& log, int n) {
@@ -78,11 +63,11 @@ const KeyCase k_keys[] = {
 // clang-format on
 
 TEST(EditorKeys, EachKeyReachesItsCommandOrTheTemporaryBeep) {
-  PlayFolder folder;
+  test_support::WorkFolder folder;
   std::string script;
   for (const KeyCase& k : k_keys) script += std::string("key ") + k.key + "\n";
   script += "key alt+x\n";
-  const test_support::ProcessResult r = folder.play(script);
+  const test_support::ProcessResult r = folder.play(script, "-n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   int line = 1;
   for (const KeyCase& k : k_keys) {
@@ -110,10 +95,11 @@ TEST(EditorMenus, EachItemReachesItsCommandOrTheTemporaryBeep) {
       SCOPED_TRACE(label);
       const int x = t.title_box[0] + 10,
                 row_y = t.drop_box[1] + int(i) * (ui::menu_char_height() + 4) + 7;
-      PlayFolder folder;
+      test_support::WorkFolder folder;
       const test_support::ProcessResult r =
           folder.play("drag " + std::to_string(x) + " 5 " + std::to_string(x + 10) + " " +
-                      std::to_string(row_y) + " right\n");
+                          std::to_string(row_y) + " right\n",
+                      "-n");
       EXPECT_EQ(r.exit_code, 3) << r.out;
       int beeps = 0;
       for (size_t p = r.out.find("beep short"); p != std::string::npos;
@@ -129,8 +115,8 @@ TEST(EditorMenus, EachItemReachesItsCommandOrTheTemporaryBeep) {
 // The screen after start-up without the intro: the empty scene under the toolbox and the status
 // bar. The shot is put on the surface so that it compares with the golden picture.
 TEST(EditorKeys, StartScreenShowsToolboxAndStatusBar) {
-  PlayFolder folder;
-  const test_support::ProcessResult r = folder.play("shot start.png\nkey alt+x\n");
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play("shot start.png\nkey alt+x\n", "-n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   platform::IndexedImage shot;
   ASSERT_EQ(platform::png_read_indexed((fs::path(folder.scratch.root) / "start.png").c_str(), shot),
