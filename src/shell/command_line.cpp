@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "scene/scene.h"
+#include "script/writer.h"
 #include "shell/directories.h"
 #include "util/utility.h"
 
@@ -67,6 +68,7 @@ int parse_command_line(int argc, char** argv) {
 }
 
 std::string resolve_start_file() {
+  save_state.target.clear();
   if (command_line.file_argument.empty()) return {};
   std::string name = complete_path(command_line.file_argument, "VGX\\", ".VGX");
   if (is_device_name(name.c_str())) return {};

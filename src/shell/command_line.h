@@ -9,10 +9,10 @@ inline constexpr int command_name_size = 80;  // the file argument is cut to thi
 
 // What the arguments asked for.
 struct CommandLine {
-  int intro;          // 1 unless -N: show the intro screen
-  int zoom_override;  // 1 unless -Z
-  int zoom_off;       // -Z was given: zooming windows start off
-  int mouse_switch;   // -M was given; nothing reads it, the mouse check runs before
+  int intro;                  // 1 unless -N: show the intro screen
+  int zoom_override;          // 1 unless -Z
+  int zoom_off;               // -Z was given: zooming windows start off
+  int mouse_switch;           // -M was given; nothing reads it, the mouse check runs before
   std::string file_argument;  // upper-cased, at most 80 characters; empty when none
 };
 extern CommandLine command_line;
@@ -25,7 +25,7 @@ int parse_command_line(int argc, char** argv);
 // The usage text, as parse_command_line writes it.
 void print_usage();
 
-// The file start-up loads: the file argument completed with "VGX\" and ".VGX", opened as given
-// or by its name along the scripts search list. Empty when there is no argument, it names a
-// device, or it is nowhere; no message either way.
+// Forgets the save target, then gives the file start-up loads: the file argument completed with
+// "VGX\" and ".VGX", opened as given or by its name along the scripts search list. Empty when there
+// is no argument, it names a device, or it is nowhere; no message either way.
 std::string resolve_start_file();

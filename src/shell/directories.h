@@ -57,6 +57,6 @@ void clear_directory_config();
 
 // Opens a scene named by the user for reading as text: as given, else its name and extension
 // along the scripts search list. Only a regular file (or a link to one) opens, so that a FIFO
-// or a device under the name is never waited on. On success name holds the path opened (size bytes of room).
-// Null when neither works.
+// or a device under the name is never waited on. On success name holds the path opened (size bytes
+// of room). Null when neither works.
 FILE* open_scene_file(char* name, size_t size);

@@ -1,8 +1,9 @@
 #pragma once
 // The three doors to the editor's commands: accelerator keys (three stages tried in order),
 // menu picks (by menu and item) and toolbox buttons. All three name a Command with an argument;
-// one table turns each Command into its routine. Commands whose pieces are not built yet give
-// beep_short and nothing else; command_pending tells which.
+// one table turns each Command into its routine. A command may be guarded by a check that
+// refuses it with a message (a tool that needs a clipboard, room for a region). Commands whose
+// pieces are not built yet give beep_short and nothing else; command_pending tells which.
 
 #include <cstdint>
 #include <span>
@@ -86,6 +87,7 @@ enum class Cmd : uint8_t {
   button_designer,
   define_text_variable,
   query_text_variable,
+  text_variable_dialog,  // Alt-V in a text field: a text variable's text to type
   count
 };
 
@@ -146,19 +148,12 @@ int resolve_key(int scan, int ch, int shift, CommandRef out[2]);
 // Returns 1 when a stage took the key, 0 when it has no command (then nothing happens).
 int dispatch_key(int scan, int ch, int shift);
 
+// The text fields' hook for special keys (ui::AltTextHook): Alt-V opens the text variable
+// dialog and gives its text; other keys give nothing.
+const char* alt_text_for_key(int ch, int scan, int shift);
+
 // --- Menus and toolbox
 
-inline constexpr int k_menu_count = 8;
-enum MenuIndex {
-  menu_project,
-  menu_misc,
-  menu_modes,
-  menu_options,
-  menu_fill,
-  menu_fonts,
-  menu_mouse,
-  menu_windows
-};
 // The commands of each menu's items (ui::MenuId), counted from 0 as the menubar lays them out;
 // separators have none.
 std::span<const CommandRef> menu_rows(int menu);

@@ -11,6 +11,7 @@
 #include "render/toolbox.h"
 #include "shell/key_dispatch.h"
 #include "ui/menubar.h"
+#include "ui/text_field.h"
 
 namespace shell {
 
@@ -69,6 +70,7 @@ int main_loop_pass() {
 }
 
 void main_loop() {
+  ui::g_text_field.alt_text_hook = alt_text_for_key;
   set_drawing_refresh(RefreshStatusBar);
   set_redraw_overlays(overlays_after_redraw);
   while (main_loop_pass()) {

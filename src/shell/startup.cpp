@@ -34,6 +34,7 @@
 #include "shell/project_commands.h"
 #include "shell/setup_file.h"
 #include "ui/background.h"
+#include "ui/help_hook.h"
 #include "ui/menubar.h"
 #include "ui/message_box.h"
 
@@ -49,10 +50,10 @@ constexpr int k_light_red = 12;
 constexpr int k_console_columns = 80;
 constexpr int k_console_rows = 43;  // 350 / 8
 
-struct WindowConsole {
+struct ConsoleCursor {
   int column, row;
 };
-WindowConsole g_console_cursor{0, 0};
+ConsoleCursor g_console_cursor{0, 0};
 
 void window_console_clear() {
   gfx::setactivepage(0);
@@ -153,6 +154,7 @@ void read_directories() {
 
 void load_help_and_resources() {
   if (!help_open("CANVORA.HLP")) leave_program(exit_no_graphics);
+  ui::set_help_text_source(help_load_message);
   if (int code = ui::resource_load_all(); code != 0) leave_program(code);
 }
 
@@ -221,11 +223,13 @@ void set_zooming_windows(int on) {
 
 void release_editor_run() {
   ui::resource_free_all();
+  ui::set_help_text_source(nullptr);
   help_close();
   clear_directory_config();
   scene_clear();
   DestroyClipboard();
   ui::menubar_free();
+  ui::background_remove_temp_files();
   ui::graphics_active = false;
   platform::set_message_output({});
   if (g_window_console) platform::set_console_hooks({});
@@ -372,7 +376,7 @@ void start_editor(int argc, char** argv) {
   check_mouse();
   print_banner();
   if (parse_command_line(argc, argv) != 0) leave_program(exit_usage);
-  if (command_line.zoom_off) set_zooming_windows(0);
+  set_zooming_windows(command_line.zoom_off ? 0 : zooming_windows);
   read_directories();
   load_help_and_resources();
   start_graphics();

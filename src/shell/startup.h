@@ -32,8 +32,9 @@ void start_editor(int argc, char** argv);
 // arrive any more the editor ends with code 0.
 [[noreturn]] void run_main_loop();
 
-// Frees what a run holds (images, help file, directory lists, scene, clipboard) and closes the
-// window it opened, so that a following run in the same process starts clean.
+// Frees what a run holds (images, help file, directory lists, scene, clipboard), deletes the
+// temporary files of window backgrounds still on disk and closes the window it opened, so
+// that a following run in the same process starts clean.
 void release_editor_run();
 
 // Puts the global records to their start-up state: drawing state, clipboard, regions, scene,

@@ -97,14 +97,14 @@ TEST(CommandLine, StartFileIsCompletedThenSearchedAlongTheScriptsList) {
     const char* found;
   };
   const Case cases[] = {
-      {"picture", "VGX\\PICTURE.VGX"},  // the default directory, as given
-      {"only", "ART\\ONLY.VGX"},        // along the list
-      {"twice", "ART\\TWICE.VGX"},      // the first directory that has it
-      {"plain.txt", "VGX\\PLAIN.TXT"},  // an extension keeps its name, gets the directory
+      {"picture", "VGX\\PICTURE.VGX"},   // the default directory, as given
+      {"only", "ART\\ONLY.VGX"},         // along the list
+      {"twice", "ART\\TWICE.VGX"},       // the first directory that has it
+      {"plain.txt", "VGX\\PLAIN.TXT"},   // an extension keeps its name, gets the directory
       {".\\plain.txt", ".\\PLAIN.TXT"},  // a directory of its own is kept
-      {"missing", ""},                  // no message, empty scene
+      {"missing", ""},                   // no message, empty scene
       {"pipe", "MORE\\PIPE.VGX"},        // a FIFO is passed over, never waited on
-      {"nul", ""},                      // a device is forgotten
+      {"nul", ""},                       // a device is forgotten
       {"con.vgx", ""},
   };
   for (const Case& c : cases) {

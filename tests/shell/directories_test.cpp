@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_dir.h"
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/data_dir.h"
 #include "platform/headless.h"
 #include "platform/message_hook.h"
 #include "support/scratch_dir.h"
@@ -174,7 +174,8 @@ class LayoutCheck : public DirectoryConfig {
     for (int kind = 0; kind < dir_config; ++kind) {
       std::string dir = DirectoryKinds[kind].default_dir;
       dir.pop_back();
-      if (std::find(missing.begin(), missing.end(), dir) == missing.end()) fs::create_directory(dir);
+      if (std::find(missing.begin(), missing.end(), dir) == missing.end())
+        fs::create_directory(dir);
     }
   }
   int check(const std::string& keys) {
@@ -204,7 +205,14 @@ TEST_F(LayoutCheck, AnswersToAMissingDirectory) {
       {"wrong keys beep first", {"ICONS"}, "x?C", 1, {"ICONS"}, {}, 1, 2},
       {"create each in turn", {"ICONS", "GRIDS"}, "Cc", 1, {"ICONS", "GRIDS"}, {}, 2, 0},
       {"skip leaves the rest", {"ICONS", "GRIDS"}, "s", 1, {}, {"ICONS", "GRIDS"}, 1, 0},
-      {"make all asks once", {"VGX", "ICONS", "GRIDS"}, "mk", 1, {"VGX", "ICONS", "GRIDS"}, {}, 1, 0},
+      {"make all asks once",
+       {"VGX", "ICONS", "GRIDS"},
+       "mk",
+       1,
+       {"VGX", "ICONS", "GRIDS"},
+       {},
+       1,
+       0},
       {"no keys at all count as skip", {"ICONS"}, "", 1, {}, {"ICONS"}, 1, 0},
   };
   for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "platform/mouse.h"
 #include "shell/key_dispatch.h"
 #include "support/editor_fixture.h"
+#include "ui/text_field.h"
 
 namespace shell {
 namespace {
@@ -50,6 +51,17 @@ TEST_F(MainLoop, EndsWhenInputEndsEvenWithAButtonHeld) {
   platform::headless_move(toolbox.left + 90, toolbox.top + 40, 5);
   main_loop();
   EXPECT_EQ(platform::headless_pending(), 0);
+}
+
+TEST_F(MainLoop, SetsTheTextFieldHookThatAnswersAltV) {
+  ui::g_text_field.alt_text_hook = nullptr;
+  main_loop();
+  ASSERT_EQ(ui::g_text_field.alt_text_hook, &alt_text_for_key);
+  EXPECT_EQ(alt_text_for_key(0, 47, 0), nullptr);  // V without Alt
+  EXPECT_EQ(alt_text_for_key(0, 48, platform::k_alt_mask), nullptr);
+  EXPECT_TRUE(platform::headless_tones().empty());
+  EXPECT_EQ(alt_text_for_key(0, 47, platform::k_alt_mask), nullptr);  // the dialog is to come
+  EXPECT_EQ(platform::headless_tones().size(), 1u);
 }
 
 }  // namespace

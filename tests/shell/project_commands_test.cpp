@@ -45,9 +45,12 @@ ExitRun run_exit(int objects, int modified, const std::string& keys) {
   for (int i = 0; i < objects; ++i) scene_add_bare(kind_erase_text);
   scene_modified = modified;
   for (char k : keys) {
-    if (k == '\r') platform::headless_key(platform::k_scan_enter, '\r');
-    else if (k == 27) platform::headless_key(platform::k_scan_escape, 27);
-    else platform::headless_key(k == 'y' ? 0x15 : 0x31, k);
+    if (k == '\r')
+      platform::headless_key(platform::k_scan_enter, '\r');
+    else if (k == 27)
+      platform::headless_key(platform::k_scan_escape, 27);
+    else
+      platform::headless_key(k == 'y' ? 0x15 : 0x31, k);
   }
   g_shown.clear();
   ExitRun run{false, 0};

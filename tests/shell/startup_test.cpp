@@ -5,15 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "images/resource.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
-#include "support/scratch_dir.h"
+#include "platform/toolkit_state.h"
+#include "shell/directories.h"
+#include "shell/setup_file.h"
+#include "support/golden.h"
+#include "support/work_folder.h"
+#include "ui/menubar.h"
 
 namespace {
 
@@ -28,10 +36,9 @@ class EditorRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch.root.empty());
-    for (const char* d : {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS",
-                          "GRIDS"})
+    for (const char* d : test_support::k_directory_layout)
       fs::create_directory(fs::path(scratch.root) / d);
-    scratch.put("CANVORA.DIR", std::string("CONFIG: ") + CANVORA_DATA_DIR + "/\n");
+    scratch.put("CANVORA.DIR", std::string("CONFIG: .\\\nCONFIG: ") + CANVORA_DATA_DIR + "/\n");
     scratch.put("VGX/ONE.VGX", "!|L00001010\n");
     old_cwd = fs::current_path();
     fs::current_path(scratch.root);
@@ -85,6 +92,87 @@ TEST_F(EditorRun, ClosingTheWindowRunsExit) {
   platform::headless_key(0x31, 'n', 200);
   EXPECT_EQ(run({"ONE"}, out), 0);
   EXPECT_EQ(g_shown, std::vector<std::string>{"question 348       Exit to DOS?       "});
+}
+
+// The intro screen comes only without any argument; it leaves its picture on page 1.
+TEST_F(EditorRun, AnyArgumentSuppressesTheIntroScreen) {
+  struct Case {
+    std::vector<std::string> args;
+    bool intro;
+  };
+  const Case cases[] = {
+      {{}, true}, {{"-n"}, false}, {{"-z"}, false}, {{"missing"}, false}, {{"ONE"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "no argument" : c.args[0]);
+    platform::headless_install();
+    platform::headless_key(57, ' ', 300);
+    platform::headless_close(100);
+    std::string out;
+    ASSERT_EQ(run(c.args, out), 0) << out;
+    gfx::setactivepage(1);
+    bool drawn = false;
+    for (int y = 0; y < gfx::k_screen_height && !drawn; y += 7)
+      for (int x = 0; x < gfx::k_screen_width && !drawn; x += 7) drawn = gfx::getpixel(x, y) != 0;
+    gfx::setactivepage(0);
+    EXPECT_EQ(drawn, c.intro);
+  }
+}
+
+// -Z starts without zooming windows, but a setup file read later gives its own value again.
+TEST_F(EditorRun, ZoomingWindowsFollowTheSwitchAndThenTheSetupFile) {
+  struct Case {
+    const char* what;
+    const char* args;
+    int stored;  // zooming windows in an existing CANVORA.CNF; -1 for none
+    int zoom;
+  };
+  const Case cases[] = {
+      {"no switch, no file", "-n", -1, 1},
+      {"-z, no file: the new file keeps it off", "-nz", -1, 0},
+      {"-z, the file says on", "-nz", 1, 1},
+      {"no switch, the file says off", "-n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("CANVORA.CNF");
+    if (c.stored >= 0) {
+      SetupRecord r{};
+      r.zooming_windows = uint16_t(c.stored);
+      r.bezier_segments = 50;
+      scratch.put("CANVORA.CNF", std::string(reinterpret_cast<const char*>(&r), sizeof r));
+    }
+    platform::headless_install();
+    platform::headless_close(50);
+    std::string out;
+    ASSERT_EQ(run({c.args}, out), 0) << out;
+    EXPECT_EQ(zooming_windows, c.zoom);
+    EXPECT_EQ(ui::menu_checked(ui::menu_options, ui::options_menu::zooming_windows), c.zoom);
+    SetupRecord saved{};
+    std::string bytes = scratch.get("CANVORA.CNF");
+    ASSERT_EQ(bytes.size(), sizeof saved);
+    std::memcpy(&saved, bytes.data(), sizeof saved);
+    EXPECT_EQ(saved.zooming_windows, c.zoom);
+  }
+}
+
+// The intro screen as it stands when a key ends it: page 1 keeps the picture, page 0 is shown
+// cleared.
+TEST_F(EditorRun, TheIntroScreenMatchesItsGoldenPicture) {
+  clear_directory_config();
+  ASSERT_EQ(read_directory_config(), 0);
+  ASSERT_EQ(ui::resource_load_all(), 0);
+  gfx::initgraph();
+  platform::headless_install();
+  platform::toolkit_state_reset();
+  platform::headless_key(57, ' ', 500);
+  show_intro();
+  EXPECT_EQ(platform::headless_pending(), 0);
+  EXPECT_EQ(gfx::getvisualpage(), 0);
+  EXPECT_EQ(gfx::getactivepage(), 0);
+  EXPECT_EQ(gfx::getpixel(320, 150), 0);
+  EXPECT_TRUE(test_support::page_matches_golden("intro_screen", 1));
+  ui::resource_free_all();
+  clear_directory_config();
 }
 
 }  // namespace
