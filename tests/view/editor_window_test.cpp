@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/run_process.h"
+#include "support/work_folder.h"
 #include "support/x_display.h"
 
 namespace {
@@ -32,11 +33,10 @@ constexpr Point k_in_dropdown = {90, 60};
 // A picture as 0xRRGGBB surface pixels, from a shot of vgx play.
 using Picture = std::vector<uint32_t>;
 
+// A fresh folder with the directory layout start-up checks.
 void make_work_folder(const std::string& dir) {
   fs::remove_all(dir);
-  for (const char* d :
-       {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
-    fs::create_directories(fs::path(dir) / d);
+  for (const char* d : test_support::k_directory_layout) fs::create_directories(fs::path(dir) / d);
 }
 
 class EditorWindowTest : public ::testing::Test {
