@@ -4,6 +4,7 @@
 // window screenshots in the X window dump format.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -211,5 +213,28 @@ inline std::string find_canvora_window(const VirtualDisplay& display) {
   }
   return {};
 }
+
+// A test with a virtual X server of its own and a work folder of its own below the build tree,
+// tests/<folder()>/<test name>, since ctest runs the tests side by side. Skipped without Xvfb.
+class WindowTest : public ::testing::Test {
+ protected:
+  virtual const char* folder() const = 0;
+
+  void SetUp() override {
+    xvfb_ = find_program("Xvfb");
+    if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed: the window test cannot run";
+    ASSERT_FALSE(find_program("xdotool").empty()) << "xdotool is missing (scripts/setup)";
+    ASSERT_FALSE(find_program("xwd").empty()) << "xwd is missing (scripts/setup)";
+    work_ = std::string(CANVORA_BINARY_DIR) + "/tests/" + folder() + "/" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(work_);
+    ASSERT_EQ(display_.start(xvfb_, work_ + "/xvfb.log"), 1) << "Xvfb did not start";
+  }
+  // For the SetUp of a test built on this one: whether it may go on.
+  bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+  std::string xvfb_, work_;
+  VirtualDisplay display_;
+};
 
 }  // namespace x_display

@@ -39,18 +39,15 @@ void make_work_folder(const std::string& dir) {
   for (const char* d : test_support::k_directory_layout) fs::create_directories(fs::path(dir) / d);
 }
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public WindowTest {
  protected:
+  const char* folder() const override { return "editor_window"; }
+
   void SetUp() override {
-    xvfb_ = find_program("Xvfb");
-    if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed: the window test cannot run";
-    ASSERT_FALSE(find_program("xdotool").empty()) << "xdotool is missing (scripts/setup)";
-    ASSERT_FALSE(find_program("xwd").empty()) << "xwd is missing (scripts/setup)";
-    work_ = std::string(CANVORA_BINARY_DIR) + "/tests/editor_window/" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    WindowTest::SetUp();
+    if (!ready()) return;
     make_work_folder(work_ + "/play");
     make_work_folder(work_ + "/window");
-    ASSERT_EQ(display_.start(xvfb_, work_ + "/xvfb.log"), 1) << "Xvfb did not start";
   }
 
   // The same input through vgx play: the pictures before, with the menu dropped, with the
@@ -138,10 +135,9 @@ class EditorWindowTest : public ::testing::Test {
   // An editor still running when a check gave up is ended.
   void TearDown() override { stop(editor_); }
 
-  std::string xvfb_, work_, window_;
+  std::string window_;
   int scale_ = 1;
   pid_t editor_ = -1;
-  VirtualDisplay display_;
 };
 
 TEST_F(EditorWindowTest, ARightPressDropsAMenuAndAltXEnds) {

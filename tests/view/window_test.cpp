@@ -22,20 +22,9 @@ int render_expected(const std::string& path, const std::string& png, std::vector
   return r.exit_code == 0 && read_picture(png, rgb);
 }
 
-class ViewWindowTest : public ::testing::Test {
+class ViewWindowTest : public WindowTest {
  protected:
-  void SetUp() override {
-    xvfb_ = find_program("Xvfb");
-    if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed: the window test cannot run";
-    ASSERT_FALSE(find_program("xdotool").empty()) << "xdotool is missing (scripts/setup)";
-    ASSERT_FALSE(find_program("xwd").empty()) << "xwd is missing (scripts/setup)";
-    // One folder per test: ctest runs them side by side.
-    work_ = std::string(CANVORA_BINARY_DIR) + "/tests/view_window/" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string mk = "mkdir -p " + work_;
-    ASSERT_EQ(std::system(mk.c_str()), 0);
-    ASSERT_EQ(display_.start(xvfb_, work_ + "/xvfb.log"), 1) << "Xvfb did not start";
-  }
+  const char* folder() const override { return "view_window"; }
 
   std::string fixture() const { return std::string(CANVORA_TEST_DIR) + "/fixtures/view/VIEW.VGX"; }
 
@@ -117,9 +106,6 @@ class ViewWindowTest : public ::testing::Test {
     if (!ended) stop(view);
     return ended ? exit_code : -1;
   }
-
-  std::string xvfb_, work_;
-  VirtualDisplay display_;
 };
 
 TEST_F(ViewWindowTest, ShowsTheSceneAndEscapeQuits) {
