@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "images/resource.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input_wait.h"
@@ -315,6 +316,19 @@ TEST_F(MenubarTest, NavigationPicksWhatTheReleaseIsOver) {
   int menu, item;
   EXPECT_EQ(
       run({on_title(menu_project), on_item(menu_project, project_menu::new_scene)}, menu, item), 0);
+}
+
+TEST_F(MenubarTest, KeysPressedWhileAMenuIsHeldAreLeftForTheMainLoop) {
+  platform::headless_move(on_title(menu_modes).x, 5);
+  platform::headless_buttons(platform::k_button_right);
+  ASSERT_EQ(platform::mouse_right_down(), 1);
+  platform::headless_move(on_item(menu_modes, 1).x, on_item(menu_modes, 1).y, 5);
+  platform::headless_key(38, 'l', 5);  // L, the Line tool's accelerator
+  platform::headless_buttons(0, 5);
+  int menu, item;
+  EXPECT_EQ(menubar_run(menu, item), 1);
+  EXPECT_EQ(item, modes_menu::pixel);
+  EXPECT_EQ(platform::bios_key_waiting(), (38 << 8) | 'l');
 }
 
 TEST_F(MenubarTest, TheTitlesCanBeReachedWhateverTheMouseBorders) {
