@@ -571,33 +571,13 @@ constexpr CommandRef k_toolbox[k_toolbox_buttons] = {
 // clang-format on
 
 // Drag mode of each tool, by ToolId: Text, Polygon and Button run their own loops.
+constexpr int16_t D = k_drag_mode_drag, P = k_drag_mode_polling;
+// clang-format off
 constexpr int16_t k_tool_drag_modes[tool_count] = {
-    k_drag_mode_polling,
-    2,
-    2,
-    k_drag_mode_polling,
-    2,
-    2,
-    2,
-    2,
-    2,
-    2,
-    2,
-    2,
-    2,
-    2,
-    2,
-    2,
-    2,
-    2,
-    k_drag_mode_polling,
-    2,
-    2,
-    2,
-    2,
-    2,
-    2,
+    P, D, D, P, D, D, D, D, D, D, D, D, D,  // 0-12
+    D, D, D, D, D, P, D, D, D, D, D, D,     // 13-24
 };
+// clang-format on
 
 template <typename Row>
 const Row* find_row(std::span<const Row> rows, int key, uint8_t Row::*field) {
