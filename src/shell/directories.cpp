@@ -63,8 +63,10 @@ int unknown_specifier(const char* line) {
   return exit_unknown_specifier;
 }
 
-// Reads the lines of an open CANVORA.DIR into the lists. 0 or an exit code.
-int read_config_lines(FILE* file) {
+// Reads the lines of an open CANVORA.DIR into the lists. 0 or an exit code; for an unknown
+// specifier the line is left in unknown, to be shown once the file is closed (a scripted run
+// may stop in the wait for a key that follows).
+int read_config_lines(FILE* file, std::string& unknown) {
   char line[k_line_size];
   long number = 0;
   while (true) {
@@ -78,7 +80,10 @@ int read_config_lines(FILE* file) {
     if (line[0] == '\0') continue;
     const char* rest = nullptr;
     int kind = match_specifier(line, &rest);
-    if (kind < 0) return unknown_specifier(line);
+    if (kind < 0) {
+      unknown = line;
+      return exit_unknown_specifier;
+    }
     rest += std::strspn(rest, " \t");
     if (*rest == '\0') continue;
     if (!add_directory(&search_lists[kind], rest)) {
@@ -216,8 +221,10 @@ int check_directories() {
 
 int read_directory_config() {
   if (FILE* file = platform::dos_fopen_regular("CANVORA.DIR", "r")) {
-    int code = read_config_lines(file);
+    std::string unknown;
+    int code = read_config_lines(file, unknown);
     std::fclose(file);
+    if (code == exit_unknown_specifier) return unknown_specifier(unknown.c_str());
     if (code != 0) return code;
   } else if (errno != ENOENT) {
     // There, but a directory, a FIFO or a device: its first line cannot be read.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "elements/mouse_regions.h"
 #include "platform/dos_files.h"
@@ -52,7 +53,13 @@ size_t whole_fields(size_t got) {
 }  // namespace
 
 int save_setup() {
-  FILE* file = platform::dos_fopen(setup_file_name, "wb");
+  // The old file stays whole until the new one is complete: written beside it, then put in
+  // its place.
+  platform::DosSaveTarget target;
+  std::string why, temp;
+  FILE* file = nullptr;
+  if (platform::dos_save_target(setup_file_name, target, why))
+    file = platform::dos_create_temp(target, "CANVORA", "wb", temp);
   if (!file) {
     platform::msg_box(topic_setup_no_open, "Unable to open file \"%s\" for output",
                       setup_file_name);
@@ -61,7 +68,8 @@ int save_setup() {
   copy_switches_into_record();
   bool written = std::fwrite(&setup, sizeof setup, 1, file) == 1;
   if (std::fclose(file) != 0) written = false;
-  if (!written) {
+  if (!written || !platform::dos_replace(temp, target)) {
+    std::remove(temp.c_str());
     platform::msg_box(topic_setup_no_write, "Error writing to file \"%s\"", setup_file_name);
     return 0;
   }

@@ -24,8 +24,9 @@ inline constexpr int bezier_segments_fallback = 100;
 // with the zoom animation. The other switches the record copies live with their own modules.
 extern int zooming_windows;
 
-// Copies the live switches into the record, creates CANVORA.CNF in the current directory and
-// writes the record. 1, or 0 after a message (183 cannot create, 184 write failed).
+// Copies the live switches into the record and writes it as CANVORA.CNF in the current
+// directory, replacing an old file only once the new one is complete. 1, or 0 after a message
+// (183 cannot be created, also for a name that is no regular file; 184 the write failed).
 int save_setup();
 
 // Reads CANVORA.CNF along the configuration search list and applies it; with none found writes

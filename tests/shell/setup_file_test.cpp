@@ -176,6 +176,18 @@ TEST_F(SetupFile, AFileThatCannotBeReadIsReportedAndNotOverwritten) {
   EXPECT_EQ(g_boxes[0], "183 Unable to open file \"CANVORA.CNF\" for output");
 }
 
+// A FIFO under the name is never opened: not read (it would wait for a writer) and not written.
+TEST_F(SetupFile, APipeUnderTheNameIsNeitherReadNorWritten) {
+  config_list({});
+  ASSERT_EQ(mkfifo("CANVORA.CNF", 0600), 0);
+  EXPECT_EQ(load_setup(), 0);
+  EXPECT_EQ(save_setup(), 0);
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{
+                         "185 Error reading from file \"CANVORA.CNF\"",
+                         "183 Unable to open file \"CANVORA.CNF\" for output"}));
+  EXPECT_TRUE(fs::is_fifo(fs::path(scratch.root) / "CANVORA.CNF"));
+}
+
 TEST_F(SetupFile, ReadFromAConfigurationDirectoryButSavedToTheCurrentOne) {
   SetupRecord elsewhere{};
   elsewhere.bezier_segments = 999;
