@@ -384,8 +384,16 @@ void confine_to_dropdown(const MenuTitle& m) {
 // Set when the interaction ended with the button still down; it then picks nothing.
 int g_cut_short = 0;
 
+// 1 while the right button is down, with the pointer in x, y. A pointer that has not moved since
+// the last look lets a millisecond pass first, so that holding a menu open does not spin a core.
 int right_held(int& x, int& y) {
-  if (!(platform::mouse_read(x, y) & platform::k_button_right)) return 0;
+  const int last_x = x, last_y = y;
+  int buttons = platform::mouse_read(x, y);
+  if ((buttons & platform::k_button_right) && x == last_x && y == last_y) {
+    platform::time_wait_ms(1);
+    buttons = platform::mouse_read(x, y);
+  }
+  if (!(buttons & platform::k_button_right)) return 0;
   if (!platform::input_wait_over()) return 1;
   g_cut_short = 1;
   return 0;
@@ -446,9 +454,8 @@ int track(Tracking& t, int x, int y) {
 
 // Opens t.open and follows the pointer until the button is released (1: the menu is closed and
 // t holds the pick, if any) or the pointer leaves bar and drop-down (0: the menu is closed).
-int hold_menu(Tracking& t) {
+int hold_menu(Tracking& t, int x, int y) {
   menu_open(t.open);
-  int x, y;
   while (right_held(x, y))
     if (!track(t, x, y)) return 0;
   menu_close(t.open);
@@ -683,7 +690,7 @@ void menu_toggle_highlight(int menu, int item) {
 int menubar_run(int& menu, int& item) {
   int x2, y2;
   strip_box(x2, y2);
-  int x, y;
+  int x = -1, y = -1;
   if (!menubar_alloc()) {
     platform::beep_error();
     while (right_held(x, y)) {
@@ -694,17 +701,22 @@ int menubar_run(int& menu, int& item) {
   if (menubar[0].width < 0) menu_layout();  // start-up has not laid it out
   // Mouse borders set for drawing would keep the pointer from the titles.
   platform::mouse_full_limits();
+  // The pointer is read before the bar is drawn, so that a press on a title shows the bar and
+  // the drop-down together.
+  int held = right_held(x, y);
   platform::mouse_off();
   SurfaceAttributes saved = menu_drawing_begin();
   gfx::getimage(0, 0, x2, y2, g_strip.data);
   surface_attributes_leave(saved);
   menubar_draw();
   Tracking t = {-1, -1, -1};
-  while (right_held(x, y)) {
+  while (held) {
     const int title = menu_title_at(x, y);
-    if (title < 0) continue;
-    t = {title, -1, -1};
-    if (hold_menu(t)) break;
+    if (title >= 0) {
+      t = {title, -1, -1};
+      if (hold_menu(t, x, y)) break;
+    }
+    held = right_held(x, y);
   }
   platform::mouse_off();
   saved = menu_drawing_begin();

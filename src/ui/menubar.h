@@ -255,7 +255,8 @@ int menu_char_height();
 
 // Runs the whole press-drag-release interaction; the caller has seen the right button go down.
 // Returns 1 with menu and item filled when an enabled item was picked, else 0. The screen is
-// as before when it returns; a window being closed or input that has ended counts as a release.
+// as before when it returns. A window being closed or input that has ended also ends it, with
+// no pick. The titles are within the pointer's reach whatever the mouse borders.
 int menubar_run(int& menu, int& item);
 
 // The help-on-menus mode (Alt-H, the Project menu): picks show their help topic instead of

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <cstring>
 #include <iostream>
 #include <set>
@@ -338,6 +340,85 @@ TEST(TableLint, TablesAreConsistent) {
   for (const CommandRef& c : menu_rows(ui::menu_modes)) EXPECT_GE(toolbox_button_of_tool(c.arg), 0);
 }
 
+// The key a menu label shows after its "~" (as "F9", "Alt-F10", "Ctrl-Sh-L", "Shift-F10",
+// "Space", "L", "0"), as scan code, character and shift state; false for a label without one.
+bool label_key(const std::string& label, int& scan, int& ch, int& shift) {
+  const size_t tilde = label.find('~');
+  if (tilde == std::string::npos) return false;
+  std::string key = label.substr(tilde + 1);
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  shift = 0;
+  auto take = [&](const char* prefix, int bits) {
+    const size_t n = std::strlen(prefix);
+    if (key.size() <= n || strncasecmp(key.c_str(), prefix, n) != 0) return false;
+    key = key.substr(n);
+    shift |= bits;
+    return true;
+  };
+  while (take("Alt-", k_alt) || take("Ctrl-", k_ctrl) || take("Sh-", k_shift) ||
+         take("Shift-", k_shift)) {
+  }
+  // PC scan codes of the letters and digits, "1234567890" from 2.
+  static const std::string letters = "QWERTYUIOP....ASDFGHJKL.....ZXCVBNM";
+  ch = 0;
+  if (key == "Space") {
+    scan = 57, ch = ' ';
+  } else if (key == "Tab") {
+    scan = 15, ch = '\t';
+  } else if (key.size() > 1 && key[0] == 'F') {
+    const int n = std::stoi(key.substr(1));
+    const int base = (shift & k_alt) ? 104 : (shift & k_ctrl) ? 94 : (shift & k_shift) ? 84 : 59;
+    scan = base + n - 1;
+  } else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+    const int index = key[0] == '0' ? 9 : key[0] - '1';
+    scan = (shift & k_alt) ? 120 + index : 2 + index;
+    ch = (shift & k_alt) ? 0 : key[0];
+  } else if (key.size() == 1 && letters.find(key[0]) != std::string::npos) {
+    scan = 16 + int(letters.find(key[0]));
+    ch = (shift & k_alt) ? 0 : (shift & k_ctrl) ? key[0] - '@' : key[0];
+  } else {
+    ADD_FAILURE() << "cannot read the key of " << label;
+    return false;
+  }
+  return true;
+}
+
+// Each accelerator a menu label shows runs the item's own command, but for the keys whose
+// command differs on purpose: their refusal texts differ from the menu's, Ctrl-F5 always
+// sets the Grid Snap mark, and Alt-K is the Paste Lock chooser.
+TEST(TableLint, MenuAcceleratorsRunTheirItemsCommand) {
+  struct Exception {
+    const char* label;
+    Cmd key_command;
+  };
+  const Exception exceptions[] = {
+      {"Paste Clipboard", Cmd::paste_tool_key},
+      {"Mouse Field", Cmd::mouse_field_key},
+      {"Grid Snap ", Cmd::grid_snap_key},
+      {"Kill Fields", Cmd::paste_lock},
+  };
+  ui::menubar_reset();
+  int checked = 0;
+  for (int m = 0; m < ui::menu_count; ++m) {
+    const std::span<const CommandRef> rows = menu_rows(m);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const char* label = ui::menu_items(m)[i].label;
+      int scan = 0, ch = 0, shift = 0;
+      if (!label || !label_key(label, scan, ch, shift)) continue;
+      SCOPED_TRACE(label);
+      CommandRef got[2] = {};
+      ASSERT_EQ(resolve_key(scan, ch, shift, got), 1);
+      CommandRef want = rows[i];
+      for (const Exception& e : exceptions)
+        if (std::string(label).rfind(e.label, 0) == 0) want.cmd = e.key_command;
+      EXPECT_EQ(command_name(got[0].cmd), std::string(command_name(want.cmd)));
+      EXPECT_EQ(got[0].arg, want.arg);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 86);  // every label with an accelerator was read
+}
+
 // Every command that is still waiting for its piece: listed, and each gives exactly one short
 // beep while the screen and the scene stay as they were.
 class PendingCommands : public test_support::EditorScreen {};
@@ -532,15 +613,8 @@ TEST_F(KeysThroughTheLoop, ModesItemWithoutCommandPlaysTheTune) {
 namespace shell {
 namespace {
 
-class MarksAndRefusals : public test_support::EditorScreen {
+class MarksAndRefusals : public KeysThroughTheLoop {
  protected:
-  void press(int scan, int ch, int shift = 0) {
-    if (shift) platform::headless_shift(shift);
-    platform::headless_key(scan, ch, 1);
-    if (shift) platform::headless_shift(0, 50);
-    while (main_loop_pass()) {
-    }
-  }
   static int checked(int menu, int item) { return ui::menu_checked(menu, item); }
   static std::vector<int> checked_items(int menu) {
     std::vector<int> items;
@@ -572,6 +646,29 @@ TEST_F(MarksAndRefusals, CheckMarksFollowTheirState) {
   for (int item : {ui::options_menu::left_border, ui::options_menu::right_border,
                    ui::options_menu::top_border, ui::options_menu::bottom_border})
     EXPECT_EQ(checked(ui::menu_options, item), 0) << item;
+}
+
+// After a border command the borders are put in order and their menu items marked. The
+// interactive setters are still to come (the short beep); the borders are set here as a setter
+// leaves them when the left border was placed right of the right one.
+TEST_F(MarksAndRefusals, BorderCommandsSwapCrossedBordersAndMarkTheirItems) {
+  drawing_state.mouse_borders = {500, 100, 0, 349};
+  press(120, 0, k_alt);  // Alt-1
+  EXPECT_EQ(drawing_state.mouse_borders.left, 100);
+  EXPECT_EQ(drawing_state.mouse_borders.right, 500);
+  EXPECT_EQ(checked_items(ui::menu_options),
+            (std::vector<int>{ui::options_menu::status_bar, ui::options_menu::toolbox,
+                              ui::options_menu::left_border, ui::options_menu::right_border,
+                              ui::options_menu::zooming_windows}));
+  drawing_state.mouse_borders = {100, 500, 300, 20};
+  press(123, 0, k_alt);  // Alt-4
+  EXPECT_EQ(drawing_state.mouse_borders.top, 20);
+  EXPECT_EQ(drawing_state.mouse_borders.bottom, 300);
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::top_border), 1);
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::bottom_border), 1);
+  press(124, 0, k_alt);  // Alt-5 back to the edges
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::left_border), 0);
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::bottom_border), 0);
 }
 
 TEST_F(MarksAndRefusals, ToolsRefusedWithTheirMessagesKeepTheCurrentTool) {
@@ -689,6 +786,32 @@ TEST_F(MarksAndRefusals, RightPressPicksAMenuItem) {
   HideStatusBar();
   for (uint8_t p : std::vector<uint8_t>(gfx::page_pixels(0), gfx::page_pixels(0) + 640 * 350))
     ASSERT_EQ(p, 0);
+}
+
+// A tool button stays highlighted; a one-shot button runs and gives the highlight back to the
+// current tool.
+TEST_F(MarksAndRefusals, ToolboxButtonsSelectToolsOrRunOnce) {
+  show_overlays();
+  auto click_button = [](int button) {
+    const ButtonRect r = toolbox_button_rect(button);
+    platform::headless_move(r.x0 + 4, r.y0 + 4, 1);
+    platform::headless_buttons(platform::k_button_left, 20);
+    platform::headless_buttons(0, 20);
+    while (main_loop_pass()) {
+    }
+  };
+  click_button(16);  // Arc
+  EXPECT_EQ(current_tool.id, tool_arc);
+  EXPECT_EQ(toolbox.highlighted, 16);
+  EXPECT_EQ(checked_items(ui::menu_modes), std::vector<int>{ui::modes_menu::circular_arc});
+  drawing_state.mouse_borders = {50, 600, 0, 349};
+  click_button(33);  // reset mouse borders: one shot
+  EXPECT_EQ(drawing_state.mouse_borders.left, 0);
+  EXPECT_EQ(current_tool.id, tool_arc);
+  EXPECT_EQ(toolbox.highlighted, 16);
+  click_button(3);  // fill pattern picker: still to come
+  EXPECT_EQ(platform::headless_tones().size(), 1u);
+  EXPECT_EQ(toolbox.highlighted, 16);
 }
 
 TEST_F(MarksAndRefusals, CloseBoxClearsTheToolboxItem) {

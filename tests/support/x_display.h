@@ -4,6 +4,7 @@
 // window screenshots in the X window dump format.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,12 +13,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/png.h"
 #include "support/run_process.h"
 
 namespace x_display {
@@ -188,6 +191,17 @@ inline int take_screenshot(const VirtualDisplay& d, const std::string& window,
   return parse_dump(data, shot);
 }
 
+// The 640 x 350 palette PNG at path (a shot of vgx play or vgx render) as 0xRRGGBB pixels.
+// Returns 1, or 0 when it is no such picture.
+inline int read_picture(const std::string& png, std::vector<uint32_t>& rgb) {
+  platform::IndexedImage image;
+  if (!platform::png_read_indexed(png.c_str(), image) || image.width != 640 || image.height != 350)
+    return 0;
+  rgb.resize(image.pixels.size());
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = image.palette[image.pixels[i]];
+  return 1;
+}
+
 // The id of the window titled Canvora, waiting up to ten seconds for it.
 inline std::string find_canvora_window(const VirtualDisplay& display) {
   auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -199,5 +213,28 @@ inline std::string find_canvora_window(const VirtualDisplay& display) {
   }
   return {};
 }
+
+// A test with a virtual X server of its own and a work folder of its own below the build tree,
+// tests/<folder()>/<test name>, since ctest runs the tests side by side. Skipped without Xvfb.
+class WindowTest : public ::testing::Test {
+ protected:
+  virtual const char* folder() const = 0;
+
+  void SetUp() override {
+    xvfb_ = find_program("Xvfb");
+    if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed: the window test cannot run";
+    ASSERT_FALSE(find_program("xdotool").empty()) << "xdotool is missing (scripts/setup)";
+    ASSERT_FALSE(find_program("xwd").empty()) << "xwd is missing (scripts/setup)";
+    work_ = std::string(CANVORA_BINARY_DIR) + "/tests/" + folder() + "/" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(work_);
+    ASSERT_EQ(display_.start(xvfb_, work_ + "/xvfb.log"), 1) << "Xvfb did not start";
+  }
+  // For the SetUp of a test built on this one: whether it may go on.
+  bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+  std::string xvfb_, work_;
+  VirtualDisplay display_;
+};
 
 }  // namespace x_display

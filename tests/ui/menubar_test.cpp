@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "images/resource.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input_wait.h"
@@ -57,9 +58,9 @@ class MenubarTest : public ::testing::Test {
   }
 
   // Presses the right button at the first step (the caller of menubar_run has seen it go
-  // down), visits the other steps one pointer read each (step_ms apart in virtual time),
-  // releases and runs the interaction.
-  int run(const std::vector<Step>& steps, int& menu, int& item, int step_ms = 1) {
+  // down), visits the other steps one at a time (step_ms apart in virtual time, longer than a
+  // look at a pointer that stays put), releases and runs the interaction.
+  int run(const std::vector<Step>& steps, int& menu, int& item, int step_ms = 5) {
     platform::headless_move(steps[0].x, steps[0].y);
     platform::headless_buttons(platform::k_button_right);
     EXPECT_EQ(platform::mouse_right_down(), 1);
@@ -315,6 +316,19 @@ TEST_F(MenubarTest, NavigationPicksWhatTheReleaseIsOver) {
   int menu, item;
   EXPECT_EQ(
       run({on_title(menu_project), on_item(menu_project, project_menu::new_scene)}, menu, item), 0);
+}
+
+TEST_F(MenubarTest, KeysPressedWhileAMenuIsHeldAreLeftForTheMainLoop) {
+  platform::headless_move(on_title(menu_modes).x, 5);
+  platform::headless_buttons(platform::k_button_right);
+  ASSERT_EQ(platform::mouse_right_down(), 1);
+  platform::headless_move(on_item(menu_modes, 1).x, on_item(menu_modes, 1).y, 5);
+  platform::headless_key(38, 'l', 5);  // L, the Line tool's accelerator
+  platform::headless_buttons(0, 5);
+  int menu, item;
+  EXPECT_EQ(menubar_run(menu, item), 1);
+  EXPECT_EQ(item, modes_menu::pixel);
+  EXPECT_EQ(platform::bios_key_waiting(), (38 << 8) | 'l');
 }
 
 TEST_F(MenubarTest, TheTitlesCanBeReachedWhateverTheMouseBorders) {

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/png.h"
 #include "support/run_process.h"
+#include "support/work_folder.h"
 #include "support/x_display.h"
 
 namespace {
@@ -33,34 +33,21 @@ constexpr Point k_in_dropdown = {90, 60};
 // A picture as 0xRRGGBB surface pixels, from a shot of vgx play.
 using Picture = std::vector<uint32_t>;
 
-int read_shot(const std::string& png, Picture& rgb) {
-  platform::IndexedImage image;
-  if (!platform::png_read_indexed(png.c_str(), image) || image.width != 640 || image.height != 350)
-    return 0;
-  rgb.resize(image.pixels.size());
-  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = image.palette[image.pixels[i]];
-  return 1;
-}
-
+// A fresh folder with the directory layout start-up checks.
 void make_work_folder(const std::string& dir) {
   fs::remove_all(dir);
-  for (const char* d :
-       {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
-    fs::create_directories(fs::path(dir) / d);
+  for (const char* d : test_support::k_directory_layout) fs::create_directories(fs::path(dir) / d);
 }
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public WindowTest {
  protected:
+  const char* folder() const override { return "editor_window"; }
+
   void SetUp() override {
-    xvfb_ = find_program("Xvfb");
-    if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed: the window test cannot run";
-    ASSERT_FALSE(find_program("xdotool").empty()) << "xdotool is missing (scripts/setup)";
-    ASSERT_FALSE(find_program("xwd").empty()) << "xwd is missing (scripts/setup)";
-    work_ = std::string(CANVORA_BINARY_DIR) + "/tests/editor_window/" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    WindowTest::SetUp();
+    if (!ready()) return;
     make_work_folder(work_ + "/play");
     make_work_folder(work_ + "/window");
-    ASSERT_EQ(display_.start(xvfb_, work_ + "/xvfb.log"), 1) << "Xvfb did not start";
   }
 
   // The same input through vgx play: the pictures before, with the menu dropped, with the
@@ -84,8 +71,8 @@ class EditorWindowTest : public ::testing::Test {
       ADD_FAILURE() << "vgx play: " << r.exit_code << "\n" << r.out;
       return 0;
     }
-    return read_shot(dir + "/start.png", start) && read_shot(dir + "/dropped.png", dropped) &&
-           read_shot(dir + "/open.png", open) && read_shot(dir + "/closed.png", closed);
+    return read_picture(dir + "/start.png", start) && read_picture(dir + "/dropped.png", dropped) &&
+           read_picture(dir + "/open.png", open) && read_picture(dir + "/closed.png", closed);
   }
 
   pid_t start_editor() {
@@ -145,23 +132,25 @@ class EditorWindowTest : public ::testing::Test {
     return code == 0;
   }
 
-  std::string xvfb_, work_, window_;
+  // An editor still running when a check gave up is ended.
+  void TearDown() override { stop(editor_); }
+
+  std::string window_;
   int scale_ = 1;
-  VirtualDisplay display_;
+  pid_t editor_ = -1;
 };
 
 TEST_F(EditorWindowTest, ARightPressDropsAMenuAndAltXEnds) {
   Picture start, dropped, open, closed;
   ASSERT_TRUE(play_expected(start, dropped, open, closed));
-  pid_t editor = start_editor();
-  ASSERT_GT(editor, 0);
+  editor_ = start_editor();
+  ASSERT_GT(editor_, 0);
   window_ = find_canvora_window(display_);
-  if (window_.empty()) stop(editor);
   ASSERT_FALSE(window_.empty()) << "no window titled Canvora appeared";
+  // The pointer starts at the centre of the screen. Once the picture shows, the window can
+  // take the focus.
+  ASSERT_EQ(wait_for(start, 320, 175), "");
   ASSERT_TRUE(xdotool("windowfocus --sync " + window_));
-
-  // The pointer starts at the centre of the screen.
-  EXPECT_EQ(wait_for(start, 320, 175), "");
   ASSERT_TRUE(xdotool("mousemove --window " + window_ + " " + at(k_on_title)));
   ASSERT_TRUE(xdotool("mousedown 3"));
   ASSERT_TRUE(xdotool("mousemove --window " + window_ + " " + at(k_along_title)));
@@ -174,8 +163,8 @@ TEST_F(EditorWindowTest, ARightPressDropsAMenuAndAltXEnds) {
 
   ASSERT_TRUE(xdotool("windowfocus --sync " + window_ + " key alt+x"));
   bool ended = false;
-  const int code = wait_exit(editor, std::chrono::seconds(10), ended);
-  if (!ended) stop(editor);
+  const int code = wait_exit(editor_, std::chrono::seconds(10), ended);
+  if (ended) editor_ = -1;
   EXPECT_TRUE(ended) << "Alt-X did not end the editor";
   EXPECT_EQ(code, 0);
 }

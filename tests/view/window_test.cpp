@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/png.h"
 #include "support/run_process.h"
 #include "support/x_display.h"
 
@@ -20,29 +19,12 @@ using namespace x_display;
 // The renderer's own picture of a script (vgx render), as 0xRRGGBB pixels.
 int render_expected(const std::string& path, const std::string& png, std::vector<uint32_t>& rgb) {
   test_support::ProcessResult r = test_support::run_program("vgx", "render " + path + " " + png);
-  if (r.exit_code != 0) return 0;
-  platform::IndexedImage image;
-  if (!platform::png_read_indexed(png.c_str(), image) || image.width != 640 || image.height != 350)
-    return 0;
-  rgb.resize(image.pixels.size());
-  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = image.palette[image.pixels[i]];
-  return 1;
+  return r.exit_code == 0 && read_picture(png, rgb);
 }
 
-class ViewWindowTest : public ::testing::Test {
+class ViewWindowTest : public WindowTest {
  protected:
-  void SetUp() override {
-    xvfb_ = find_program("Xvfb");
-    if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed: the window test cannot run";
-    ASSERT_FALSE(find_program("xdotool").empty()) << "xdotool is missing (scripts/setup)";
-    ASSERT_FALSE(find_program("xwd").empty()) << "xwd is missing (scripts/setup)";
-    // One folder per test: ctest runs them side by side.
-    work_ = std::string(CANVORA_BINARY_DIR) + "/tests/view_window/" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string mk = "mkdir -p " + work_;
-    ASSERT_EQ(std::system(mk.c_str()), 0);
-    ASSERT_EQ(display_.start(xvfb_, work_ + "/xvfb.log"), 1) << "Xvfb did not start";
-  }
+  const char* folder() const override { return "view_window"; }
 
   std::string fixture() const { return std::string(CANVORA_TEST_DIR) + "/fixtures/view/VIEW.VGX"; }
 
@@ -124,9 +106,6 @@ class ViewWindowTest : public ::testing::Test {
     if (!ended) stop(view);
     return ended ? exit_code : -1;
   }
-
-  std::string xvfb_, work_;
-  VirtualDisplay display_;
 };
 
 TEST_F(ViewWindowTest, ShowsTheSceneAndEscapeQuits) {
