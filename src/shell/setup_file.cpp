@@ -15,9 +15,8 @@
 #include "render/toolbox.h"
 #include "scene/search_lists.h"
 #include "script/writer.h"
+#include "ui/draw.h"
 #include "ui/menubar.h"
-
-int zooming_windows = 0;
 
 namespace {
 
@@ -27,7 +26,7 @@ uint16_t flag(int on) { return on ? 1 : 0; }
 
 void copy_switches_into_record() {
   setup.file_width = wrap_width;
-  setup.zooming_windows = flag(zooming_windows);
+  setup.zooming_windows = flag(ui::g_toolkit_drawing.zoom_windows);
   setup.status_bar = flag(status_bar.visible);
   setup.show_fields = flag(show_fields);
   setup.toolbox = flag(toolbox.visible);
@@ -78,13 +77,14 @@ int save_setup() {
 
 void apply_setup() {
   wrap_width = setup.file_width;
-  zooming_windows = setup.zooming_windows != 0;
+  ui::g_toolkit_drawing.zoom_windows = setup.zooming_windows != 0;
   status_bar.visible = setup.status_bar != 0;
   show_fields = setup.show_fields != 0;
   toolbox.visible = setup.toolbox != 0;
   show_borders = setup.show_borders != 0;
   renderer.show_invisible_points = setup.show_invisible_points != 0;
-  ui::menu_check(ui::menu_options, ui::options_menu::zooming_windows, zooming_windows);
+  ui::menu_check(ui::menu_options, ui::options_menu::zooming_windows,
+                 ui::g_toolkit_drawing.zoom_windows);
   ui::menu_check(ui::menu_options, ui::options_menu::status_bar, status_bar.visible);
   ui::menu_check(ui::menu_mouse, ui::mouse_menu::show_fields, show_fields);
   ui::menu_check(ui::menu_options, ui::options_menu::toolbox, toolbox.visible);

@@ -20,10 +20,6 @@ inline constexpr int bezier_segments_max = 1200;
 inline constexpr int bezier_segments_new = 50;
 inline constexpr int bezier_segments_fallback = 100;
 
-// The toolkit's Zooming Windows switch (offset 2 of the record), 1 on: windows open and close
-// with the zoom animation. The other switches the record copies live with their own modules.
-extern int zooming_windows;
-
 // Copies the live switches into the record and writes it as CANVORA.CNF in the current
 // directory, replacing an old file only once the new one is complete. 1, or 0 after a message
 // (183 cannot be created, also for a name that is no regular file; 184 the write failed).

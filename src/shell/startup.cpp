@@ -34,6 +34,7 @@
 #include "shell/project_commands.h"
 #include "shell/setup_file.h"
 #include "ui/background.h"
+#include "ui/draw.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 #include "ui/message_box.h"
@@ -215,8 +216,9 @@ void first_display() {
 int read_no_text_window() { return setup.no_text_window; }
 
 void set_zooming_windows(int on) {
-  zooming_windows = on ? 1 : 0;
-  ui::menu_check(ui::menu_options, ui::options_menu::zooming_windows, zooming_windows);
+  ui::g_toolkit_drawing.zoom_windows = on ? 1 : 0;
+  ui::menu_check(ui::menu_options, ui::options_menu::zooming_windows,
+                 ui::g_toolkit_drawing.zoom_windows);
 }
 
 }  // namespace
@@ -360,7 +362,7 @@ void reset_global_state() {
   button_style_defined = 0;
   renderer = RendererState{};
   setup = SetupRecord{};
-  zooming_windows = 1;
+  ui::g_toolkit_drawing.zoom_windows = 1;
   overlays_reset();
   ui::menubar_reset();
   show_fields = 0;
@@ -376,7 +378,7 @@ void start_editor(int argc, char** argv) {
   check_mouse();
   print_banner();
   if (parse_command_line(argc, argv) != 0) leave_program(exit_usage);
-  set_zooming_windows(command_line.zoom_off ? 0 : zooming_windows);
+  set_zooming_windows(command_line.zoom_off ? 0 : ui::g_toolkit_drawing.zoom_windows);
   read_directories();
   load_help_and_resources();
   start_graphics();

@@ -19,6 +19,7 @@
 #include "shell/directories.h"
 #include "shell/startup.h"
 #include "support/scratch_dir.h"
+#include "ui/draw.h"
 #include "ui/menubar.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(SetupFile, FirstRunWritesTheCurrentStateWithFiftySegments) {
 TEST_F(SetupFile, RoundTripThroughTheFileRestoresEveryField) {
   config_list({});
   wrap_width = 77;
-  zooming_windows = 1;
+  ui::g_toolkit_drawing.zoom_windows = 1;
   status_bar.visible = 0;
   toolbox.visible = 0;
   show_fields = 1;
@@ -101,12 +102,12 @@ TEST_F(SetupFile, RoundTripThroughTheFileRestoresEveryField) {
   SetupRecord saved = setup;
 
   reset_global_state();
-  zooming_windows = 0;
+  ui::g_toolkit_drawing.zoom_windows = 0;
   wrap_width = 0;
   ASSERT_EQ(load_setup(), 1);
   EXPECT_EQ(record_bytes(setup), record_bytes(saved));
   EXPECT_EQ(wrap_width, 77);
-  EXPECT_EQ(zooming_windows, 1);
+  EXPECT_EQ(ui::g_toolkit_drawing.zoom_windows, 1);
   EXPECT_EQ(status_bar.visible, 0);
   EXPECT_EQ(toolbox.visible, 0);
   EXPECT_EQ(ui::menu_checked(ui::menu_options, ui::options_menu::toolbox), 0);
@@ -182,9 +183,9 @@ TEST_F(SetupFile, APipeUnderTheNameIsNeitherReadNorWritten) {
   ASSERT_EQ(mkfifo("CANVORA.CNF", 0600), 0);
   EXPECT_EQ(load_setup(), 0);
   EXPECT_EQ(save_setup(), 0);
-  EXPECT_EQ(g_boxes, (std::vector<std::string>{
-                         "185 Error reading from file \"CANVORA.CNF\"",
-                         "183 Unable to open file \"CANVORA.CNF\" for output"}));
+  EXPECT_EQ(g_boxes,
+            (std::vector<std::string>{"185 Error reading from file \"CANVORA.CNF\"",
+                                      "183 Unable to open file \"CANVORA.CNF\" for output"}));
   EXPECT_TRUE(fs::is_fifo(fs::path(scratch.root) / "CANVORA.CNF"));
 }
 

@@ -21,6 +21,7 @@
 #include "shell/setup_file.h"
 #include "support/golden.h"
 #include "support/work_folder.h"
+#include "ui/draw.h"
 #include "ui/menubar.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(EditorRun, ZoomingWindowsFollowTheSwitchAndThenTheSetupFile) {
     platform::headless_close(50);
     std::string out;
     ASSERT_EQ(run({c.args}, out), 0) << out;
-    EXPECT_EQ(zooming_windows, c.zoom);
+    EXPECT_EQ(ui::g_toolkit_drawing.zoom_windows, c.zoom);
     EXPECT_EQ(ui::menu_checked(ui::menu_options, ui::options_menu::zooming_windows), c.zoom);
     SetupRecord saved{};
     std::string bytes = scratch.get("CANVORA.CNF");
