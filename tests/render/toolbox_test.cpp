@@ -11,6 +11,7 @@
 #include "platform/input_wait.h"
 #include "platform/mouse.h"
 #include "render/status_bar.h"
+#include "render/text_window.h"
 #include "support/editor_fixture.h"
 #include "support/golden.h"
 
@@ -203,6 +204,7 @@ TEST_F(Overlays, TitleDragMovesTheToolboxWithinItsLimits) {
 }
 
 TEST_F(Overlays, RedrawPutsTheOverlaysOverTheNewPicture) {
+  show_borders = 0;  // the text window frame would be part of the new picture
   show_overlays();
   const Pixels before = screen();
   draw_background();  // the picture changes under the overlays, as a replay changes it

@@ -12,7 +12,9 @@
 #include <set>
 #include <vector>
 
+#include "elements/button_style.h"
 #include "elements/mouse_regions.h"
+#include "images/clipboard.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "render/text_window.h"
