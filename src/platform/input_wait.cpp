@@ -11,7 +11,6 @@ int input_over() {
   return b.input_ended && b.input_ended();
 }
 
-int input_wait_over() { return input_over(); }
 
 void wait_left_release() {
   while (mouse_left_down() && !input_over()) {

@@ -10,7 +10,6 @@ int wait_click_or_key();
 
 // 1 when the window is being closed or no input can arrive any more: a wait would never end.
 int input_over();
-int input_wait_over();  // the same
 
 // Waits until the left button is up, or until input_over.
 void wait_left_release();

@@ -38,6 +38,7 @@
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 #include "ui/message_box.h"
+#include "ui/window.h"
 
 StartupState startup_state{0, 1};
 
@@ -224,6 +225,7 @@ void set_zooming_windows(int on) {
 }  // namespace
 
 void release_editor_run() {
+  ui::window_free_all();
   ui::resource_free_all();
   ui::set_help_text_source(nullptr);
   help_close();

@@ -394,7 +394,7 @@ int right_held(int& x, int& y) {
     buttons = platform::mouse_read(x, y);
   }
   if (!(buttons & platform::k_button_right)) return 0;
-  if (!platform::input_wait_over()) return 1;
+  if (!platform::input_over()) return 1;
   g_cut_short = 1;
   return 0;
 }
@@ -487,13 +487,13 @@ int help_on_menus_pass(const Window& w) {
   const int buttons = platform::mouse_read(x, y);
   if (buttons & platform::k_button_left) {
     // Where the button comes up counts.
-    while ((platform::mouse_read(x, y) & platform::k_button_left) && !platform::input_wait_over()) {
+    while ((platform::mouse_read(x, y) & platform::k_button_left) && !platform::input_over()) {
     }
     if (inside_window(w, x, y)) return 0;
   } else if (buttons & platform::k_button_right) {
     int menu, item;
     if (menubar_run(menu, item)) show_item_help(menu, item);
-  } else if (platform::input_wait_over()) {
+  } else if (platform::input_over()) {
     return 0;
   } else {
     platform::wait_idle();

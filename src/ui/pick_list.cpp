@@ -427,10 +427,7 @@ void* pick_list_run(PickList* list) {
 
 void pick_list_free(PickList* list) {
   if (!list) return;
-  if (list->window) {
-    background_free(*list->window);
-    store_free(list->window);
-  }
+  window_free(list->window);
   store_free(list);
 }
 

@@ -17,6 +17,16 @@ constexpr int k_largest_coordinate = 32767;
 
 bool fits_in_16_bits(long value) { return value >= -32768 && value <= k_largest_coordinate; }
 
+Window* g_newest_window;  // the windows alive, newest first, linked by older
+
+void forget(const Window* window) {
+  for (Window** link = &g_newest_window; *link; link = &(*link)->older) {
+    if (*link != window) continue;
+    *link = window->older;
+    return;
+  }
+}
+
 // The window's part of the screen; false when none of it is on the screen.
 bool visible_part(const Window& w, gfx::viewporttype& part) {
   part.left = std::max(0, int(w.x));
@@ -85,6 +95,8 @@ Window* window_create(int x, int y, int width, int height, int frame_colour, int
     store_free(window);
     return nullptr;
   }
+  window->older = g_newest_window;
+  g_newest_window = window;
   return window;
 }
 
@@ -126,9 +138,19 @@ void window_restore(Window* window) {
 int window_close(Window* window) {
   if (!window) return 0;
   window_restore(window);
+  window_free(window);
+  return 0;
+}
+
+void window_free(Window* window) {
+  if (!window) return;
+  forget(window);
   background_free(*window);
   store_free(window);
-  return 0;
+}
+
+void window_free_all() {
+  while (g_newest_window) window_free(g_newest_window);
 }
 
 }  // namespace ui

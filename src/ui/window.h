@@ -33,6 +33,7 @@ struct Window {
   uint16_t style;                    // style flags above
   uint8_t background_held;           // 1 from a successful save until the restore
   char temp_name[k_temp_name_size];  // "TMP%05u.$$$" holding the background, "" when none
+  Window* older;                     // the window created before this one that is still alive
 };
 
 // A new window (not drawn), its background store prepared unless window_no_background. Null when
@@ -49,6 +50,12 @@ Window* window_open(int x, int y, int width, int height, int frame_colour, int f
 void window_restore(Window* window);
 // window_restore, then frees the background store and the record. Returns 0; null is ignored.
 int window_close(Window* window);
+
+// Frees the background store and the record without touching the screen; null is ignored.
+void window_free(Window* window);
+// Frees every window not yet closed, newest first, without touching the screen: for a run that
+// ends while windows are open (a fatal message, the end of scripted input).
+void window_free_all();
 
 // The window's last column and last row.
 int window_right(const Window& window);
