@@ -7,6 +7,7 @@
 #include "platform/message_hook.h"
 #include "scene/command_table.h"
 #include "scene/scene.h"
+#include "scene/tool_ids.h"
 #include "script/output_options.h"
 #include "util/utility.h"
 
@@ -17,21 +18,6 @@ namespace {
 constexpr int k_plain_text_limit = 80;  // characters kept of one plain text line
 constexpr int k_last_text_row = 348;    // plain text lines below this are ignored
 constexpr int k_line_height = 8;
-
-// Tool ids the reader selects (ToolId values).
-enum : int16_t {
-  tool_text = 0,
-  tool_rectangle = 1,
-  tool_arc = 2,
-  tool_polygon = 3,
-  tool_filled_bar = 4,
-  tool_line = 5,
-  tool_circle = 6,
-  tool_ellipse = 7,
-  tool_flood_fill = 8,
-  tool_mouse_field = 11,
-  tool_pixel = 14,
-};
 
 // How the command of each row becomes an object.
 enum class Creates : int8_t { values, command, text, region, nothing };
