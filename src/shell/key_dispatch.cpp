@@ -1,6 +1,7 @@
 #include "shell/key_dispatch.h"
 
 #include <iterator>
+#include <utility>
 
 #include "elements/button_style.h"
 #include "elements/mouse_regions.h"
@@ -29,9 +30,13 @@ LastKey last_key{};
 
 namespace {
 
-// The Options menu's four border items are checked while their border is off the screen edge.
-void mark_mouse_borders() {
-  const MouseBorders& b = drawing_state.mouse_borders;
+// After any change of the mouse borders: a left border right of the right one (or a top below
+// the bottom) swaps with it, and the Options menu's four border items are checked while their
+// border is off the screen edge.
+void mouse_borders_changed() {
+  MouseBorders& b = drawing_state.mouse_borders;
+  if (b.right < b.left) std::swap(b.left, b.right);
+  if (b.bottom < b.top) std::swap(b.top, b.bottom);
   ui::menu_check(ui::menu_options, ui::options_menu::left_border, b.left > 0);
   ui::menu_check(ui::menu_options, ui::options_menu::right_border, b.right < gfx::getmaxx());
   ui::menu_check(ui::menu_options, ui::options_menu::top_border, b.top > 0);
@@ -72,9 +77,14 @@ void exit_command(int) { exit_program(); }
 
 void reset_mouse_borders(int) {
   drawing_state.mouse_borders = {0, int16_t(gfx::getmaxx()), 0, int16_t(gfx::getmaxy())};
-  const MouseBorders& b = drawing_state.mouse_borders;
-  platform::mouse_set_limits(b.left, b.top, b.right, b.bottom);
-  mark_mouse_borders();
+  mouse_borders_changed();
+}
+
+// The interactive border setters are still to come: the short beep, then what follows every
+// border change.
+void pending_border(int side) {
+  pending(side);
+  mouse_borders_changed();
 }
 
 // Commands that change what lies under the overlays take them and the text window frame off
@@ -138,13 +148,13 @@ int clipboard_for_menu() {
   return 0;
 }
 
-int room_for_region_key() {
+int regions_left_key() {
   if (mouse_regions.count < k_region_limit) return 1;
   platform::msg_box(320, "You can only establish %d simultaneous Mouse Regions", k_region_limit);
   return 0;
 }
 
-int room_for_region_menu() {
+int regions_left_menu() {
   if (mouse_regions.count < k_region_limit) return 1;
   platform::msg_box(320, "You can only establish %d Mouse Regions/Buttons", k_region_limit);
   return 0;
@@ -156,7 +166,7 @@ constexpr ButtonStyle k_default_button_style = {
     0, 0, 2, k_bs_plain | k_bs_bevel, 3, 15, 0, 15, 8, 7, 0, 0, 15, 7, {}};
 
 int button_tool_checks() {
-  if (!room_for_region_menu()) return 0;
+  if (!regions_left_menu()) return 0;
   if ((button_style.flags & k_bs_clipboard) && clipboard_width() == 0) {
     platform::msg_box(644, "Cannot use Clipboard Buttons since no Clipboard exists");
     return 0;
@@ -172,82 +182,83 @@ struct CommandDef {
   Cmd id;
   const char* name;
   void (*run)(int arg);
-  int (*guard)();  // null, or a check that may refuse the command
+  int (*guard)();   // null, or a check that may refuse the command
+  void (*after)();  // null, or what follows the routine whatever it did
 };
 
 // clang-format off
 constexpr CommandDef k_commands[] = {
-    {Cmd::none,                 "none",                        nullptr,             nullptr},
-    {Cmd::tool,                 "select tool",                 select_plain_tool,   nullptr},
-    {Cmd::paste_tool_key,       "Paste Clipboard tool (key)",  select_plain_tool,   clipboard_for_key},
-    {Cmd::paste_tool_menu,      "Paste Clipboard tool (menu)", select_plain_tool,   clipboard_for_menu},
-    {Cmd::mouse_field_key,      "Mouse Field tool (key)",      select_plain_tool,   room_for_region_key},
-    {Cmd::mouse_field_menu,     "Mouse Field tool (menu)",     select_plain_tool,   room_for_region_menu},
-    {Cmd::button_tool,          "Button tool",                 select_plain_tool,   button_tool_checks},
-    {Cmd::edit_region_tool,     "Edit Region tool",            select_plain_tool,   nullptr},
-    {Cmd::toggle_toolbox,       "Toolbox on/off",              toggle_toolbox,      nullptr},
-    {Cmd::toggle_status_bar,    "Status Bar on/off",           toggle_status_bar,   nullptr},
-    {Cmd::char_size,            "character size",              char_size,           nullptr},
-    {Cmd::toggle_fill,          "Toggle Fill On/Off",          fill_toggle,         nullptr},
-    {Cmd::redraw,               "Redraw Scene",                redraw,              nullptr},
-    {Cmd::reset_mouse_borders,  "RESET Mouse Border",          reset_mouse_borders, nullptr},
-    {Cmd::set_left_border,      "Left Mouse Border",           pending,             nullptr},
-    {Cmd::set_right_border,     "Right Mouse Border",          pending,             nullptr},
-    {Cmd::set_top_border,       "Top Mouse Border",            pending,             nullptr},
-    {Cmd::set_bottom_border,    "Bottom Mouse Border",         pending,             nullptr},
-    {Cmd::show_borders,         "Show Borders",                show_borders_toggle, nullptr},
-    {Cmd::clear_text,           "Clear Text",                  clear_text,          nullptr},
-    {Cmd::disable_text,         "Disable Text",                disable_text,        nullptr},
-    {Cmd::reset_windows,        "RESET All Windows",           reset_windows,       nullptr},
-    {Cmd::resize_text,          "Resize Text",                 pending,             nullptr},
-    {Cmd::help_topic,           "help topic",                  help_topic,          nullptr},
-    {Cmd::current_help,         "Current Help",                current_help,        nullptr},
-    {Cmd::help_on_menus,        "Help on Menus",               help_on_menus, nullptr},
-    {Cmd::system_info,          "System Info",                 pending,             nullptr},
-    {Cmd::new_scene,            "New Scene",                   pending,             nullptr},
-    {Cmd::load_scene,           "Load Scene",                  pending,             nullptr},
-    {Cmd::save_scene,           "Save Scene",                  pending,             nullptr},
-    {Cmd::load_icon,            "Load Icon",                   pending,             nullptr},
-    {Cmd::load_edit_icon,       "Load/Edit Icon",              pending,             nullptr},
-    {Cmd::save_setup,           "Save Setup",                  save_setup,             nullptr},
-    {Cmd::scene_options,        "Scene Output Options",        pending,             nullptr},
-    {Cmd::optimize_scene,       "Optimize Scene",              pending,             nullptr},
-    {Cmd::save_and_exit,        "Save & Exit",                 pending,             nullptr},
-    {Cmd::exit,                 "Exit",                        exit_command,             nullptr},
-    {Cmd::font_style,           "Font Style",                  pending,             nullptr},
-    {Cmd::font_size,            "Font Size",                   pending,             nullptr},
-    {Cmd::font_style_and_size,  "Font Style and Font Size",    pending,             nullptr},
-    {Cmd::zooming_windows,      "Zooming Windows",             pending,             nullptr},
-    {Cmd::invisible_points,     "Show Invisible Points",       pending,             nullptr},
-    {Cmd::bezier_smoothness,    "Bezier Curve Smoothness",     pending,             nullptr},
-    {Cmd::drawing_modes,        "Drawing Modes",               pending,             nullptr},
-    {Cmd::drawing_colour,       "Drawing Color",               pending,             nullptr},
-    {Cmd::fill_colour,          "Fill Color",                  pending,             nullptr},
-    {Cmd::border_colour,        "Fill Border",                 pending,             nullptr},
-    {Cmd::pattern_chooser,      "Fill Pattern",                pending,             nullptr},
-    {Cmd::pattern_editor,       "Fill Pattern Editor",         pending,             nullptr},
-    {Cmd::load_pattern,         "Load Pattern",                pending,             nullptr},
-    {Cmd::save_pattern,         "Save Pattern",                pending,             nullptr},
-    {Cmd::line_pattern_editor,  "Line Pattern Editor",         pending,             nullptr},
-    {Cmd::palette_editor,       "Color Palette Editor",        pending,             nullptr},
-    {Cmd::grid_snap_key,        "Grid Snap (key)",             pending,             nullptr},
-    {Cmd::grid_snap_menu,       "Grid Snap (menu)",            pending,             nullptr},
-    {Cmd::toggle_grid_snap,     "Toggle Grid Snap",            pending,             nullptr},
-    {Cmd::undo,                 "Undo",                        pending,             nullptr},
-    {Cmd::object_lister,        "Object Lister",               pending,             nullptr},
-    {Cmd::save_clipboard,       "Save Clipboard",              pending,             nullptr},
-    {Cmd::destroy_clipboard,    "Destroy Clipboard",           pending,             nullptr},
-    {Cmd::paste_lock,           "Paste Lock",                  pending,             nullptr},
-    {Cmd::clipboard_lock,       "Clipboard Lock",              pending,             nullptr},
-    {Cmd::zoom_last_icon,       "Zoom Last Icon",              pending,             nullptr},
-    {Cmd::edit_field,           "Edit Field",                  pending,             nullptr},
-    {Cmd::show_fields,          "Show Fields",                 pending,             nullptr},
-    {Cmd::field_info,           "Field Info",                  pending,             nullptr},
-    {Cmd::kill_fields,          "Kill Fields",                 pending,             nullptr},
-    {Cmd::button_designer,      "Button Designer",             pending,             room_for_region_key},
-    {Cmd::define_text_variable, "Define Text Variable",        pending,             nullptr},
-    {Cmd::query_text_variable,  "Query Text Variable",         pending,             nullptr},
-    {Cmd::text_variable_dialog, "Text Variable (Alt-V)",       pending,             nullptr},
+    {Cmd::none,                 "none",                     nullptr,             nullptr},
+    {Cmd::tool,                 "select tool",              select_plain_tool,   nullptr},
+    {Cmd::paste_tool_key,       "Paste tool (key)",         select_plain_tool,   clipboard_for_key},
+    {Cmd::paste_tool_menu,      "Paste tool (menu)",        select_plain_tool,   clipboard_for_menu},
+    {Cmd::mouse_field_key,      "Mouse Field (key)",        select_plain_tool,   regions_left_key},
+    {Cmd::mouse_field_menu,     "Mouse Field (menu)",       select_plain_tool,   regions_left_menu},
+    {Cmd::button_tool,          "Button tool",              select_plain_tool,   button_tool_checks},
+    {Cmd::edit_region_tool,     "Edit Region tool",         select_plain_tool,   nullptr},
+    {Cmd::toggle_toolbox,       "Toolbox on/off",           toggle_toolbox,      nullptr},
+    {Cmd::toggle_status_bar,    "Status Bar on/off",        toggle_status_bar,   nullptr},
+    {Cmd::char_size,            "character size",           char_size,           nullptr},
+    {Cmd::toggle_fill,          "Toggle Fill On/Off",       fill_toggle,         nullptr},
+    {Cmd::redraw,               "Redraw Scene",             redraw,              nullptr},
+    {Cmd::reset_mouse_borders,  "RESET Mouse Border",       reset_mouse_borders, nullptr},
+    {Cmd::set_left_border,      "Left Mouse Border",        pending_border,      nullptr},
+    {Cmd::set_right_border,     "Right Mouse Border",       pending_border,      nullptr},
+    {Cmd::set_top_border,       "Top Mouse Border",         pending_border,      nullptr},
+    {Cmd::set_bottom_border,    "Bottom Mouse Border",      pending_border,      nullptr},
+    {Cmd::show_borders,         "Show Borders",             show_borders_toggle, nullptr},
+    {Cmd::clear_text,           "Clear Text",               clear_text,          nullptr},
+    {Cmd::disable_text,         "Disable Text",             disable_text,        nullptr},
+    {Cmd::reset_windows,        "RESET All Windows",        reset_windows,       nullptr},
+    {Cmd::resize_text,          "Resize Text",              pending,             nullptr},
+    {Cmd::help_topic,           "help topic",               help_topic,          nullptr},
+    {Cmd::current_help,         "Current Help",             current_help,        nullptr},
+    {Cmd::help_on_menus,        "Help on Menus",            help_on_menus,       nullptr},
+    {Cmd::system_info,          "System Info",              pending,             nullptr},
+    {Cmd::new_scene,            "New Scene",                pending,             nullptr},
+    {Cmd::load_scene,           "Load Scene",               pending,             nullptr},
+    {Cmd::save_scene,           "Save Scene",               pending,             nullptr},
+    {Cmd::load_icon,            "Load Icon",                pending,             nullptr},
+    {Cmd::load_edit_icon,       "Load/Edit Icon",           pending,             nullptr},
+    {Cmd::save_setup,           "Save Setup",               save_setup,          nullptr},
+    {Cmd::scene_options,        "Scene Output Options",     pending,             nullptr},
+    {Cmd::optimize_scene,       "Optimize Scene",           pending,             nullptr},
+    {Cmd::save_and_exit,        "Save & Exit",              pending,             nullptr},
+    {Cmd::exit,                 "Exit",                     exit_command,        nullptr},
+    {Cmd::font_style,           "Font Style",               pending,             nullptr},
+    {Cmd::font_size,            "Font Size",                pending,             nullptr},
+    {Cmd::font_style_and_size,  "Font Style and Font Size", pending,             nullptr},
+    {Cmd::zooming_windows,      "Zooming Windows",          pending,             nullptr},
+    {Cmd::invisible_points,     "Show Invisible Points",    pending,             nullptr},
+    {Cmd::bezier_smoothness,    "Bezier Curve Smoothness",  pending,             nullptr},
+    {Cmd::drawing_modes,        "Drawing Modes",            pending,             nullptr},
+    {Cmd::drawing_colour,       "Drawing Color",            pending,             nullptr},
+    {Cmd::fill_colour,          "Fill Color",               pending,             nullptr},
+    {Cmd::border_colour,        "Fill Border",              pending,             nullptr},
+    {Cmd::pattern_chooser,      "Fill Pattern",             pending,             nullptr},
+    {Cmd::pattern_editor,       "Fill Pattern Editor",      pending,             nullptr},
+    {Cmd::load_pattern,         "Load Pattern",             pending,             nullptr},
+    {Cmd::save_pattern,         "Save Pattern",             pending,             nullptr},
+    {Cmd::line_pattern_editor,  "Line Pattern Editor",      pending,             nullptr},
+    {Cmd::palette_editor,       "Color Palette Editor",     pending,             nullptr},
+    {Cmd::grid_snap_key,        "Grid Snap (key)",          pending,             nullptr},
+    {Cmd::grid_snap_menu,       "Grid Snap (menu)",         pending,             nullptr},
+    {Cmd::toggle_grid_snap,     "Toggle Grid Snap",         pending,             nullptr},
+    {Cmd::undo,                 "Undo",                     pending,             nullptr},
+    {Cmd::object_lister,        "Object Lister",            pending,             nullptr},
+    {Cmd::save_clipboard,       "Save Clipboard",           pending,             nullptr},
+    {Cmd::destroy_clipboard,    "Destroy Clipboard",        pending,             nullptr},
+    {Cmd::paste_lock,           "Paste Lock",               pending,             nullptr},
+    {Cmd::clipboard_lock,       "Clipboard Lock",           pending,             nullptr},
+    {Cmd::zoom_last_icon,       "Zoom Last Icon",           pending,             nullptr},
+    {Cmd::edit_field,           "Edit Field",               pending,             nullptr},
+    {Cmd::show_fields,          "Show Fields",              pending,             nullptr},
+    {Cmd::field_info,           "Field Info",               pending,             nullptr},
+    {Cmd::kill_fields,          "Kill Fields",              pending,             nullptr},
+    {Cmd::button_designer,      "Button Designer",          pending,             regions_left_key},
+    {Cmd::define_text_variable, "Define Text Variable",     pending,             nullptr},
+    {Cmd::query_text_variable,  "Query Text Variable",      pending,             nullptr},
+    {Cmd::text_variable_dialog, "Text Variable (Alt-V)",    pending,             nullptr},
 };
 // clang-format on
 static_assert(std::size(k_commands) == size_t(Cmd::count));
@@ -266,34 +277,41 @@ constexpr int k_scan_alt_v = 47;
 constexpr CommandRef c(Cmd cmd, int arg = 0) { return {cmd, int16_t(arg)}; }
 constexpr CommandRef t(int tool) { return {Cmd::tool, int16_t(tool)}; }
 constexpr CommandRef k_none = k_no_command;
+// The tools that check something before they are selected.
+constexpr CommandRef k_paste_tool_key = {Cmd::paste_tool_key, tool_paste};
+constexpr CommandRef k_paste_tool_menu = {Cmd::paste_tool_menu, tool_paste};
+constexpr CommandRef k_mouse_field_key = {Cmd::mouse_field_key, tool_mouse_field};
+constexpr CommandRef k_mouse_field_menu = {Cmd::mouse_field_menu, tool_mouse_field};
+constexpr CommandRef k_button_tool = {Cmd::button_tool, tool_button};
+constexpr CommandRef k_edit_region_tool = {Cmd::edit_region_tool, tool_edit_region};
 
 // clang-format off
 constexpr Stage1Row k_stage1[] = {
-    // scan  Alt                            Ctrl                        Ctrl+Shift              Alt+Ctrl both
-    {16,  c(Cmd::button_tool, tool_button), k_none,                      k_none,                 false},  // Q
-    {17,  c(Cmd::drawing_modes),        c(Cmd::save_clipboard),      k_none,                 false},  // W
-    {18,  c(Cmd::edit_field),           c(Cmd::edit_region_tool, tool_edit_region), k_none,  false},  // E
-    {19,  t(tool_bezier),               c(Cmd::zoom_last_icon),      k_none,                 false},  // R
-    {20,  c(Cmd::button_designer),      k_none,                      k_none,                 false},  // T
-    {21,  t(tool_pie_slice),            k_none,                      k_none,                 false},  // Y
-    {22,  c(Cmd::undo),                 k_none,                      k_none,                 false},  // U
-    {23,  t(tool_import_text),          k_none,                      k_none,                 false},  // I
-    {24,  c(Cmd::object_lister),        c(Cmd::optimize_scene),      k_none,                 false},  // O
-    {25,  c(Cmd::palette_editor),       k_none,                      k_none,                 false},  // P
-    {31,  c(Cmd::save_scene),           k_none,                      k_none,                 false},  // S
-    {32,  t(tool_elliptical_pie),       c(Cmd::destroy_clipboard),   k_none,                 false},  // D
-    {33,  c(Cmd::font_style),           c(Cmd::font_size),           k_none,                 true},   // F
-    {35,  c(Cmd::help_on_menus),        k_none,                      k_none,                 false},  // H
-    {37,  c(Cmd::paste_lock),           k_none,                      k_none,                 false},  // K
-    {38,  c(Cmd::load_scene),           c(Cmd::load_icon),           c(Cmd::load_edit_icon), false},  // L
-    {44,  c(Cmd::zooming_windows),      k_none,                      k_none,                 false},  // Z
-    {45,  c(Cmd::exit),                 c(Cmd::save_and_exit),       k_none,                 false},  // X
-    {46,  c(Cmd::clipboard_lock),       c(Cmd::scene_options),       k_none,                 false},  // C
-    {47,  t(tool_elliptical_arc),       k_none,                      k_none,                 false},  // V
-    {48,  c(Cmd::show_borders),         k_none,                      k_none,                 false},  // B
-    {49,  c(Cmd::new_scene),            k_none,                      k_none,                 false},  // N
-    {50,  c(Cmd::show_fields),          t(tool_move_region),         k_none,                 false},  // M
-    {110, c(Cmd::invisible_points),     k_none,                      k_none,                 false},  // Alt-F7
+    // scan, Alt, Ctrl, Ctrl+Shift, both commands with Alt+Ctrl
+    {16,  k_button_tool,            k_none,                    k_none,                 false}, // Q
+    {17,  c(Cmd::drawing_modes),    c(Cmd::save_clipboard),    k_none,                 false}, // W
+    {18,  c(Cmd::edit_field),       k_edit_region_tool,        k_none,                 false}, // E
+    {19,  t(tool_bezier),           c(Cmd::zoom_last_icon),    k_none,                 false}, // R
+    {20,  c(Cmd::button_designer),  k_none,                    k_none,                 false}, // T
+    {21,  t(tool_pie_slice),        k_none,                    k_none,                 false}, // Y
+    {22,  c(Cmd::undo),             k_none,                    k_none,                 false}, // U
+    {23,  t(tool_import_text),      k_none,                    k_none,                 false}, // I
+    {24,  c(Cmd::object_lister),    c(Cmd::optimize_scene),    k_none,                 false}, // O
+    {25,  c(Cmd::palette_editor),   k_none,                    k_none,                 false}, // P
+    {31,  c(Cmd::save_scene),       k_none,                    k_none,                 false}, // S
+    {32,  t(tool_elliptical_pie),   c(Cmd::destroy_clipboard), k_none,                 false}, // D
+    {33,  c(Cmd::font_style),       c(Cmd::font_size),         k_none,                 true},  // F
+    {35,  c(Cmd::help_on_menus),    k_none,                    k_none,                 false}, // H
+    {37,  c(Cmd::paste_lock),       k_none,                    k_none,                 false}, // K
+    {38,  c(Cmd::load_scene),       c(Cmd::load_icon),         c(Cmd::load_edit_icon), false}, // L
+    {44,  c(Cmd::zooming_windows),  k_none,                    k_none,                 false}, // Z
+    {45,  c(Cmd::exit),             c(Cmd::save_and_exit),     k_none,                 false}, // X
+    {46,  c(Cmd::clipboard_lock),   c(Cmd::scene_options),     k_none,                 false}, // C
+    {47,  t(tool_elliptical_arc),   k_none,                    k_none,                 false}, // V
+    {48,  c(Cmd::show_borders),     k_none,                    k_none,                 false}, // B
+    {49,  c(Cmd::new_scene),        k_none,                    k_none,                 false}, // N
+    {50,  c(Cmd::show_fields),      t(tool_move_region),       k_none,                 false}, // M
+    {110, c(Cmd::invisible_points), k_none,                    k_none,                 false}, // Alt-F7
 };
 
 constexpr Stage2Row k_stage2[] = {
@@ -343,14 +361,14 @@ constexpr Stage3Row k_stage3[] = {
     {'E',  c(Cmd::toggle_fill)},
     {'F',  t(tool_flood_fill)},
     {'G',  t(tool_copy)},
-    {'I',  c(Cmd::paste_tool_key, tool_paste)},
+    {'I',  k_paste_tool_key},
     {'L',  t(tool_line)},
     {'M',  t(tool_magnify)},
     {'O',  t(tool_ellipse)},
     {'P',  t(tool_polygon)},
     {'R',  t(tool_rectangle)},
     {'T',  t(tool_text)},
-    {'U',  c(Cmd::mouse_field_key, tool_mouse_field)},
+    {'U',  k_mouse_field_key},
     {'X',  t(tool_pixel)},
     {'Z',  t(tool_zoom)},
 };
@@ -402,18 +420,18 @@ constexpr CommandRef k_modes_menu[] = {
     t(tool_ellipse),                                // Ellipse
     t(tool_flood_fill),                             // Flood Fill
     t(tool_copy),                                   // Copy to Clipboard
-    c(Cmd::paste_tool_menu, tool_paste),            // Paste Clipboard
+    k_paste_tool_menu,            // Paste Clipboard
     t(tool_zoom),                                   // Zoom (Edit Icon)
     t(tool_magnify),                                // Magnify
-    c(Cmd::mouse_field_menu, tool_mouse_field),     // Mouse Field
-    c(Cmd::button_tool, tool_button),               // Button
+    k_mouse_field_menu,     // Mouse Field
+    k_button_tool,               // Button
     t(tool_import_text),                            // Import Text...
     t(tool_bezier),                                 // Bezier Curve
     t(tool_elliptical_arc),                         // Elliptical Arc
     t(tool_pie_slice),                              // Pie Slice
     t(tool_elliptical_pie),                         // Elliptical Pie
     t(tool_move_region),                            // Move Region
-    c(Cmd::edit_region_tool, tool_edit_region),     // Edit Region
+    k_edit_region_tool,     // Edit Region
 };
 
 constexpr CommandRef k_options_menu[] = {
@@ -507,24 +525,48 @@ constexpr std::span<const CommandRef> k_menus[ui::menu_count] = {
 // --- Toolbox buttons, row by row
 
 constexpr CommandRef k_toolbox[k_toolbox_buttons] = {
-    t(tool_line),                            t(tool_pixel),                  t(tool_circle),
-    c(Cmd::pattern_chooser),                 t(tool_magnify),                c(Cmd::drawing_colour),
-    t(tool_text),
-    t(tool_rectangle),                       t(tool_filled_bar),             t(tool_ellipse),
-    c(Cmd::line_pattern_editor),             t(tool_copy),                   c(Cmd::fill_colour),
-    t(tool_zoom),
-    t(tool_polygon),                         t(tool_flood_fill),             t(tool_arc),
-    c(Cmd::grid_snap_menu),                  c(Cmd::paste_tool_menu, tool_paste), c(Cmd::border_colour),
-    c(Cmd::pattern_editor),
-    t(tool_pie_slice),                       t(tool_bezier),                 c(Cmd::mouse_field_menu, tool_mouse_field),
-    c(Cmd::set_left_border),                 c(Cmd::set_top_border),         c(Cmd::palette_editor),
-    t(tool_import_text),
-    t(tool_elliptical_pie),                  t(tool_elliptical_arc),         c(Cmd::button_tool, tool_button),
-    c(Cmd::set_right_border),                c(Cmd::set_bottom_border),      c(Cmd::reset_mouse_borders),
-    c(Cmd::object_lister),
-    c(Cmd::edit_region_tool, tool_edit_region), t(tool_move_region),         c(Cmd::button_designer),
-    c(Cmd::font_style),                      c(Cmd::font_size),              c(Cmd::undo),
-    c(Cmd::redraw, 0),
+    t(tool_line),                // 0 Line
+    t(tool_pixel),               // 1 Pixel
+    t(tool_circle),              // 2 Circle
+    c(Cmd::pattern_chooser),     // 3 fill pattern picker
+    t(tool_magnify),             // 4 Magnify
+    c(Cmd::drawing_colour),      // 5 colour picker
+    t(tool_text),                // 6 Text
+    t(tool_rectangle),           // 7 Rectangle
+    t(tool_filled_bar),          // 8 Filled Bar
+    t(tool_ellipse),             // 9 Ellipse
+    c(Cmd::line_pattern_editor), // 10 line style dialog
+    t(tool_copy),                // 11 Copy to Clipboard
+    c(Cmd::fill_colour),         // 12 fill colour picker
+    t(tool_zoom),                // 13 Zoom
+    t(tool_polygon),             // 14 Polygon
+    t(tool_flood_fill),          // 15 Flood Fill
+    t(tool_arc),                 // 16 Arc
+    c(Cmd::grid_snap_menu),      // 17 grid snap dialog
+    k_paste_tool_menu,           // 18 Paste Clipboard
+    c(Cmd::border_colour),       // 19 border colour picker
+    c(Cmd::pattern_editor),      // 20 fill pattern editor
+    t(tool_pie_slice),           // 21 Pie Slice
+    t(tool_bezier),              // 22 Bezier Curve
+    k_mouse_field_menu,          // 23 Mouse Field
+    c(Cmd::set_left_border),     // 24 left mouse border
+    c(Cmd::set_top_border),      // 25 top mouse border
+    c(Cmd::palette_editor),      // 26 palette editor
+    t(tool_import_text),         // 27 Import Text
+    t(tool_elliptical_pie),      // 28 Elliptical Pie Slice
+    t(tool_elliptical_arc),      // 29 Elliptical Arc
+    k_button_tool,               // 30 Button
+    c(Cmd::set_right_border),    // 31 right mouse border
+    c(Cmd::set_bottom_border),   // 32 bottom mouse border
+    c(Cmd::reset_mouse_borders), // 33 reset mouse borders
+    c(Cmd::object_lister),       // 34 object lister
+    k_edit_region_tool,          // 35 Edit Region
+    t(tool_move_region),         // 36 Move Region
+    c(Cmd::button_designer),     // 37 button designer
+    c(Cmd::font_style),          // 38 font style
+    c(Cmd::font_size),           // 39 font size
+    c(Cmd::undo),                // 40 Undo
+    c(Cmd::redraw, 0),           // 41 Redraw
 };
 // clang-format on
 
@@ -613,7 +655,8 @@ const char* command_name(Cmd cmd) {
 
 int command_pending(Cmd cmd) {
   const size_t i = size_t(cmd);
-  return i < std::size(k_commands) && k_commands[i].run == pending;
+  return i < std::size(k_commands) &&
+         (k_commands[i].run == pending || k_commands[i].run == pending_border);
 }
 
 std::span<const Stage1Row> stage1_rows() { return k_stage1; }

@@ -532,15 +532,8 @@ TEST_F(KeysThroughTheLoop, ModesItemWithoutCommandPlaysTheTune) {
 namespace shell {
 namespace {
 
-class MarksAndRefusals : public test_support::EditorScreen {
+class MarksAndRefusals : public KeysThroughTheLoop {
  protected:
-  void press(int scan, int ch, int shift = 0) {
-    if (shift) platform::headless_shift(shift);
-    platform::headless_key(scan, ch, 1);
-    if (shift) platform::headless_shift(0, 50);
-    while (main_loop_pass()) {
-    }
-  }
   static int checked(int menu, int item) { return ui::menu_checked(menu, item); }
   static std::vector<int> checked_items(int menu) {
     std::vector<int> items;
@@ -572,6 +565,29 @@ TEST_F(MarksAndRefusals, CheckMarksFollowTheirState) {
   for (int item : {ui::options_menu::left_border, ui::options_menu::right_border,
                    ui::options_menu::top_border, ui::options_menu::bottom_border})
     EXPECT_EQ(checked(ui::menu_options, item), 0) << item;
+}
+
+// After a border command the borders are put in order and their menu items marked. The
+// interactive setters are still to come (the short beep); the borders are set here as a setter
+// leaves them when the left border was placed right of the right one.
+TEST_F(MarksAndRefusals, BorderCommandsSwapCrossedBordersAndMarkTheirItems) {
+  drawing_state.mouse_borders = {500, 100, 0, 349};
+  press(120, 0, k_alt);  // Alt-1
+  EXPECT_EQ(drawing_state.mouse_borders.left, 100);
+  EXPECT_EQ(drawing_state.mouse_borders.right, 500);
+  EXPECT_EQ(checked_items(ui::menu_options),
+            (std::vector<int>{ui::options_menu::status_bar, ui::options_menu::toolbox,
+                              ui::options_menu::left_border, ui::options_menu::right_border,
+                              ui::options_menu::zooming_windows}));
+  drawing_state.mouse_borders = {100, 500, 300, 20};
+  press(123, 0, k_alt);  // Alt-4
+  EXPECT_EQ(drawing_state.mouse_borders.top, 20);
+  EXPECT_EQ(drawing_state.mouse_borders.bottom, 300);
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::top_border), 1);
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::bottom_border), 1);
+  press(124, 0, k_alt);  // Alt-5 back to the edges
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::left_border), 0);
+  EXPECT_EQ(checked(ui::menu_options, ui::options_menu::bottom_border), 0);
 }
 
 TEST_F(MarksAndRefusals, ToolsRefusedWithTheirMessagesKeepTheCurrentTool) {
@@ -689,6 +705,32 @@ TEST_F(MarksAndRefusals, RightPressPicksAMenuItem) {
   HideStatusBar();
   for (uint8_t p : std::vector<uint8_t>(gfx::page_pixels(0), gfx::page_pixels(0) + 640 * 350))
     ASSERT_EQ(p, 0);
+}
+
+// A tool button stays highlighted; a one-shot button runs and gives the highlight back to the
+// current tool.
+TEST_F(MarksAndRefusals, ToolboxButtonsSelectToolsOrRunOnce) {
+  show_overlays();
+  auto click_button = [](int button) {
+    const ButtonRect r = toolbox_button_rect(button);
+    platform::headless_move(r.x0 + 4, r.y0 + 4, 1);
+    platform::headless_buttons(platform::k_button_left, 20);
+    platform::headless_buttons(0, 20);
+    while (main_loop_pass()) {
+    }
+  };
+  click_button(16);  // Arc
+  EXPECT_EQ(current_tool.id, tool_arc);
+  EXPECT_EQ(toolbox.highlighted, 16);
+  EXPECT_EQ(checked_items(ui::menu_modes), std::vector<int>{ui::modes_menu::circular_arc});
+  drawing_state.mouse_borders = {50, 600, 0, 349};
+  click_button(33);  // reset mouse borders: one shot
+  EXPECT_EQ(drawing_state.mouse_borders.left, 0);
+  EXPECT_EQ(current_tool.id, tool_arc);
+  EXPECT_EQ(toolbox.highlighted, 16);
+  click_button(3);  // fill pattern picker: still to come
+  EXPECT_EQ(platform::headless_tones().size(), 1u);
+  EXPECT_EQ(toolbox.highlighted, 16);
 }
 
 TEST_F(MarksAndRefusals, CloseBoxClearsTheToolboxItem) {
