@@ -1,0 +1,209 @@
+// The rubber-band driver and the straight-edged tools, driven by mouse strokes through the main
+// loop: what each stroke appends, and that the screen after the commit is the screen a full
+// redraw of the scene gives.
+
+#include <gtest/gtest.h>
+
+#include "images/clipboard.h"
+#include "platform/graphics.h"
+#include "render/drawing_state.h"
+#include "render/renderer.h"
+#include "render/status_bar.h"
+#include "render/toolbox.h"
+#include "tools/drawing_tools.h"
+#include "tools/tool_framework.h"
+#include "tool_fixture.h"
+
+namespace tools_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Away from the toolbox (320-488, 75-199) and the status bar (y 323 and below).
+constexpr int k_x = 40, k_y = 40;
+
+struct StrokeCase {
+  const char* name;
+  int tool;
+  int fill;
+  int x0, y0, x1, y1;
+  Strings shapes;
+};
+
+TEST_F(ToolStrokes, EachStrokeAppendsItsShapeAndDrawsWhatTheReplayDraws) {
+  // clang-format off
+  const StrokeCase cases[] = {
+      {"line",               tool_line,       0, 10, 20, 200, 120, {"L 10 20 200 120"}},
+      {"line, one point",    tool_line,       0, 30, 30, 30, 30,   {"L 30 30 30 30"}},
+      {"rectangle",          tool_rectangle,  0, 10, 20, 90, 60,   {"R 10 20 90 60"}},
+      {"rectangle upwards",  tool_rectangle,  0, 90, 60, 10, 20,   {"R 10 20 90 60"}},
+      {"filled rectangle",   tool_rectangle,  1, 90, 60, 10, 20,   {"R 10 20 90 60", "B 11 21 89 59"}},
+      {"two pixels wide",    tool_rectangle,  1, 10, 20, 11, 60,   {"R 10 20 11 60", "B 11 21 10 59"}},
+      {"at the screen edge", tool_rectangle,  1, 0, 0, 0, 30,      {"R 0 0 0 30", "B 1 1 0 29"}},
+      {"filled bar",         tool_filled_bar, 0, 80, 90, 20, 30,   {"B 20 30 80 90"}},
+      {"pixel at the press", tool_pixel,      0, 50, 60, 100, 100, {"X 50 60"}},
+      {"copy",               tool_copy,       0, 60, 70, 20, 30,   {"1C 20 30 60 70 0"}},
+  };
+  // clang-format on
+  for (const StrokeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_clear();
+    RedrawScene(0);
+    drawing_state.fill_toggle = int16_t(c.fill);
+    select(c.tool);
+    drag(c.x0, c.y0, c.x1, c.y1);
+    EXPECT_EQ(shapes(), c.shapes);
+    const std::vector<uint8_t> committed = screen();
+    RedrawScene(0);
+    EXPECT_TRUE(committed == screen()) << "the commit and the replay differ";
+  }
+}
+
+// A flood fill acts at the press point and stops at the border colour.
+TEST_F(ToolStrokes, FloodFillFillsFromThePressPointToTheBorderColour) {
+  drawing_state.border_colour = 15;
+  select(tool_rectangle);
+  drag(10, 10, 100, 60);
+  drawing_state.fill_colour = 4;
+  select(tool_flood_fill);
+  drag(50, 30, 200, 200);
+  EXPECT_EQ(shapes(), (Strings{"R 10 10 100 60", "F 50 30 15"}));
+  EXPECT_EQ(gfx::getpixel(50, 30), 4u);
+  EXPECT_EQ(gfx::getpixel(99, 59), 4u);
+  EXPECT_EQ(gfx::getpixel(101, 30), 0u);
+  const std::vector<uint8_t> committed = screen();
+  RedrawScene(0);
+  EXPECT_TRUE(committed == screen());
+}
+
+// The first shape after a reset is preceded by every attribute it depends on; the next one by
+// the attributes that changed only.
+TEST_F(ToolStrokes, CommitsEmitOnlyTheAttributesTheSceneLacks) {
+  select(tool_line);
+  drag(10, 10, 50, 50);
+  EXPECT_EQ(commands(), (Strings{"w 0 36 79 42 1 0", "c 15", "W 0", "= 0 0 1", "L 10 10 50 50"}));
+  set_drawing_colour(3);
+  set_drawing_colour(4);
+  drag(60, 10, 90, 50);
+  set_fill_colour(2);
+  select(tool_filled_bar);
+  drag(100, 10, 120, 30);
+  EXPECT_EQ(commands(5),
+            (Strings{"c 4", "L 60 10 90 50", "S 1 2", "B 100 10 120 30"}));
+}
+
+// While the button is held the rubber band is on the screen in XOR colour 13 whatever the
+// user's colour and write mode, the overlays are off the screen and the scene is unchanged.
+TEST_F(ToolStrokes, MidDragShowsTheRubberBandOnlyOnTheScreen) {
+  set_drawing_colour(2);
+  drawing_state.write_mode = 1;
+  select(tool_rectangle);
+  const std::vector<uint8_t> before = screen();
+  queue_drag(k_x, k_y, k_x + 60, k_y + 40, false);
+  // Without a release the drag is cancelled when the input ends: preview erased, nothing added.
+  run();
+  EXPECT_EQ(Scene.count, 0u);
+  EXPECT_TRUE(before == screen());
+  EXPECT_EQ(toolbox.on_screen, 1);
+  EXPECT_EQ(status_bar.drawn, 1);
+}
+
+// The preview itself, seen from inside the drag through a handler of the test's own.
+int g_previews = 0, g_commits = 0;
+unsigned g_preview_colour = 0;
+void probing_handler(int x0, int y0, int x1, int y1, int commit) {
+  if (commit) {
+    ++g_commits;
+    return;
+  }
+  ++g_previews;
+  gfx::line(x0, y0, x1, y1);
+  if (g_previews == 1) g_preview_colour = gfx::getpixel(x1, y1);
+}
+
+TEST_F(ToolStrokes, DriverPreviewsInXorColourThirteenAndCommitsOnce) {
+  set_drawing_colour(2);
+  drawing_state.write_mode = 0;
+  current_tool.drag = probing_handler;
+  current_tool.drag_mode = k_drag_mode_drag;
+  drag(100, 100, 130, 100);
+  EXPECT_EQ(g_commits, 1);
+  EXPECT_EQ(g_preview_colour, 13u);
+  // The first preview, then an erase and a draw for every move of 8 pixels, then the last erase.
+  EXPECT_EQ(g_previews, 1 + 2 * 4 + 1);
+  EXPECT_EQ(gfx::getpixel(130, 100), 0u);
+}
+
+TEST_F(ToolStrokes, ThePasteToolPlacesTheClipboardInTheChosenMode) {
+  gfx::setfillstyle(gfx::SOLID_FILL, 5);
+  select(tool_filled_bar);
+  set_fill_colour(5);
+  drag(10, 10, 19, 14);
+  select(tool_copy);
+  drag(10, 10, 19, 14);
+  ASSERT_EQ(clipboard_width(), 10);
+  select(tool_paste);
+  queue_drag(k_x, k_y + 100, k_x + 30, k_y + 120);
+  queue_key(45, 'X');  // XOR in the "Paste Modes" list
+  run();
+  const Strings all = shapes();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[2], "1P 70 160 1 0");
+  EXPECT_EQ(gfx::getpixel(70, 160), 5u);
+  const std::vector<uint8_t> committed = screen();
+  RedrawScene(0);
+  EXPECT_TRUE(committed == screen());
+}
+
+TEST_F(ToolStrokes, EscapeAtThePasteModesAppendsNothingAndLeavesTheScreen) {
+  select(tool_copy);
+  drag(10, 10, 19, 14);
+  const uint32_t objects = Scene.count;
+  select(tool_paste);
+  const std::vector<uint8_t> before = screen();
+  queue_drag(k_x, k_y + 100, k_x + 30, k_y + 120);
+  queue_key(1, 27);
+  run();
+  EXPECT_EQ(Scene.count, objects);
+  EXPECT_TRUE(before == screen());
+}
+
+// A paste image larger than the screen part left of the pointer keeps the pointer at the
+// borders' corner.
+TEST_F(ToolStrokes, AnImageTooLargeForTheBordersIsPlacedAtTheirCorner) {
+  select(tool_copy);
+  drag(0, 0, 300, 200);
+  ASSERT_EQ(clipboard_width(), 301);
+  drawing_state.mouse_borders = {400, 500, 250, 300};
+  paste_lock = 0;
+  select(tool_paste);
+  queue_drag(450, 260, 480, 290);
+  run();
+  paste_lock = -1;
+  EXPECT_EQ(shapes().back(), "1P 400 250 0 0");
+}
+
+TEST_F(ToolStrokes, ThePasteLockSkipsTheQuestion) {
+  select(tool_copy);
+  drag(10, 10, 19, 14);
+  paste_lock = 3;
+  select(tool_paste);
+  drag(k_x, k_y + 100, k_x + 30, k_y + 120);
+  paste_lock = -1;
+  EXPECT_EQ(shapes().back(), "1P 70 160 3 0");
+}
+
+// Grid snap applies to both points of a drag.
+TEST_F(ToolStrokes, TheGridSnapHookMovesBothDragPoints) {
+  set_grid_snap_hook([](int& x, int& y) {
+    x = (x + 5) / 10 * 10;
+    y = (y + 5) / 10 * 10;
+  });
+  select(tool_line);
+  drag(13, 17, 86, 44);
+  set_grid_snap_hook(nullptr);
+  EXPECT_EQ(shapes(), (Strings{"L 10 20 90 40"}));
+}
+
+}  // namespace
+}  // namespace tools_test
