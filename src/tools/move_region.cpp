@@ -99,13 +99,11 @@ Placement place_frame(const Region& r, int& fx, int& fy) {
   draw_frame(r, fx, fy);
   Placement result = placing;
   while (result == placing) {
-    if (platform::input_over()) {
-      result = escaped;
-      break;
-    }
     int nx = fx, ny = fy;
     if (platform::bios_key_waiting()) {
       result = placement_key(r, nx, ny);
+    } else if (platform::input_over()) {
+      result = escaped;
     } else if (platform::mouse_read(nx, ny)) {
       result = accepted;
       platform::wait_left_release();

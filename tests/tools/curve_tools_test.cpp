@@ -76,9 +76,7 @@ TEST_F(ToolStrokes, EachCurveAppendsItsShapeAndDrawsWhatTheReplayDraws) {
     }
     run();
     EXPECT_EQ(shapes(), c.shapes);
-    const std::vector<uint8_t> committed = screen();
-    RedrawScene(0);
-    EXPECT_TRUE(committed == screen()) << "the commit and the replay differ";
+    expect_commit_equals_replay();
   }
 }
 

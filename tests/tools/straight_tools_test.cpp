@@ -53,9 +53,7 @@ TEST_F(ToolStrokes, EachStrokeAppendsItsShapeAndDrawsWhatTheReplayDraws) {
     select(c.tool);
     drag(c.x0, c.y0, c.x1, c.y1);
     EXPECT_EQ(shapes(), c.shapes);
-    const std::vector<uint8_t> committed = screen();
-    RedrawScene(0);
-    EXPECT_TRUE(committed == screen()) << "the commit and the replay differ";
+    expect_commit_equals_replay();
   }
 }
 
@@ -71,9 +69,7 @@ TEST_F(ToolStrokes, FloodFillFillsFromThePressPointToTheBorderColour) {
   EXPECT_EQ(gfx::getpixel(50, 30), 4u);
   EXPECT_EQ(gfx::getpixel(99, 59), 4u);
   EXPECT_EQ(gfx::getpixel(101, 30), 0u);
-  const std::vector<uint8_t> committed = screen();
-  RedrawScene(0);
-  EXPECT_TRUE(committed == screen());
+  expect_commit_equals_replay();
 }
 
 // The first shape after a reset is preceded by every attribute it depends on; the next one by
@@ -150,9 +146,7 @@ TEST_F(ToolStrokes, ThePasteToolPlacesTheClipboardInTheChosenMode) {
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[2], "1P 70 160 1 0");
   EXPECT_EQ(gfx::getpixel(70, 160), 5u);
-  const std::vector<uint8_t> committed = screen();
-  RedrawScene(0);
-  EXPECT_TRUE(committed == screen());
+  expect_commit_equals_replay();
 }
 
 TEST_F(ToolStrokes, EscapeAtThePasteModesAppendsNothingAndLeavesTheScreen) {

@@ -11,6 +11,7 @@
 
 #include "platform/headless.h"
 #include "platform/mouse.h"
+#include "render/renderer.h"
 #include "scene/command_table.h"
 #include "scene/scene.h"
 #include "shell/key_dispatch.h"
@@ -60,6 +61,13 @@ class ToolStrokes : public test_support::EditorScreen {
 
   static std::vector<uint8_t> screen() {
     return {gfx::page_pixels(0), gfx::page_pixels(0) + 640 * 350};
+  }
+
+  // The screen as the commits left it is the screen a full redraw of the scene gives.
+  static void expect_commit_equals_replay() {
+    const std::vector<uint8_t> committed = screen();
+    RedrawScene(0);
+    EXPECT_TRUE(committed == screen()) << "the commit and the replay differ";
   }
 
   // The objects of the scene from index first on, as "LETTERS v0 v1 ...".
