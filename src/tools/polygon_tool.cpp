@@ -104,7 +104,7 @@ void commit_polygon(const std::vector<Vertex>& v) {
 void polygon_tool() {
   reset_tool_state();
   Vertex first{};
-  if (!(ReadSnappedMouse(first.x, first.y) & platform::k_button_left)) {
+  if (!(driver_buttons(first.x, first.y) & platform::k_button_left)) {
     if (platform::key_help_pending()) ui::show_help_topic(k_topic_polygon);
     return;
   }

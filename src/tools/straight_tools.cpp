@@ -176,7 +176,8 @@ void copy_tool(int x0, int y0, int x1, int y1, int commit) {
 }
 
 void paste_tool(int, int, int, int, int) {
-  if (!platform::mouse_left_down()) {
+  int px = 0, py = 0;
+  if (!(driver_buttons(px, py) & platform::k_button_left)) {
     if (platform::key_help_pending()) ui::show_help_topic(k_topic_paste_tool);
     return;
   }

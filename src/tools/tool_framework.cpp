@@ -21,6 +21,10 @@ constexpr int16_t polling = k_drag_mode_polling;
 
 SnapHook g_snap = nullptr;
 int g_redraw_requested = 0;
+// The driver's last read of the pointer.
+struct DriverRead {
+  int x, y, buttons;
+} g_read{};
 
 // The preview call of the drag: the rubber-band pen, the pointer hidden while it draws.
 void preview(DragHandler handler, int x0, int y0, int x1, int y1) {
@@ -41,7 +45,10 @@ void run_drag(DragHandler handler, int x, int y) {
   int cancelled = 0;
   for (;;) {
     int nx = px, ny = py;
-    if (!(ReadSnappedMouse(nx, ny) & platform::k_button_left)) break;
+    g_read.buttons = ReadSnappedMouse(nx, ny);
+    g_read.x = nx;
+    g_read.y = ny;
+    if (!(g_read.buttons & platform::k_button_left)) break;
     if (platform::input_over()) {
       cancelled = 1;
       break;
@@ -132,6 +139,8 @@ int ReadSnappedMouse(int& x, int& y) {
 
 int RubberBandDriver(int x, int y, int buttons) {
   g_redraw_requested = 0;
+  g_read = {x, y, buttons};
+  snap_point(g_read.x, g_read.y);
   int acted = 0;
   if (current_tool.drag_mode == polling) {
     if (current_tool.poll) current_tool.poll();
@@ -143,6 +152,12 @@ int RubberBandDriver(int x, int y, int buttons) {
   if (g_redraw_requested) RedrawScene(0);
   g_redraw_requested = 0;
   return acted;
+}
+
+int driver_buttons(int& x, int& y) {
+  x = g_read.x;
+  y = g_read.y;
+  return g_read.buttons;
 }
 
 void request_redraw() { g_redraw_requested = 1; }

@@ -50,6 +50,12 @@ void snap_point(int& x, int& y);
 // ran or the polling tool saw a button, else 0 (the pass was idle).
 int RubberBandDriver(int x, int y, int buttons);
 
+// The buttons and the point as the driver last read them: for a DragTool's call the read that
+// led to it (the left button down in the first preview, up from the release on), for a
+// PollingTool the read of the pass. A handler that runs its own loop starts from it, so that a
+// press the driver saw is not missed when the release has come since.
+int driver_buttons(int& x, int& y);
+
 // A handler asks for a full redraw at the end of the pass (Move Region does).
 void request_redraw();
 
