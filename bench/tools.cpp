@@ -4,19 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
-#include "apps/vgx/render_file.h"
 #include "platform/graphics.h"
 #include "render/drawing_state.h"
 #include "scene/command_table.h"
 #include "scene/scene.h"
-#include "script/reader.h"
 #include "tools/drawing_tools.h"
 #include "tools/tool_framework.h"
 #include "tools/undo.h"
+#include "workload.h"
 
 namespace {
 
@@ -63,19 +58,6 @@ void flood_fill_commit(benchmark::State& state) {
   }
 }
 BENCHMARK(flood_fill_commit)->Unit(benchmark::kMillisecond);
-
-// Loads the workload of n primitives into the Scene; 0 when it could not be made or read.
-int load_mix(int n) {
-  const std::string path = "/tmp/canvora_bench_tools_" + std::to_string(n) + ".vgx";
-  const std::string command = std::string("python3 ") + CANVORA_SHARED_DIR + "/bench/mix.py " +
-                              std::to_string(n) + " " + path;
-  if (std::system(command.c_str()) != 0) return 0;
-  reset_editor_state();
-  reader.follow = FollowedState{};
-  const int loaded = load_script_file(path.c_str());
-  std::remove(path.c_str());
-  return loaded == 1;
-}
 
 // Undo of the last object: the tail goes and the whole scene is replayed. A line is appended
 // again between the runs, outside the timing.
