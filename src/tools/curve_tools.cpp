@@ -211,14 +211,17 @@ void ellipse_tool(int x0, int y0, int x1, int y1, int commit) {
     return;
   }
   platform::mouse_off();
+  int drawn = 0;
   if (drawing_state.fill_toggle) {
-    commit_filled_oval(s);
+    drawn = commit_filled_oval(s);
   } else if (emit_text_window() && emit_line_attributes() &&
              add_shape(kind_oval, {s.cx, s.cy, 0, 360, s.rx, s.ry})) {
     gfx::ellipse(s.cx, s.cy, 0, 360, s.rx, s.ry);
-    reset_tool_state();
-    mark_invisible_point(s.cx, s.cy);
+    drawn = 1;
   }
+  reset_tool_state();
+  // The replay marks the centre of a filled ellipse too.
+  if (drawn) mark_invisible_point(s.cx, s.cy);
   commit_done();
 }
 

@@ -199,5 +199,42 @@ TEST_F(ToolStrokes, TheGridSnapHookMovesBothDragPoints) {
   EXPECT_EQ(shapes(), (Strings{"L 10 20 90 40"}));
 }
 
+// A drag that comes back to its press point commits the single point.
+TEST_F(ToolStrokes, ADragBackToItsStartCommitsTheSinglePoint) {
+  select(tool_line);
+  queue_drag(50, 50, 90, 80, false);
+  platform::headless_move(50, 50, 5);
+  platform::headless_buttons(0, 5);
+  run();
+  EXPECT_EQ(shapes(), (Strings{"L 50 50 50 50"}));
+  expect_commit_equals_replay();
+}
+
+// With Show Invisible Points on, each tool marks the points its shape does not draw as the
+// replay marks them.
+TEST_F(ToolStrokes, InvisiblePointMarkersMatchTheReplay) {
+  renderer.show_invisible_points = 1;
+  struct Case {
+    int tool, fill;
+  };
+  const Case cases[] = {{tool_circle, 0}, {tool_circle, 1}, {tool_ellipse, 0},
+                        {tool_ellipse, 1}, {tool_flood_fill, 0}, {tool_copy, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(k_tool_names[c.tool]);
+    scene_clear();
+    RedrawScene(0);
+    drawing_state.fill_toggle = int16_t(c.fill);
+    select(c.tool);
+    drag(100, 100, 140, 130);
+    const unsigned marked = gfx::getpixel(98, 98);
+    expect_commit_equals_replay();
+    renderer.show_invisible_points = 0;
+    RedrawScene(0);
+    EXPECT_EQ(marked, gfx::getpixel(98, 98) ^ 1u) << "no XOR marker at the press point";
+    renderer.show_invisible_points = 1;
+  }
+  renderer.show_invisible_points = 0;
+}
+
 }  // namespace
 }  // namespace tools_test
