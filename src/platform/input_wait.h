@@ -17,8 +17,8 @@ void wait_left_release();
 
 // Called by a polling loop in a pass where nothing happened: lets up to k_idle_wait_ms pass on
 // the backend, a millisecond at a time with input flowing, and returns as soon as a key waits,
-// the pointer moves or the buttons change. An idle loop thus sleeps instead of spinning, and
-// reacts within a millisecond.
+// the pointer moves or the buttons change. An idle loop thus sleeps on the backend instead of
+// spinning, and still reacts at once.
 inline constexpr int k_idle_wait_ms = 10;
 void wait_idle();
 

@@ -25,7 +25,7 @@ int parse_command_line(int argc, char** argv);
 // The usage text, as parse_command_line writes it.
 void print_usage();
 
-// Forgets the save target, then gives the file start-up loads: the file argument completed with "VGX\" and ".VGX", opened as given
-// or by its name along the scripts search list. Empty when there is no argument, it names a
-// device, or it is nowhere; no message either way.
+// Forgets the save target, then gives the file start-up loads: the file argument completed with
+// "VGX\" and ".VGX", opened as given or by its name along the scripts search list. Empty when there
+// is no argument, it names a device, or it is nowhere; no message either way.
 std::string resolve_start_file();

@@ -50,10 +50,10 @@ constexpr int k_light_red = 12;
 constexpr int k_console_columns = 80;
 constexpr int k_console_rows = 43;  // 350 / 8
 
-struct WindowConsole {
+struct ConsoleCursor {
   int column, row;
 };
-WindowConsole g_console_cursor{0, 0};
+ConsoleCursor g_console_cursor{0, 0};
 
 void window_console_clear() {
   gfx::setactivepage(0);

@@ -5,32 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/graphics.h"
 #include "platform/png.h"
+#include "shell/key_dispatch.h"
 #include "support/golden.h"
-#include "support/run_process.h"
-#include "support/scratch_dir.h"
+#include "support/work_folder.h"
+#include "ui/menubar.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct PlayFolder {
-  test_support::ScratchDir scratch;
-  PlayFolder() {
-    for (const char* d :
-         {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
-      fs::create_directory(fs::path(scratch.root) / d);
-  }
-  test_support::ProcessResult play(const std::string& script) const {
-    const std::string path = scratch.put("play.txt", script);
-    return test_support::run_program("vgx",
-                                     "play " + path + " --dir " + scratch.root + " --log - -- -n");
-  }
-};
 
 // How many "beep short" lines the log shows between line n's event and the next event.
 int short_beeps_after_line(const std::string& log, int n) {
@@ -76,11 +64,11 @@ const KeyCase k_keys[] = {
 // clang-format on
 
 TEST(EditorKeys, EachKeyReachesItsCommandOrTheTemporaryBeep) {
-  PlayFolder folder;
+  test_support::WorkFolder folder;
   std::string script;
   for (const KeyCase& k : k_keys) script += std::string("key ") + k.key + "\n";
   script += "key alt+x\n";
-  const test_support::ProcessResult r = folder.play(script);
+  const test_support::ProcessResult r = folder.play(script, "-n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   int line = 1;
   for (const KeyCase& k : k_keys) {
@@ -90,11 +78,46 @@ TEST(EditorKeys, EachKeyReachesItsCommandOrTheTemporaryBeep) {
   }
 }
 
+// Every menu item picked with the right button as a user picks it: the drag from its title
+// down to its row. An item whose command is still to come beeps once; every other item does
+// not beep. Each pick runs in an editor of its own, and the script ends while the editor
+// waits for more (status 3), whatever the command left open.
+TEST(EditorMenus, EachItemReachesItsCommandOrTheTemporaryBeep) {
+  gfx::initgraph();
+  ui::menubar_reset();
+  ui::menu_layout();
+  int picks = 0;
+  for (int m = 0; m < ui::menu_count; ++m) {
+    const ui::MenuTitle& t = ui::menubar[m];
+    const std::span<const shell::CommandRef> rows = shell::menu_rows(m);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].cmd == shell::Cmd::none || rows[i].cmd == shell::Cmd::exit) continue;
+      const char* label = ui::menu_items(m)[i].label;
+      SCOPED_TRACE(label);
+      const int x = t.title_box[0] + 10,
+                row_y = t.drop_box[1] + int(i) * (ui::menu_char_height() + 4) + 7;
+      test_support::WorkFolder folder;
+      const test_support::ProcessResult r =
+          folder.play("drag " + std::to_string(x) + " 5 " + std::to_string(x + 10) + " " +
+                          std::to_string(row_y) + " right\n",
+                      "-n");
+      EXPECT_EQ(r.exit_code, 3) << r.out;
+      int beeps = 0;
+      for (size_t p = r.out.find("beep short"); p != std::string::npos;
+           p = r.out.find("beep short", p + 1))
+        ++beeps;
+      EXPECT_EQ(beeps, shell::command_pending(rows[i].cmd) ? 1 : 0) << r.out;
+      ++picks;
+    }
+  }
+  EXPECT_EQ(picks, 95);
+}
+
 // The screen after start-up without the intro: the empty scene under the toolbox and the status
 // bar. The shot is put on the surface so that it compares with the golden picture.
 TEST(EditorKeys, StartScreenShowsToolboxAndStatusBar) {
-  PlayFolder folder;
-  const test_support::ProcessResult r = folder.play("shot start.png\nkey alt+x\n");
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play("shot start.png\nkey alt+x\n", "-n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   platform::IndexedImage shot;
   ASSERT_EQ(platform::png_read_indexed((fs::path(folder.scratch.root) / "start.png").c_str(), shot),

@@ -6,29 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "support/run_process.h"
-#include "support/scratch_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using test_support::ProcessResult;
 
-// A work folder with the directory layout, and a way to play a script in it.
-struct PlayFolder {
-  test_support::ScratchDir scratch;
-  PlayFolder() {
-    for (const char* d : {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS",
-                          "GRIDS"})
-      fs::create_directory(fs::path(scratch.root) / d);
-  }
+// The script is a file of the folder here, as users keep theirs.
+struct PlayFolder : test_support::WorkFolder {
   ProcessResult play(const std::string& script, const std::string& args = "-- -n",
                      const std::string& options = "--log -") const {
     std::string path = scratch.put("play.txt", script);
     return test_support::run_program(
         "vgx", "play " + path + " --dir " + scratch.root + " " + options + " " + args);
   }
-  bool has(const char* name) const { return fs::exists(fs::path(scratch.root) / name); }
 };
 
 TEST(VgxPlay, BadLinesAreRefusedWithFileAndLineBeforeAnythingRuns) {
@@ -105,8 +97,21 @@ TEST(VgxPlay, AScriptThatEndsTooSoonOrTooLateExitsThreeNamingTheLine) {
 
   r = folder.play("key alt+x\nkey a\nkey b\n");
   EXPECT_EQ(r.exit_code, 3) << r.out;
-  EXPECT_NE(r.out.find("the editor ended with code 0 before line 2 was taken"),
+  EXPECT_NE(r.out.find("the editor ended with code 0 before line 2 was taken"), std::string::npos)
+      << r.out;
+
+  // An event the editor keeps passing over: a click while the console waits for a key, a key
+  // while the intro screen waits for the button to come up again.
+  folder.scratch.put("CANVORA.DIR", "FONTS: X\n");
+  r = folder.play("click 10 10\n");
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  EXPECT_NE(r.out.find("play.txt:1: the editor has not taken this event in 30 s of virtual time"),
             std::string::npos)
+      << r.out;
+  fs::remove(fs::path(folder.scratch.root) / "CANVORA.DIR");
+  r = folder.play("press\nkey x\n", "");
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  EXPECT_NE(r.out.find("play.txt:2: the editor has not taken this event"), std::string::npos)
       << r.out;
 }
 
@@ -115,8 +120,8 @@ TEST(VgxPlay, AScriptThatEndsTooSoonOrTooLateExitsThreeNamingTheLine) {
 // panel grown in 20 steps of 7 ms, however fast the machine runs.
 TEST(VgxPlay, TheIntroScreenRunsInVirtualTime) {
   PlayFolder folder;
-  ProcessResult r = folder.play("wait 6130\nshot intro.png\nwait 10\nshot after.png\nkey alt+x\n",
-                                "", "--log -");
+  ProcessResult r =
+      folder.play("wait 6130\nshot intro.png\nwait 10\nshot after.png\nkey alt+x\n", "", "--log -");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("line 1: wait 6130 @ 6140 ms"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("line 3: wait 10 @ 6150 ms"), std::string::npos) << r.out;

@@ -11,6 +11,7 @@
 #include "platform/input_wait.h"
 #include "platform/mouse.h"
 #include "render/status_bar.h"
+#include "render/text_window.h"
 #include "support/editor_fixture.h"
 #include "support/golden.h"
 
@@ -76,6 +77,20 @@ TEST_F(Overlays, WhiteSwatchGetsAGreyOutline) {
   EXPECT_EQ(gfx::getpixel(maxx - 27, maxy - 18), 15u);
   EXPECT_EQ(gfx::getpixel(maxx - 57, maxy - 19), 4u);
   EXPECT_EQ(gfx::getpixel(maxx - 40, maxy - 6), 4u);
+}
+
+TEST_F(Overlays, StatusMessageTakesThePlaceOfTheFields) {
+  drawing_state.colour = 4;
+  RefreshStatusBar();
+  EXPECT_EQ(gfx::getpixel(639 - 20, 349 - 12), 4u);
+  StatusMessage("Click and Drag where you want the Text Window to be");
+  EXPECT_EQ(gfx::getpixel(639 - 20, 349 - 12), 7u);  // no swatches
+  int text_pixels = 0;
+  for (int x = 9; x < 400; ++x)
+    for (int y = 349 - 14; y <= 349 - 7; ++y) text_pixels += gfx::getpixel(x, y) == 0;
+  EXPECT_GT(text_pixels, 100);
+  RefreshStatusBar();
+  EXPECT_EQ(gfx::getpixel(639 - 20, 349 - 12), 4u);
 }
 
 TEST_F(Overlays, HiddenStatusBarDrawsNothingOnChanges) {
@@ -162,6 +177,7 @@ TEST_F(Overlays, TitleDragMovesTheToolboxWithinItsLimits) {
       {"towards the bottom", 200, 349, 140, 349 - 28 - 124},
       {"towards the top left", 0, 0, 2, 1},
       {"towards the right", 639, 100, 639 - 2 - 168, 95},
+      {"released where it was pressed", 380, 80, 320, 75},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,6 +204,7 @@ TEST_F(Overlays, TitleDragMovesTheToolboxWithinItsLimits) {
 }
 
 TEST_F(Overlays, RedrawPutsTheOverlaysOverTheNewPicture) {
+  show_borders = 0;  // the text window frame would be part of the new picture
   show_overlays();
   const Pixels before = screen();
   draw_background();  // the picture changes under the overlays, as a replay changes it

@@ -8,15 +8,11 @@
 #include <set>
 #include <string>
 
-#include "support/run_process.h"
-#include "support/scratch_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const k_layout[] = {"VGX",      "ICONS", "CSPRITES", "PATTERNS",
-                                "PALETTES", "DOC",   "BUTTONS",  "GRIDS"};
 
 std::set<std::string> folder_contents(const std::string& root) {
   std::set<std::string> out;
@@ -30,29 +26,10 @@ std::string data_file(const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A work folder with the directory layout, whose configuration list is the folder alone, so
-// that the data files are the ones put there.
-struct WorkFolder {
-  test_support::ScratchDir scratch;
-  WorkFolder() {
-    for (const char* d : k_layout) fs::create_directory(fs::path(scratch.root) / d);
-    scratch.put("CANVORA.DIR", "CONFIG: .\\\n");
-  }
-  // canvora in a window nobody sees, with no terminal to answer from.
-  test_support::ProcessResult canvora(const std::string& args) const {
-    return test_support::run_command("cd " + scratch.root +
-                                     " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                     CANVORA_BINARY_DIR + "/canvora " + args + " </dev/null");
-  }
-  // vgx play of script in the folder, its log on standard output.
-  test_support::ProcessResult play(const std::string& script, const std::string& args) const {
-    scratch.put("../" + fs::path(scratch.root).filename().string() + ".play", script);
-    std::string path = scratch.root + ".play";
-    auto r = test_support::run_program(
-        "vgx", "play " + path + " --log - --dir " + scratch.root + " -- " + args);
-    fs::remove(path);
-    return r;
-  }
+// A work folder whose configuration list is the folder alone, so that the data files are the
+// ones put there.
+struct WorkFolder : test_support::WorkFolder {
+  WorkFolder() { scratch.put("CANVORA.DIR", "CONFIG: .\\\n"); }
 };
 
 const std::string k_banner =

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <cstring>
 #include <iostream>
 #include <set>
 #include <vector>
 
+#include "elements/button_style.h"
 #include "elements/mouse_regions.h"
+#include "images/clipboard.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "render/text_window.h"
@@ -336,6 +340,85 @@ TEST(TableLint, TablesAreConsistent) {
   }
   // Every tool the Modes menu selects is on the toolbox but Pixel's neighbours: all 23.
   for (const CommandRef& c : menu_rows(ui::menu_modes)) EXPECT_GE(toolbox_button_of_tool(c.arg), 0);
+}
+
+// The key a menu label shows after its "~" (as "F9", "Alt-F10", "Ctrl-Sh-L", "Shift-F10",
+// "Space", "L", "0"), as scan code, character and shift state; false for a label without one.
+bool label_key(const std::string& label, int& scan, int& ch, int& shift) {
+  const size_t tilde = label.find('~');
+  if (tilde == std::string::npos) return false;
+  std::string key = label.substr(tilde + 1);
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  shift = 0;
+  auto take = [&](const char* prefix, int bits) {
+    const size_t n = std::strlen(prefix);
+    if (key.size() <= n || strncasecmp(key.c_str(), prefix, n) != 0) return false;
+    key = key.substr(n);
+    shift |= bits;
+    return true;
+  };
+  while (take("Alt-", k_alt) || take("Ctrl-", k_ctrl) || take("Sh-", k_shift) ||
+         take("Shift-", k_shift)) {
+  }
+  // PC scan codes of the letters and digits, "1234567890" from 2.
+  static const std::string letters = "QWERTYUIOP....ASDFGHJKL.....ZXCVBNM";
+  ch = 0;
+  if (key == "Space") {
+    scan = 57, ch = ' ';
+  } else if (key == "Tab") {
+    scan = 15, ch = '\t';
+  } else if (key.size() > 1 && key[0] == 'F') {
+    const int n = std::stoi(key.substr(1));
+    const int base = (shift & k_alt) ? 104 : (shift & k_ctrl) ? 94 : (shift & k_shift) ? 84 : 59;
+    scan = base + n - 1;
+  } else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+    const int index = key[0] == '0' ? 9 : key[0] - '1';
+    scan = (shift & k_alt) ? 120 + index : 2 + index;
+    ch = (shift & k_alt) ? 0 : key[0];
+  } else if (key.size() == 1 && letters.find(key[0]) != std::string::npos) {
+    scan = 16 + int(letters.find(key[0]));
+    ch = (shift & k_alt) ? 0 : (shift & k_ctrl) ? key[0] - '@' : key[0];
+  } else {
+    ADD_FAILURE() << "cannot read the key of " << label;
+    return false;
+  }
+  return true;
+}
+
+// Each accelerator a menu label shows runs the item's own command, but for the keys whose
+// command differs on purpose: their refusal texts differ from the menu's, Ctrl-F5 always
+// sets the Grid Snap mark, and Alt-K is the Paste Lock chooser.
+TEST(TableLint, MenuAcceleratorsRunTheirItemsCommand) {
+  struct Exception {
+    const char* label;
+    Cmd key_command;
+  };
+  const Exception exceptions[] = {
+      {"Paste Clipboard", Cmd::paste_tool_key},
+      {"Mouse Field", Cmd::mouse_field_key},
+      {"Grid Snap ", Cmd::grid_snap_key},
+      {"Kill Fields", Cmd::paste_lock},
+  };
+  ui::menubar_reset();
+  int checked = 0;
+  for (int m = 0; m < ui::menu_count; ++m) {
+    const std::span<const CommandRef> rows = menu_rows(m);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const char* label = ui::menu_items(m)[i].label;
+      int scan = 0, ch = 0, shift = 0;
+      if (!label || !label_key(label, scan, ch, shift)) continue;
+      SCOPED_TRACE(label);
+      CommandRef got[2] = {};
+      ASSERT_EQ(resolve_key(scan, ch, shift, got), 1);
+      CommandRef want = rows[i];
+      for (const Exception& e : exceptions)
+        if (std::string(label).rfind(e.label, 0) == 0) want.cmd = e.key_command;
+      EXPECT_EQ(command_name(got[0].cmd), std::string(command_name(want.cmd)));
+      EXPECT_EQ(got[0].arg, want.arg);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 86);  // every label with an accelerator was read
 }
 
 // Every command that is still waiting for its piece: listed, and each gives exactly one short

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "images/resource.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
-#include "images/resource.h"
-#include "platform/graphics.h"
 #include "platform/toolkit_state.h"
 #include "shell/directories.h"
 #include "shell/setup_file.h"
-#include "ui/menubar.h"
 #include "support/golden.h"
-#include "support/scratch_dir.h"
+#include "support/work_folder.h"
+#include "ui/menubar.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ class EditorRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch.root.empty());
-    for (const char* d :
-         {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
+    for (const char* d : test_support::k_directory_layout)
       fs::create_directory(fs::path(scratch.root) / d);
     scratch.put("CANVORA.DIR", std::string("CONFIG: .\\\nCONFIG: ") + CANVORA_DATA_DIR + "/\n");
     scratch.put("VGX/ONE.VGX", "!|L00001010\n");
@@ -93,6 +92,30 @@ TEST_F(EditorRun, ClosingTheWindowRunsExit) {
   platform::headless_key(0x31, 'n', 200);
   EXPECT_EQ(run({"ONE"}, out), 0);
   EXPECT_EQ(g_shown, std::vector<std::string>{"question 348       Exit to DOS?       "});
+}
+
+// The intro screen comes only without any argument; it leaves its picture on page 1.
+TEST_F(EditorRun, AnyArgumentSuppressesTheIntroScreen) {
+  struct Case {
+    std::vector<std::string> args;
+    bool intro;
+  };
+  const Case cases[] = {
+      {{}, true}, {{"-n"}, false}, {{"-z"}, false}, {{"missing"}, false}, {{"ONE"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "no argument" : c.args[0]);
+    platform::headless_install();
+    platform::headless_key(57, ' ', 300);
+    platform::headless_close(100);
+    std::string out;
+    ASSERT_EQ(run(c.args, out), 0) << out;
+    gfx::setactivepage(1);
+    bool drawn = false;
+    for (int y = 0; y < gfx::k_screen_height && !drawn; y += 7)
+      for (int x = 0; x < gfx::k_screen_width && !drawn; x += 7) drawn = gfx::getpixel(x, y) != 0;
+    gfx::setactivepage(0);
+    EXPECT_EQ(drawn, c.intro);
+  }
 }
 
 // -Z starts without zooming windows, but a setup file read later gives its own value again.

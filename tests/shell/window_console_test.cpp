@@ -9,6 +9,7 @@
 
 #include "support/run_process.h"
 #include "support/scratch_dir.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -21,14 +22,15 @@ bool have(const char* program) {
 TEST(WindowConsole, TheLayoutQuestionIsAnsweredInTheWindow) {
   if (!have("xvfb-run") || !have("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing";
   test_support::ScratchDir work;
-  for (const char* d : {"VGX", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
-    fs::create_directory(fs::path(work.root) / d);
+  for (const char* d : test_support::k_directory_layout)
+    if (std::string(d) != "ICONS") fs::create_directory(fs::path(work.root) / d);
   const std::string canvora = std::string(CANVORA_BINARY_DIR) + "/canvora";
   // Under the sanitizers the libraries SDL loads for X keep memory past the end; their leaks are
   // not ours and would turn the exit code into 1.
   const std::string session =
       "cd " + work.root +
-      " && export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0; " + canvora +
+      " && export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0; " +
+      canvora +
       " -n </dev/null >out.txt 2>&1 & pid=$!; "
       "w=$(xdotool search --sync --onlyvisible --name Canvora | head -1); "
       "xdotool windowfocus --sync $w; xdotool key --window $w c; sleep 1; "

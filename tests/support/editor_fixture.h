@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "elements/button_style.h"
-#include "elements/mouse_regions.h"
-#include "images/clipboard.h"
 #include "images/resource.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -24,6 +21,7 @@
 #include "render/status_bar.h"
 #include "render/toolbox.h"
 #include "scene/scene.h"
+#include "shell/startup.h"
 #include "ui/background.h"
 #include "ui/draw.h"
 #include "ui/menubar.h"
@@ -39,13 +37,7 @@ class EditorScreen : public ::testing::Test {
     gfx::initgraph();
     ui::toolkit_drawing_reset();
     ui::clipbuf_create();
-    scene_clear();
-    reset_drawing_state();
-    overlays_reset();
-    ClearMouseRegions();
-    DestroyClipboard();
-    button_style_defined = 0;
-    ui::menubar_reset();
+    reset_global_state();
     ui::menu_layout();
     ASSERT_EQ(ui::menubar_alloc(), 1);
     messages().clear();

@@ -24,7 +24,7 @@ class ToolStrokes : public test_support::EditorScreen {
  protected:
   void SetUp() override {
     EditorScreen::SetUp();
-    show_overlays();
+    RedrawScene(0);  // the frame of the text window and the overlays, as start-up shows them
   }
 
   static void select(int id) { shell::select_tool(id, shell::modes_item_of_tool(id)); }

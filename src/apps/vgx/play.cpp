@@ -118,35 +118,35 @@ int key_event(int usage, int shift, int line, PlayEvent& out) {
   return 1;
 }
 
-// SPEC of "key SPEC". 1, or 0 with why.
-int parse_key_spec(std::string_view spec, int line, PlayEvent& out, std::string& why) {
+// KEY of "key KEY". 1, or 0 with why.
+int parse_key_name(std::string_view name, int line, PlayEvent& out, std::string& why) {
   int shift = 0;
   while (true) {
-    std::string head = upper(spec.substr(0, 6));
-    if (spec.size() > 6 && head == "SHIFT+") {
+    std::string head = upper(name.substr(0, 6));
+    if (name.size() > 6 && head == "SHIFT+") {
       shift |= k_shift_bits;
-      spec.remove_prefix(6);
-    } else if (spec.size() > 5 && head.substr(0, 5) == "CTRL+") {
+      name.remove_prefix(6);
+    } else if (name.size() > 5 && head.substr(0, 5) == "CTRL+") {
       shift |= k_ctrl_bits;
-      spec.remove_prefix(5);
-    } else if (spec.size() > 4 && head.substr(0, 4) == "ALT+") {
+      name.remove_prefix(5);
+    } else if (name.size() > 4 && head.substr(0, 4) == "ALT+") {
       shift |= k_alt_bits;
-      spec.remove_prefix(4);
+      name.remove_prefix(4);
     } else {
       break;
     }
   }
   int usage = 0;
-  if (spec.size() == 1) {
+  if (name.size() == 1) {
     int typed_shift = 0;
-    usage = usage_of_char(spec[0], typed_shift);
+    usage = usage_of_char(name[0], typed_shift);
     shift |= typed_shift;
   } else {
     for (const NamedKey& k : k_named_keys)
-      if (upper(spec) == k.name) usage = k.usage;
+      if (upper(name) == k.name) usage = k.usage;
   }
   if (usage == 0) {
-    why = "unknown key '" + std::string(spec) + "'";
+    why = "unknown key '" + std::string(name) + "'";
     return 0;
   }
   if (!key_event(usage, shift, line, out)) {
@@ -215,7 +215,7 @@ int parse_key(LineParse& p) {
     return 0;
   }
   PlayEvent e;
-  if (!parse_key_spec(p.args[1], p.line, e, p.why)) return 0;
+  if (!parse_key_name(p.args[1], p.line, e, p.why)) return 0;
   p.out.push_back(e);
   return 1;
 }
@@ -313,9 +313,14 @@ struct PlayVerb {
 };
 
 constexpr PlayVerb k_play_verbs[] = {
-    {"key", parse_key},     {"type", parse_type},   {"move", parse_move},
-    {"press", parse_press_or_release},              {"release", parse_press_or_release},
-    {"click", parse_click}, {"drag", parse_drag},   {"wait", parse_wait},
+    {"key", parse_key},
+    {"type", parse_type},
+    {"move", parse_move},
+    {"press", parse_press_or_release},
+    {"release", parse_press_or_release},
+    {"click", parse_click},
+    {"drag", parse_drag},
+    {"wait", parse_wait},
     {"shot", parse_shot},
 };
 
@@ -377,26 +382,28 @@ struct PlayStop {
 
 constexpr int k_spin_polls = 16;  // polls without a wait before each further one lets 1 ms pass
 constexpr int k_polls_when_used_up = 64;  // polls after the last event that mean "waiting"
-constexpr int k_polls_after_key = 2;  // polls after a key is read before the next event
+constexpr int k_polls_after_key = 2;      // polls after a key is read before the next event
 
 struct PlayRun {
   std::vector<PlayEvent> events;
-  size_t next;            // the next event to give
-  int pending;            // 1 while the event given last is not yet taken
-  int pointer_reads;      // pointer reads since the pending pointer change
-  int polls_since_read;   // polls since the pending key was read
-  bool logged;            // the pending event's line is in the log
-  uint32_t wait_until;    // end of a pending wait
-  uint32_t now;           // virtual milliseconds
-  int polls_without_wait;
-  int polls_used_up;      // polls since the script was used up
-  bool after_wait;        // the next poll comes from a wait's own pump
-  FILE* log;              // null: no log
-  std::string shots;      // folder of the shots, ending in "/"
-  std::string script;     // for messages
-  std::string dir;        // the working folder, for the files written
-  std::map<std::string, fs::file_time_type> files;  // what the folder held when last looked
+  size_t next;             // the next event to give
+  int pending;             // 1 while the event given last is not yet taken
+  int pointer_reads;       // pointer reads since the pending pointer change
+  int polls_since_read;    // polls since the pending key was read
+  bool logged;             // the pending event's line is in the log
+  uint32_t wait_until;     // end of a pending wait
+  uint32_t now;            // virtual milliseconds
+  uint32_t waiting_since;  // when the pending or next event became the one to take
+  int polls_without_wait;  // polls since the last wait or tone
+  int polls_used_up;       // polls since the script was used up
+  bool after_wait;         // the next poll comes from a wait's own pump
+  FILE* log;               // null: no log
+  std::string log_path;    // the log's file, which is not one the editor writes
+  std::string shots;       // folder of the shots, ending in "/"
+  std::string script;      // for messages
   int timeout_s;
+  // The files of the working folder and their times when last looked at.
+  std::map<std::string, fs::file_time_type> files;
 };
 
 PlayRun g_play;
@@ -413,7 +420,7 @@ std::map<std::string, fs::file_time_type> folder_files() {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(".", ec); !ec && it != fs::end(it);
        it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
+    if (!it->is_regular_file(ec) || fs::equivalent(it->path(), g_play.log_path, ec)) continue;
     out[it->path().lexically_relative(".").string()] = it->last_write_time(ec);
   }
   return out;
@@ -472,8 +479,8 @@ void log_taken() {
   const PlayEvent& e = g_play.events[g_play.next - 1];
   if (g_play.logged || !e.last_of_line) return;
   g_play.logged = true;
-  log_line("line " + std::to_string(e.line) + ": " + e.text + " @ " +
-           std::to_string(g_play.now) + " ms");
+  log_line("line " + std::to_string(e.line) + ": " + e.text + " @ " + std::to_string(g_play.now) +
+           " ms");
   log_files_written();
 }
 
@@ -490,6 +497,7 @@ void note_if_taken(bool read_is_enough) {
   if (!pending_taken(read_is_enough)) return;
   log_taken();
   g_play.pending = 0;
+  g_play.waiting_since = g_play.now;
 }
 
 void take_shot(const PlayEvent& e) {
@@ -505,6 +513,7 @@ int give_next(int pointer_read) {
   ++g_play.next;
   g_play.pending = 1;
   g_play.logged = false;
+  g_play.waiting_since = g_play.now;
   switch (e.kind) {
     case PlayEvent::key:
       platform::g_device.shift = e.c;
@@ -531,6 +540,20 @@ int give_next(int pointer_read) {
   return 1;
 }
 
+// An event the editor keeps passing over (a key while it reads only the pointer, a pointer
+// change while it reads only keys) ends the run after this much virtual time.
+constexpr uint32_t k_patience_ms = 30000;
+
+void check_not_stuck() {
+  if (g_play.now - g_play.waiting_since <= k_patience_ms) return;
+  size_t at = g_play.pending ? g_play.next - 1 : g_play.next;
+  const PlayEvent& e = g_play.events[at];
+  if (e.kind == PlayEvent::wait) return;
+  throw PlayStop{g_play.script + ":" + std::to_string(e.line) +
+                 ": the editor has not taken this event in " +
+                 std::to_string(k_patience_ms / 1000) + " s of virtual time"};
+}
+
 void play_pump(int pointer_read) {
   arm_timeout();
   bool after_wait = g_play.after_wait;
@@ -548,6 +571,7 @@ void play_pump(int pointer_read) {
     }
     if (!give_next(pointer_read)) break;
   }
+  if (g_play.next < g_play.events.size() || g_play.pending) check_not_stuck();
   if (g_play.pending && pointer_read) ++g_play.pointer_reads;
   if (after_wait) {
     g_play.polls_without_wait = 0;
@@ -710,7 +734,8 @@ int run_play(std::span<char* const> argv) {
   if (log_name == "-") {
     log = stdout;
   } else if (!log_name.empty()) {
-    log = std::fopen(fs::absolute(log_name, ec).c_str(), "w");
+    g_play.log_path = fs::absolute(log_name, ec).string();
+    log = std::fopen(g_play.log_path.c_str(), "w");
     if (!log) return usage_error("play", "cannot write the log " + log_name);
   }
   g_play.log = log;

@@ -1,7 +1,7 @@
 #pragma once
 // vgx play: the editor driven by a script of input events on a backend of its own, with
 // virtual time. One event a line:
-//   key SPEC        [shift+][ctrl+][alt+] a printable character or a key name (F1-F12, Enter,
+//   key KEY         [shift+][ctrl+][alt+] a printable character or a key name (F1-F12, Enter,
 //                   Esc, Tab, Backspace, Space, Up, Down, Left, Right, Home, End, PgUp, PgDn,
 //                   Ins, Del); a capital or a shifted symbol is typed with Shift
 //   type TEXT       each character of the rest of the line as a key
@@ -20,11 +20,11 @@ namespace vgx {
 // One input event, as given to the editor. A script line may give several (type, click, drag).
 struct PlayEvent {
   enum Kind { key, move, buttons, wait, shot } kind;
-  int a, b, c;       // key: scan, character, shift bits; move: x, y; buttons: bits; wait: ms
-  std::string name;  // shot: the file name
-  int line;          // the script line it comes from, from 1
-  std::string text;  // that line as written
-  bool last_of_line; // the line is taken once this event is
+  int a, b, c;        // key: scan, character, shift bits; move: x, y; buttons: bits; wait: ms
+  std::string name;   // shot: the file name
+  int line;           // the script line it comes from, from 1
+  std::string text;   // that line as written
+  bool last_of_line;  // the line is taken once this event is
 };
 
 // Reads a script into events. Returns 1, or 0 with "FILE:LINE: why" (or "FILE: why") in error.
