@@ -48,7 +48,8 @@ int nearest_point(const BezierControl& c, int x, int y) {
   return best;
 }
 
-// A left press, the controls erased: the nearest point follows the snapped pointer until the release.
+// A left press, the controls erased: the nearest point follows the snapped pointer until the
+// release.
 void drag_point(BezierControl& c, int x, int y) {
   const int i = nearest_point(c, x, y);
   platform::mouse_move_to(c.x[i], c.y[i]);
@@ -95,8 +96,8 @@ void commit_curve(const BezierControl& c) {
   const int segments = bezier_segments();
   apply_line_state();
   if (!emit_line_attributes() || !emit_text_window()) return;
-  if (!add_shape(kind_bezier, {c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3], c.y[3],
-                               segments}))
+  if (!add_shape(kind_bezier,
+                 {c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3], c.y[3], segments}))
     return;
   BezierCurve(c, segments, drawing_state.colour);
   mark_invisible_point(c.x[1], c.y[1]);

@@ -22,12 +22,12 @@ int AskPasteMode();
 
 // Curves. The size is the drag; the four angular tools then take a start and an end angle
 // from the pointer: a press fixes the start, its release the end.
-void circle_tool(int x0, int y0, int x1, int y1, int commit);             // "C", filled "o"
-void ellipse_tool(int x0, int y0, int x1, int y1, int commit);            // "O", filled "o"
-void arc_tool(int x0, int y0, int x1, int y1, int commit);                // "A"
-void pie_slice_tool(int x0, int y0, int x1, int y1, int commit);          // "I"
-void elliptical_arc_tool(int x0, int y0, int x1, int y1, int commit);     // "V"
-void elliptical_pie_tool(int x0, int y0, int x1, int y1, int commit);     // "i"
+void circle_tool(int x0, int y0, int x1, int y1, int commit);          // "C", filled "o"
+void ellipse_tool(int x0, int y0, int x1, int y1, int commit);         // "O", filled "o"
+void arc_tool(int x0, int y0, int x1, int y1, int commit);             // "A"
+void pie_slice_tool(int x0, int y0, int x1, int y1, int commit);       // "I"
+void elliptical_arc_tool(int x0, int y0, int x1, int y1, int commit);  // "V"
+void elliptical_pie_tool(int x0, int y0, int x1, int y1, int commit);  // "i"
 
 // The angle of (px, py) seen from (cx, cy) in whole degrees (0-359) counter-clockwise from
 // 3 o'clock, the vertical offset first stretched by num / den (truncated): yasp / xasp for the
@@ -35,9 +35,9 @@ void elliptical_pie_tool(int x0, int y0, int x1, int y1, int commit);     // "i"
 int pointer_angle(int cx, int cy, int px, int py, int num, int den);
 
 // Multi-step tools.
-void polygon_tool();                                                   // "P" or "p", own loop
-void bezier_tool(int x0, int y0, int x1, int y1, int commit);          // "Z" after editing
-void move_region_tool(int x0, int y0, int x1, int y1, int commit);     // moves stored points
+void polygon_tool();                                                // "P" or "p", own loop
+void bezier_tool(int x0, int y0, int x1, int y1, int commit);       // "Z" after editing
+void move_region_tool(int x0, int y0, int x1, int y1, int commit);  // moves stored points
 
 // Moves every stored point of the scene inside (x0, y0)-(x1, y1) (ordered corners) by
 // (dx, dy), clamped to the screen; radii, angles and sizes stay. Returns 1 when a value moved

@@ -76,15 +76,24 @@ Placement placement_key(const Region& r, int& px, int& py) {
   if (scan == platform::k_scan_enter || ch == '\r') return accepted;
   const int step = platform::key_shift_down() ? 10 : 1;
   const int maxx = gfx::getmaxx(), maxy = gfx::getmaxy();
-  if (scan == platform::k_scan_home) px = 0;
-  else if (scan == platform::k_scan_end) px = maxx - (r.x1 - r.x0);
-  else if (scan == platform::k_scan_page_up) py = 0;
-  else if (scan == platform::k_scan_page_down) py = maxy - (r.y1 - r.y0);
-  else if (scan == platform::k_scan_left) px = std::max(0, px - step);
-  else if (scan == platform::k_scan_right) px = std::min(maxx, px + step);
-  else if (scan == platform::k_scan_up) py = std::max(0, py - step);
-  else if (scan == platform::k_scan_down) py = std::min(maxy, py + step);
-  else platform::beep_short();
+  if (scan == platform::k_scan_home)
+    px = 0;
+  else if (scan == platform::k_scan_end)
+    px = maxx - (r.x1 - r.x0);
+  else if (scan == platform::k_scan_page_up)
+    py = 0;
+  else if (scan == platform::k_scan_page_down)
+    py = maxy - (r.y1 - r.y0);
+  else if (scan == platform::k_scan_left)
+    px = std::max(0, px - step);
+  else if (scan == platform::k_scan_right)
+    px = std::min(maxx, px + step);
+  else if (scan == platform::k_scan_up)
+    py = std::max(0, py - step);
+  else if (scan == platform::k_scan_down)
+    py = std::min(maxy, py + step);
+  else
+    platform::beep_short();
   platform::mouse_move_to(px, py);
   platform::mouse_read(px, py);  // the position the pointer could take within its limits
   return placing;

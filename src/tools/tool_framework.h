@@ -13,11 +13,11 @@
 
 // One row of the tool table.
 struct ToolDef {
-  int16_t id;            // ToolId, the row's index
-  const char* name;      // as the status bar shows it
-  int16_t drag_mode;     // k_drag_mode_drag or k_drag_mode_polling
-  DragHandler drag;      // a DragTool's handler; null for polling tools and tools still to come
-  PollingHandler poll;   // a PollingTool's handler; null otherwise
+  int16_t id;           // ToolId, the row's index
+  const char* name;     // as the status bar shows it
+  int16_t drag_mode;    // k_drag_mode_drag or k_drag_mode_polling
+  DragHandler drag;     // a DragTool's handler; null for polling tools and tools still to come
+  PollingHandler poll;  // a PollingTool's handler; null otherwise
 };
 
 // The tools by ToolId.

@@ -32,8 +32,8 @@ void release_last_region() {
 }  // namespace
 
 int undo_text_block() {
-  ListNode* header = Scene.tail ? find_kind(Scene.tail->prev, kind_text_block, search_backward)
-                                : nullptr;
+  ListNode* header =
+      Scene.tail ? find_kind(Scene.tail->prev, kind_text_block, search_backward) : nullptr;
   if (!header) {
     remove_tail();
     return 1;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "render/renderer.h"
-#include "tools/drawing_tools.h"
 #include "tool_fixture.h"
+#include "tools/drawing_tools.h"
 
 namespace tools_test {
 namespace {
@@ -40,8 +40,8 @@ struct CurveCase {
   const char* name;
   int tool;
   int fill;
-  int x1, y1;              // the size drag from (200, 100)
-  int sx, sy, ex, ey;      // the angle step: press at s, release at e
+  int x1, y1;          // the size drag from (200, 100)
+  int sx, sy, ex, ey;  // the angle step: press at s, release at e
   Strings shapes;
 };
 

@@ -5,8 +5,8 @@
 #include "platform/keyboard.h"
 #include "render/renderer.h"
 #include "script/output_options.h"
-#include "tools/drawing_tools.h"
 #include "tool_fixture.h"
+#include "tools/drawing_tools.h"
 
 namespace tools_test {
 namespace {

@@ -10,9 +10,9 @@
 #include "render/renderer.h"
 #include "render/status_bar.h"
 #include "render/toolbox.h"
+#include "tool_fixture.h"
 #include "tools/drawing_tools.h"
 #include "tools/tool_framework.h"
-#include "tool_fixture.h"
 
 namespace tools_test {
 namespace {
@@ -84,8 +84,7 @@ TEST_F(ToolStrokes, CommitsEmitOnlyTheAttributesTheSceneLacks) {
   set_fill_colour(2);
   select(tool_filled_bar);
   drag(100, 10, 120, 30);
-  EXPECT_EQ(commands(5),
-            (Strings{"c 4", "L 60 10 90 50", "S 1 2", "B 100 10 120 30"}));
+  EXPECT_EQ(commands(5), (Strings{"c 4", "L 60 10 90 50", "S 1 2", "B 100 10 120 30"}));
 }
 
 // While the button is held the rubber band is on the screen in XOR colour 13 whatever the
@@ -217,7 +216,7 @@ TEST_F(ToolStrokes, InvisiblePointMarkersMatchTheReplay) {
   struct Case {
     int tool, fill;
   };
-  const Case cases[] = {{tool_circle, 0}, {tool_circle, 1}, {tool_ellipse, 0},
+  const Case cases[] = {{tool_circle, 0},  {tool_circle, 1},     {tool_ellipse, 0},
                         {tool_ellipse, 1}, {tool_flood_fill, 0}, {tool_copy, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(k_tool_names[c.tool]);

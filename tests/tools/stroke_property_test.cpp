@@ -11,8 +11,8 @@
 #include "script/reader.h"
 #include "script/writer.h"
 #include "support/scratch_dir.h"
-#include "tools/drawing_tools.h"
 #include "tool_fixture.h"
+#include "tools/drawing_tools.h"
 
 namespace tools_test {
 namespace {
@@ -69,9 +69,9 @@ class StrokeProperty : public ToolStrokes {
 };
 
 TEST_F(StrokeProperty, CommitsReplayAndReadBackDrawTheSamePicture) {
-  const int tools[] = {tool_line,    tool_pixel,     tool_rectangle,      tool_filled_bar,
-                       tool_flood_fill, tool_copy,   tool_paste,          tool_circle,
-                       tool_ellipse, tool_arc,       tool_pie_slice,      tool_elliptical_arc,
+  const int tools[] = {tool_line,           tool_pixel,   tool_rectangle, tool_filled_bar,
+                       tool_flood_fill,     tool_copy,    tool_paste,     tool_circle,
+                       tool_ellipse,        tool_arc,     tool_pie_slice, tool_elliptical_arc,
                        tool_elliptical_pie, tool_polygon, tool_bezier};
   test_support::ScratchDir folder;
   const std::string path = folder.root + "/STROKES.VGX";

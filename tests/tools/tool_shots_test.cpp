@@ -70,8 +70,8 @@ TEST(ToolShots, EveryToolMidStrokeAndAfterItsCommit) {
        {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
     fs::create_directory(fs::path(folder.root) / d);
   const std::string path = folder.put("play.txt", script());
-  const test_support::ProcessResult r = test_support::run_program(
-      "vgx", "play " + path + " --dir " + folder.root + " --log - -- -n");
+  const test_support::ProcessResult r =
+      test_support::run_program("vgx", "play " + path + " --dir " + folder.root + " --log - -- -n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   int shots = 0;
   for (const auto& entry : fs::directory_iterator(folder.root)) {

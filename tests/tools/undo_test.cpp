@@ -92,8 +92,8 @@ TEST_F(Undo, MouseRegionsLeaveTheTableWithTheirObject) {
 // F9 after a stroke takes back the shape and not its attributes, and the screen is the one
 // before the stroke; repeated Undo ends at "Nothing to UNDO!".
 TEST_F(Undo, F9AfterEachToolRemovesItsShapeOnly) {
-  const int tools[] = {tool_line, tool_rectangle, tool_filled_bar, tool_pixel, tool_circle,
-                       tool_ellipse};
+  const int tools[] = {tool_line,  tool_rectangle, tool_filled_bar,
+                       tool_pixel, tool_circle,    tool_ellipse};
   for (int tool : tools) {
     SCOPED_TRACE(k_tool_names[tool]);
     scene_clear();
