@@ -53,7 +53,8 @@ int move_object_points(SceneObject& o, const Region& r, int dx, int dy) {
   return moved;
 }
 
-// The dotted region and the solid frame of its size at (fx, fy), in XOR colour 13.
+// The region dotted, and the solid frame of its size with its top-left corner at (fx, fy), each
+// in XOR colour 13.
 void draw_region(const Region& r) {
   rubber_band_pen();
   gfx::setlinestyle(gfx::DOTTED_LINE, 0, gfx::NORM_WIDTH);

@@ -64,7 +64,7 @@ int collect_vertices(std::vector<Vertex>& v) {
     }
     if (!buttons) continue;
     rubber_lines(v, p);
-    while ((ReadSnappedMouse(n.x, n.y) & 3) && !platform::input_over()) {
+    while (ReadSnappedMouse(n.x, n.y) && !platform::input_over()) {
     }
     v.push_back(p);
     const bool last = (buttons & platform::k_button_right) && v.size() > 2;
