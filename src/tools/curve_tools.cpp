@@ -172,6 +172,30 @@ int commit_filled_oval(const CurveSize& s) {
   return 1;
 }
 
+int commit_circle_outline(const CurveSize& s) {
+  if (!emit_line_attributes() || !emit_text_window()) return 0;
+  if (!add_shape(kind_circle, {s.cx, s.cy, s.rx})) return 0;
+  gfx::circle(s.cx, s.cy, s.rx);
+  return 1;
+}
+
+int commit_ellipse_outline(const CurveSize& s) {
+  if (!emit_text_window() || !emit_line_attributes()) return 0;
+  if (!add_shape(kind_oval, {s.cx, s.cy, 0, 360, s.rx, s.ry})) return 0;
+  gfx::ellipse(s.cx, s.cy, 0, 360, s.rx, s.ry);
+  return 1;
+}
+
+// A circle or an ellipse: "o" when the fill toggle is on, else its outline; the centre is
+// marked either way, as the replay marks it.
+void commit_round(const CurveSize& s, int (*outline)(const CurveSize&)) {
+  platform::mouse_off();
+  const int drawn = drawing_state.fill_toggle ? commit_filled_oval(s) : outline(s);
+  reset_tool_state();
+  if (drawn) mark_invisible_point(s.cx, s.cy);
+  commit_done();
+}
+
 }  // namespace
 
 int pointer_angle(int cx, int cy, int px, int py, int num, int den) {
@@ -190,18 +214,7 @@ void circle_tool(int x0, int y0, int x1, int y1, int commit) {
     bounding_preview(s);
     return;
   }
-  platform::mouse_off();
-  int drawn = 0;
-  if (drawing_state.fill_toggle) {
-    drawn = commit_filled_oval(s);
-  } else if (emit_line_attributes() && emit_text_window() &&
-             add_shape(kind_circle, {s.cx, s.cy, s.rx})) {
-    gfx::circle(s.cx, s.cy, s.rx);
-    drawn = 1;
-  }
-  reset_tool_state();
-  if (drawn) mark_invisible_point(s.cx, s.cy);
-  commit_done();
+  commit_round(s, commit_circle_outline);
 }
 
 void ellipse_tool(int x0, int y0, int x1, int y1, int commit) {
@@ -210,19 +223,7 @@ void ellipse_tool(int x0, int y0, int x1, int y1, int commit) {
     bounding_preview(s);
     return;
   }
-  platform::mouse_off();
-  int drawn = 0;
-  if (drawing_state.fill_toggle) {
-    drawn = commit_filled_oval(s);
-  } else if (emit_text_window() && emit_line_attributes() &&
-             add_shape(kind_oval, {s.cx, s.cy, 0, 360, s.rx, s.ry})) {
-    gfx::ellipse(s.cx, s.cy, 0, 360, s.rx, s.ry);
-    drawn = 1;
-  }
-  reset_tool_state();
-  // The replay marks the centre of a filled ellipse too.
-  if (drawn) mark_invisible_point(s.cx, s.cy);
-  commit_done();
+  commit_round(s, commit_ellipse_outline);
 }
 
 void arc_tool(int x0, int y0, int x1, int y1, int commit) {
