@@ -70,6 +70,12 @@ TEST_F(ToolStrokes, FloodFillFillsFromThePressPointToTheBorderColour) {
   EXPECT_EQ(gfx::getpixel(99, 59), 4u);
   EXPECT_EQ(gfx::getpixel(101, 30), 0u);
   expect_commit_equals_replay();
+  // A fill started on the border colour itself fills nothing, in the commit as in the replay.
+  const std::vector<uint8_t> before = screen();
+  drag(10, 30, 10, 30);
+  EXPECT_EQ(shapes().back(), "F 10 30 15");
+  EXPECT_TRUE(before == screen());
+  expect_commit_equals_replay();
 }
 
 // The first shape after a reset is preceded by every attribute it depends on; the next one by

@@ -118,5 +118,17 @@ TEST_F(Undo, F9AfterEachToolRemovesItsShapeOnly) {
   EXPECT_EQ(messages().back().topic, 315);
 }
 
+// The toolbox's Undo button takes back the last shape as F9 does.
+TEST_F(Undo, TheToolboxButtonUndoes) {
+  select(tool_rectangle);
+  drag(20, 20, 60, 60);
+  Strings expected = commands();
+  expected.pop_back();
+  const ButtonRect undo_button = toolbox_button_rect(40);
+  queue_click((undo_button.x0 + undo_button.x1) / 2, (undo_button.y0 + undo_button.y1) / 2);
+  run();
+  EXPECT_EQ(commands(), expected);
+}
+
 }  // namespace
 }  // namespace tools_test
