@@ -35,7 +35,7 @@ void preview(DragHandler handler, int x0, int y0, int x1, int y1) {
 }
 
 // A DragTool's drag from the press at (x, y): preview calls while the left button is held, the
-// last preview erased, then the commit at the release point.
+// last preview erased, then the commit at the point where the button was released.
 void run_drag(DragHandler handler, int x, int y) {
   const int aside = overlays_aside();
   int x0 = x, y0 = y;
@@ -62,7 +62,7 @@ void run_drag(DragHandler handler, int x, int y) {
   preview(handler, x0, y0, px, py);
   if (!cancelled) {
     apply_line_state();
-    handler(x0, y0, px, py, 1);
+    handler(x0, y0, g_read.x, g_read.y, 1);
   }
   if (aside && !g_redraw_requested) overlays_back();
 }

@@ -215,6 +215,17 @@ TEST_F(ToolStrokes, ADragBackToItsStartCommitsTheSinglePoint) {
   expect_commit_equals_replay();
 }
 
+// A release read together with a last move commits where the button went up.
+TEST_F(ToolStrokes, TheCommitTakesTheReleasePoint) {
+  select(tool_line);
+  queue_drag(50, 50, 60, 60, false);
+  platform::headless_move(100, 90, 5);
+  platform::headless_buttons(0, 0);
+  run();
+  EXPECT_EQ(shapes(), (Strings{"L 50 50 100 90"}));
+  expect_commit_equals_replay();
+}
+
 // With Show Invisible Points on, each tool marks the points its shape does not draw as the
 // replay marks them.
 TEST_F(ToolStrokes, InvisiblePointMarkersMatchTheReplay) {
