@@ -56,9 +56,11 @@ int mouse_pass() {
     int button = -1;
     const int taken = ToolboxClick(x, y, button);
     if (taken == toolbox_button) run_toolbox_button(button);
-    // The close box hides the toolbox too; its menu item follows.
-    if (taken) ui::menu_check(ui::menu_options, ui::options_menu::toolbox, toolbox.visible);
-    if (taken) return 1;
+    if (taken) {
+      // The close box hides the toolbox too; its menu item follows.
+      ui::menu_check(ui::menu_options, ui::options_menu::toolbox, toolbox.visible);
+      return 1;
+    }
   }
   return RubberBandDriver(x, y, buttons);
 }
