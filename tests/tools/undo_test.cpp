@@ -8,6 +8,7 @@
 #include "elements/mouse_regions.h"
 #include "render/renderer.h"
 #include "tool_fixture.h"
+#include "tools/drawing_tools.h"
 
 namespace tools_test {
 namespace {
@@ -18,6 +19,29 @@ class Undo : public ToolStrokes {
  protected:
   static void add(int kind, std::initializer_list<int16_t> values, const char* text = nullptr) {
     ASSERT_EQ(scene_add_command(kind, int(values.size()), values.begin(), text), 1);
+  }
+  // One stroke of tool, with the steps its loop takes after the first press or drag.
+  static void queue_tool_stroke(int tool) {
+    switch (tool) {
+      case tool_polygon:
+        queue_click(30, 40, platform::k_button_left);
+        queue_click(90, 40, platform::k_button_left);
+        queue_click(60, 100, platform::k_button_right);
+        break;
+      case tool_bezier:
+        queue_drag(30, 40, 90, 100);
+        queue_click(10, 10, platform::k_button_right);
+        break;
+      case tool_arc:
+      case tool_pie_slice:
+      case tool_elliptical_arc:
+      case tool_elliptical_pie:
+        queue_drag(60, 70, 90, 100);
+        queue_drag(90, 70, 60, 40);
+        break;
+      default:
+        queue_drag(30, 40, 90, 100);
+    }
   }
 };
 
@@ -92,16 +116,24 @@ TEST_F(Undo, MouseRegionsLeaveTheTableWithTheirObject) {
 // F9 after a stroke takes back the shape and not its attributes, and the screen is the one
 // before the stroke; repeated Undo ends at "Nothing to UNDO!".
 TEST_F(Undo, F9AfterEachToolRemovesItsShapeOnly) {
-  const int tools[] = {tool_line,  tool_rectangle, tool_filled_bar,
-                       tool_pixel, tool_circle,    tool_ellipse};
+  const int tools[] = {tool_line,           tool_pixel,   tool_rectangle, tool_filled_bar,
+                       tool_flood_fill,     tool_copy,    tool_paste,     tool_circle,
+                       tool_ellipse,        tool_arc,     tool_pie_slice, tool_elliptical_arc,
+                       tool_elliptical_pie, tool_polygon, tool_bezier};
+  paste_lock = 0;
   for (int tool : tools) {
     SCOPED_TRACE(k_tool_names[tool]);
     scene_clear();
     RedrawScene(0);
+    if (tool == tool_paste) {
+      select(tool_copy);
+      drag(200, 200, 230, 220);
+    }
     set_drawing_colour(tool % 14 + 1);
     select(tool);
     const std::vector<uint8_t> before = screen();
-    drag(30, 40, 90, 100);
+    queue_tool_stroke(tool);
+    run();
     Strings expected = commands();
     ASSERT_GE(expected.size(), 2u);
     expected.pop_back();
@@ -110,6 +142,7 @@ TEST_F(Undo, F9AfterEachToolRemovesItsShapeOnly) {
     EXPECT_EQ(commands(), expected);
     EXPECT_TRUE(before == screen());
   }
+  paste_lock = -1;
   messages().clear();
   for (int guard = 0; guard < 100 && messages().empty(); ++guard) undo_last();
   ASSERT_FALSE(messages().empty());
