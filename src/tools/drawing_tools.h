@@ -41,7 +41,7 @@ void move_region_tool(int x0, int y0, int x1, int y1, int commit);  // moves sto
 
 // Moves every stored point of the scene inside (x0, y0)-(x1, y1) (ordered corners) by
 // (dx, dy), clamped to the screen; radii, angles and sizes stay. Returns 1 when a value moved
-// (the scene is then marked modified).
+// (the scene is then marked modified); an offset of (0, 0) moves nothing.
 int move_region_points(int x0, int y0, int x1, int y1, int dx, int dy);
 
 // The Bezier segments the tool stores: the setup record's smoothness, 50 while it holds none

@@ -71,11 +71,11 @@ enum Placement { placing, accepted, escaped };
 
 // A key of the placement: moves the pointer, accepts or escapes; other keys beep.
 Placement placement_key(const Region& r, int& px, int& py) {
+  const int step = platform::key_shift_down() ? 10 : 1;
   const int escape = platform::key_read_upper();
   const int scan = platform::g_toolkit.last_key_scan, ch = platform::g_toolkit.last_key_char;
   if (escape) return escaped;
   if (scan == platform::k_scan_enter || ch == '\r') return accepted;
-  const int step = platform::key_shift_down() ? 10 : 1;
   const int maxx = gfx::getmaxx(), maxy = gfx::getmaxy();
   if (scan == platform::k_scan_home)
     px = 0;
@@ -135,6 +135,7 @@ Placement place_frame(const Region& r, int& fx, int& fy) {
 }  // namespace
 
 int move_region_points(int x0, int y0, int x1, int y1, int dx, int dy) {
+  if (dx == 0 && dy == 0) return 0;
   const Region r{x0, y0, x1, y1};
   int moved = 0;
   for (ListNode* n = Scene.head; n; n = n->next)

@@ -90,6 +90,13 @@ class MoveRegion : public ToolStrokes {
     ASSERT_EQ(shapes(), (Strings{"C 100 100 20", "P 3 20 20 150 20 150 150"}));
     select(tool_move_region);
   }
+  static void put_circle_back() {
+    for (ListNode* n = Scene.head; n; n = n->next) {
+      SceneObject* o = static_cast<SceneObject*>(n->payload);
+      if (o->kind == kind_circle) o->values[0] = o->values[1] = 100;
+    }
+    RedrawScene(0);
+  }
 };
 
 TEST_F(MoveRegion, AClickMovesThePointsInsideTheRegionOnly) {
@@ -106,6 +113,46 @@ TEST_F(MoveRegion, HomeAndEnterShiftEveryPointToTheLeftEdge) {
   queue_key(platform::k_scan_enter, '\r');
   run();
   EXPECT_EQ(shapes(), (Strings{"C 10 100 20", "P 3 20 20 60 20 150 150"}));
+}
+
+struct PlacementKeys {
+  const char* name;
+  std::vector<std::pair<int, int>> keys;  // scan code and shift state
+  const char* circle;                     // the circle afterwards
+};
+
+TEST_F(MoveRegion, KeysPlaceTheFrame) {
+  const int shift = 1;  // the right Shift key
+  // clang-format off
+  const PlacementKeys cases[] = {
+      {"End",          {{platform::k_scan_end, 0}},                          "C 579 100 20"},
+      {"PgDn",         {{platform::k_scan_page_down, 0}},                    "C 100 339 20"},
+      {"PgUp",         {{platform::k_scan_page_up, 0}},                      "C 100 90 20"},
+      {"Right",        {{platform::k_scan_right, 0}},                        "C 101 100 20"},
+      {"Shift+Right",  {{platform::k_scan_right, shift}},                    "C 110 100 20"},
+      {"Up, Down x2",  {{platform::k_scan_up, 0}, {platform::k_scan_down, 0},
+                        {platform::k_scan_down, 0}},                          "C 100 101 20"},
+      {"another key",  {{16, 0}},                                            "C 100 100 20"},
+  };
+  // clang-format on
+  for (const PlacementKeys& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t tones = platform::headless_tones().size();
+    scene_modified = 0;
+    queue_drag(90, 10, 160, 110);
+    for (const auto& [scan, bits] : c.keys) {
+      platform::headless_shift(bits, 5);
+      platform::headless_key(scan, 0, 1);
+      platform::headless_shift(0, 50);
+    }
+    queue_key(platform::k_scan_enter, '\r');
+    run();
+    EXPECT_EQ(shapes()[0], c.circle);
+    const bool moved = std::string(c.circle) != "C 100 100 20";
+    EXPECT_EQ(scene_modified, moved ? 1 : 0);
+    EXPECT_EQ(platform::headless_tones().size(), tones + (moved ? 0 : 1));
+    put_circle_back();
+  }
 }
 
 TEST_F(MoveRegion, EscapeMovesNothingAndLeavesTheScreen) {
