@@ -58,10 +58,13 @@ void drag_point(BezierControl& c, int x, int y) {
   c.x[i] = px;
   c.y[i] = py;
   draw_controls(c, k_live_curve);
-  while (!platform::input_over()) {
+  for (;;) {
     int nx = px, ny = py;
-    if (!(ReadSnappedMouse(nx, ny) & platform::k_button_left)) break;
-    if (nx == px && ny == py) continue;
+    if (!(ReadSnappedMouse(nx, ny) & platform::k_button_left) || platform::input_over()) break;
+    if (nx == px && ny == py) {
+      platform::wait_idle();
+      continue;
+    }
     draw_controls(c, k_live_curve);
     c.x[i] = px = nx;
     c.y[i] = py = ny;
@@ -80,6 +83,7 @@ int edit_controls(BezierControl& c) {
         draw_controls(c, true);
         return 0;
       }
+      platform::wait_idle();
     }
     if (buttons & platform::k_button_right) {
       while ((ReadSnappedMouse(x, y) & platform::k_button_right) && !platform::input_over()) {

@@ -48,13 +48,14 @@ void bounding_preview(const CurveSize& s) {
   gfx::rectangle(s.cx - s.rx, s.cy - s.ry, s.cx + s.rx, s.cy + s.ry);
 }
 
-// Moves the XOR line from the centre to (x, y) over to (nx, ny).
-void follow(int cx, int cy, int& x, int& y, int nx, int ny) {
-  if (nx == x && ny == y) return;
+// Moves the XOR line from the centre to (x, y) over to (nx, ny); 0 when the point is the same.
+int follow(int cx, int cy, int& x, int& y, int nx, int ny) {
+  if (nx == x && ny == y) return 0;
   gfx::line(cx, cy, x, y);
   x = nx;
   y = ny;
   gfx::line(cx, cy, x, y);
+  return 1;
 }
 
 struct Angles {
@@ -71,20 +72,20 @@ int pick_angles(int cx, int cy, int num, int den, Angles& out) {
   gfx::line(cx, cy, sx, sy);
   int ended = 0;
   for (;;) {
-    if ((ended = platform::input_over())) break;
     int nx = sx, ny = sy;
     const int buttons = ReadSnappedMouse(nx, ny);
-    follow(cx, cy, sx, sy, nx, ny);
-    if (buttons) break;
+    const int moved = follow(cx, cy, sx, sy, nx, ny);
+    if (buttons || (ended = platform::input_over())) break;
+    if (!moved) platform::wait_idle();
   }
   int ex = sx, ey = sy;
   gfx::line(cx, cy, ex, ey);
   while (!ended) {
-    if ((ended = platform::input_over())) break;
     int nx = ex, ny = ey;
     const int buttons = ReadSnappedMouse(nx, ny);
-    follow(cx, cy, ex, ey, nx, ny);
-    if (!buttons) break;
+    const int moved = follow(cx, cy, ex, ey, nx, ny);
+    if (!buttons || (ended = platform::input_over())) break;
+    if (!moved) platform::wait_idle();
   }
   gfx::line(cx, cy, ex, ey);
   gfx::line(cx, cy, sx, sy);

@@ -84,7 +84,7 @@ int set_mouse_border(BorderSide side) {
   int at = axis_of(side, x, y);
   guide(side, at);
   int buttons = 0;
-  while (!platform::input_over()) {
+  for (;;) {
     if (platform::key_help_pending()) {
       ui::show_help_topic(k_topic_mouse_border);
       wait_buttons_up();
@@ -98,7 +98,8 @@ int set_mouse_border(BorderSide side) {
       at = now;
       guide(side, at);
     }
-    if (buttons) break;
+    if (buttons || platform::input_over()) break;
+    if (now == at) platform::wait_idle();
   }
   wait_buttons_up();
   guide(side, at);

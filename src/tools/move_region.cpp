@@ -112,15 +112,18 @@ Placement place_frame(const Region& r, int& fx, int& fy) {
     int nx = fx, ny = fy;
     if (platform::bios_key_waiting()) {
       result = placement_key(r, nx, ny);
-    } else if (platform::input_over()) {
-      result = escaped;
     } else if (platform::mouse_read(nx, ny)) {
       result = accepted;
       platform::wait_left_release();
       while (platform::mouse_right_down() && !platform::input_over()) {
       }
+    } else if (platform::input_over()) {
+      result = escaped;
     }
-    if (nx == fx && ny == fy) continue;
+    if (nx == fx && ny == fy) {
+      if (result == placing) platform::wait_idle();
+      continue;
+    }
     draw_frame(r, fx, fy);
     fx = nx;
     fy = ny;

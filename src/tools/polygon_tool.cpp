@@ -50,19 +50,23 @@ int collect_vertices(std::vector<Vertex>& v) {
   ReadSnappedMouse(p.x, p.y);
   rubber_lines(v, p);
   for (;;) {
-    if (platform::input_over()) {
-      rubber_lines(v, p);
-      erase_edges(v);
-      return 0;
-    }
     Vertex n = p;
     const int buttons = ReadSnappedMouse(n.x, n.y);
-    if (n.x != p.x || n.y != p.y) {
+    const bool moved = n.x != p.x || n.y != p.y;
+    if (moved) {
       rubber_lines(v, p);
       p = n;
       rubber_lines(v, p);
     }
-    if (!buttons) continue;
+    if (!buttons && platform::input_over()) {
+      rubber_lines(v, p);
+      erase_edges(v);
+      return 0;
+    }
+    if (!buttons) {
+      if (!moved) platform::wait_idle();
+      continue;
+    }
     rubber_lines(v, p);
     while (ReadSnappedMouse(n.x, n.y) && !platform::input_over()) {
     }

@@ -73,13 +73,17 @@ int place_image(int w, int h, int& x, int& y) {
   platform::mouse_read(x, y);
   image_outline(x, y, w, h);
   int released = 0;
-  while (!platform::input_over()) {
+  for (;;) {
     int nx = x, ny = y;
     if (!(platform::mouse_read(nx, ny) & platform::k_button_left)) {
       released = 1;
       break;
     }
-    if (nx == x && ny == y) continue;
+    if (platform::input_over()) break;
+    if (nx == x && ny == y) {
+      platform::wait_idle();
+      continue;
+    }
     image_outline(x, y, w, h);
     x = nx;
     y = ny;

@@ -53,7 +53,10 @@ void run_drag(DragHandler handler, int x, int y) {
       cancelled = 1;
       break;
     }
-    if (nx == px && ny == py) continue;
+    if (nx == px && ny == py) {
+      platform::wait_idle();
+      continue;
+    }
     preview(handler, x0, y0, px, py);
     px = nx;
     py = ny;
