@@ -69,24 +69,14 @@ class StrokeProperty : public ToolStrokes {
 };
 
 TEST_F(StrokeProperty, CommitsReplayAndReadBackDrawTheSamePicture) {
-  const int tools[] = {tool_line,           tool_pixel,   tool_rectangle, tool_filled_bar,
-                       tool_flood_fill,     tool_copy,    tool_paste,     tool_circle,
-                       tool_ellipse,        tool_arc,     tool_pie_slice, tool_elliptical_arc,
-                       tool_elliptical_pie, tool_polygon, tool_bezier};
   test_support::ScratchDir folder;
   const std::string path = folder.root + "/STROKES.VGX";
   wrap_width = 0;
   set_auto_optimize(setup, false);
   paste_lock = 2;
-  for (int tool : tools) {
+  for (int tool : k_shape_tools) {
     SCOPED_TRACE(k_tool_names[tool]);
-    scene_clear();
-    RedrawScene(0);
-    if (tool == tool_paste) {
-      select(tool_copy);
-      drag(10, 10, 40, 30);
-    }
-    select(tool);
+    start_with(tool);
     for (int stroke = 0; stroke < 12; ++stroke) {
       random_attributes();
       queue_stroke(tool);

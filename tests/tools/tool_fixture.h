@@ -29,6 +29,23 @@ class ToolStrokes : public test_support::EditorScreen {
 
   static void select(int id) { shell::select_tool(id, shell::modes_item_of_tool(id)); }
 
+  // Every tool that adds a shape.
+  static constexpr int k_shape_tools[] = {
+      tool_line,      tool_pixel,          tool_rectangle,      tool_filled_bar, tool_flood_fill,
+      tool_copy,      tool_paste,          tool_circle,         tool_ellipse,    tool_arc,
+      tool_pie_slice, tool_elliptical_arc, tool_elliptical_pie, tool_polygon,    tool_bezier};
+
+  // An empty scene on the screen, tool selected; for Paste a clipboard captured first.
+  static void start_with(int tool) {
+    scene_clear();
+    RedrawScene(0);
+    if (tool == tool_paste) {
+      select(tool_copy);
+      drag(200, 200, 230, 220);
+    }
+    select(tool);
+  }
+
   // Queues a press at (x0, y0), moves of at most 8 pixels to (x1, y1) and, when release, the
   // release there.
   static void queue_drag(int x0, int y0, int x1, int y1, bool release = true) {

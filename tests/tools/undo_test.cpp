@@ -116,21 +116,11 @@ TEST_F(Undo, MouseRegionsLeaveTheTableWithTheirObject) {
 // F9 after a stroke takes back the shape and not its attributes, and the screen is the one
 // before the stroke; repeated Undo ends at "Nothing to UNDO!".
 TEST_F(Undo, F9AfterEachToolRemovesItsShapeOnly) {
-  const int tools[] = {tool_line,           tool_pixel,   tool_rectangle, tool_filled_bar,
-                       tool_flood_fill,     tool_copy,    tool_paste,     tool_circle,
-                       tool_ellipse,        tool_arc,     tool_pie_slice, tool_elliptical_arc,
-                       tool_elliptical_pie, tool_polygon, tool_bezier};
   paste_lock = 0;
-  for (int tool : tools) {
+  for (int tool : k_shape_tools) {
     SCOPED_TRACE(k_tool_names[tool]);
-    scene_clear();
-    RedrawScene(0);
-    if (tool == tool_paste) {
-      select(tool_copy);
-      drag(200, 200, 230, 220);
-    }
     set_drawing_colour(tool % 14 + 1);
-    select(tool);
+    start_with(tool);
     const std::vector<uint8_t> before = screen();
     queue_tool_stroke(tool);
     run();
