@@ -10,6 +10,7 @@
 #include "render/status_bar.h"
 #include "render/toolbox.h"
 #include "shell/key_dispatch.h"
+#include "tools/tool_framework.h"
 #include "ui/menubar.h"
 #include "ui/text_field.h"
 
@@ -41,7 +42,8 @@ void menu_pass() {
   confine_to_mouse_borders();
 }
 
-// The mouse side of a pass. Returns 1 when a button was down.
+// The mouse side of a pass: the menubar, the toolbox, else the current tool. Returns 1 when
+// something happened.
 int mouse_pass() {
   confine_to_mouse_borders();
   int x = 0, y = 0;
@@ -50,13 +52,17 @@ int mouse_pass() {
     menu_pass();
     return 1;
   }
-  if (!(buttons & platform::k_button_left)) return 0;
-  int button = -1;
-  const int taken = ToolboxClick(x, y, button);
-  if (taken == toolbox_button) run_toolbox_button(button);
-  // The close box hides the toolbox too; its menu item follows.
-  if (taken) ui::menu_check(ui::menu_options, ui::options_menu::toolbox, toolbox.visible);
-  return 1;
+  if (buttons & platform::k_button_left) {
+    int button = -1;
+    const int taken = ToolboxClick(x, y, button);
+    if (taken == toolbox_button) run_toolbox_button(button);
+    if (taken) {
+      // The close box hides the toolbox too; its menu item follows.
+      ui::menu_check(ui::menu_options, ui::options_menu::toolbox, toolbox.visible);
+      return 1;
+    }
+  }
+  return RubberBandDriver(x, y, buttons);
 }
 
 }  // namespace
