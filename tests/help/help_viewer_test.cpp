@@ -15,6 +15,8 @@
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
+#include "ui/help_hook.h"
+#include "ui/message_box.h"
 #include "ui/toolkit_fixture.h"
 
 namespace {
@@ -319,6 +321,26 @@ TEST_F(HelpViewer, BadTopicsAndDamagedFilesSayWhyAndGiveTheScreenBack) {
   EXPECT_EQ(g_boxes, "[655] Can't read Help Message #2\n");
   EXPECT_TRUE(toolkit_test::screen_equals(before));
   EXPECT_EQ(gfx::getvisualpage(), 0);
+}
+
+// F1 in a message box and in a prompt's field reaches the viewer through the toolkit's hook; the
+// box takes its keys again afterwards and the picture under it comes back.
+TEST_F(HelpViewer, FOneInDialogsOpensTheViewerOverThem) {
+  help_viewer_install();
+  toolkit_test::random_picture(5);
+  const auto before = toolkit_test::snapshot();
+  const Key f1{platform::k_scan_f1, 0}, h{35, 'h'};
+  for (const Key& k : {f1, k_enter, k_esc, h, k_esc, k_enter})
+    platform::headless_key(k.scan, k.ch);
+  ui::message_box_show(12, "Something happened");
+  EXPECT_EQ(g_screens, (Screens{12, 10, 12}));
+  char text[8] = "";
+  for (const Key& k : {f1, k_esc, Key{30, 'a'}, k_enter}) platform::headless_key(k.scan, k.ch);
+  EXPECT_EQ(ui::prompt_text(50, 40, text, 7, "Type", 19), 1);
+  EXPECT_STREQ(text, "a");
+  EXPECT_EQ(g_screens, (Screens{12, 10, 12, 19}));
+  EXPECT_TRUE(toolkit_test::screen_equals(before));
+  ui::set_help_hook(nullptr);
 }
 
 }  // namespace
