@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "help/help_compile.h"
 #include "help/help_file.h"
 #include "platform/keyboard.h"
@@ -58,8 +60,10 @@ std::vector<std::string> fixture_messages() {
   return m;
 }
 
+// In a file of the test's own: the tests of this file run side by side in processes of their own.
 std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  const std::string own = std::to_string(getpid()) + "_" + name;
+  const std::string path = (std::filesystem::temp_directory_path() / own).string();
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path;
