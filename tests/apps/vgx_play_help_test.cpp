@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "help/help_compile.h"
 #include "help/help_file.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
@@ -122,6 +123,52 @@ TEST_F(ShippedHelp, MenusAndKeysOpenTheirTopics) {
   std::vector<int> topics;
   for (const Shown& s : screens_shown(r.out)) topics.push_back(s.topic);
   EXPECT_EQ(topics, (std::vector<int>{help_topic_about, 274, 55, 51, help_topic_contents})) << r.out;
+}
+
+// A help file damaged after start-up checked its index: the viewer says which message it cannot
+// get, closes, and the editor goes on. A short index stops the start itself, with code 20.
+TEST(DamagedHelp, TheViewerSaysWhatItCannotReadAndTheEditorGoesOn) {
+  const std::vector<std::string> messages = {"", "Contents\n~Two~2", "Two\nnever shown"};
+  auto put_u32 = [](std::vector<uint8_t>& b, int entry, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[size_t(2 + 4 * entry + i)] = uint8_t(v >> (8 * i));
+  };
+  std::vector<uint8_t> past_end = help_file_image(messages);
+  // Message 2 starts 64 KiB past where it should: message 1's 16-bit length is still right.
+  const uint32_t start2 = uint32_t(past_end[10] | past_end[11] << 8);
+  put_u32(past_end, 2, start2 + 65536);
+  std::vector<uint8_t> end_beyond = help_file_image(messages);
+  put_u32(end_beyond, 3, uint32_t(end_beyond.size()) + 40);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"offset past the end", past_end, "message 654: Can't locate Help Message #2"},
+      {"end beyond the file", end_beyond, "message 655: Can't read Help Message #2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::WorkFolder folder;
+    folder.scratch.put("CANVORA.HLP", std::string(c.bytes.begin(), c.bytes.end()));
+    const test_support::ProcessResult r = folder.play(
+        "shot before.png\nkey alt+F1\nwait 400\nkey Enter\nwait 400\nkey Enter\nwait 400\n"
+        "shot after.png\nkey F1\nwait 400\nkey Esc\nwait 400\nkey alt+x\n",
+        "-n");
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.out.find("help 1: Contents\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("message 327: Can't view Help screen #55!"), std::string::npos) << r.out;
+    EXPECT_EQ(folder.scratch.get("after.png"), folder.scratch.get("before.png"));
+  }
+
+  std::vector<uint8_t> short_index = help_file_image(messages);
+  short_index.resize(9);
+  test_support::WorkFolder folder;
+  folder.scratch.put("CANVORA.HLP", std::string(short_index.begin(), short_index.end()));
+  const test_support::ProcessResult r = folder.play("key x\n", "-n");
+  EXPECT_EQ(r.exit_code, 20) << r.out;
+  EXPECT_NE(r.out.find("Can't read index in \"CANVORA.HLP\""), std::string::npos) << r.out;
 }
 
 }  // namespace
