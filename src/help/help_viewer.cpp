@@ -276,7 +276,7 @@ constexpr ArrowRule k_arrow_rules[] = {
 int wrap(int index, int count) { return (index % count + count) % count; }
 
 // The nearest link in the search's order that stands in its relation to link current, or -1.
-int find(const Viewer& v, int current, const Search& s) {
+int find_link(const Viewer& v, int current, const Search& s) {
   const int n = int(v.links.size());
   for (int k = 1; k < n; ++k) {
     const int i = wrap(current + s.direction * k, n);
@@ -287,10 +287,10 @@ int find(const Viewer& v, int current, const Search& s) {
 
 int arrow_target(const Viewer& v, const ArrowRule& r) {
   const int current = v.highlighted, n = int(v.links.size());
-  int found = find(v, current, r.first);
-  if (found < 0) found = find(v, current, r.second);
+  int found = find_link(v, current, r.first);
+  if (found < 0) found = find_link(v, current, r.second);
   const bool at_end = r.step > 0 ? current == n - 1 : current == 0;
-  if (found < 0 && !at_end) found = find(v, current, r.third);
+  if (found < 0 && !at_end) found = find_link(v, current, r.third);
   return found >= 0 ? found : wrap(current + r.step, n);
 }
 
