@@ -53,6 +53,7 @@ std::vector<std::string> fixture_messages() {
   for (int i = 20; i <= 25; ++i) m[size_t(i)] = "Target " + std::to_string(i) + "\nx";
   m[26] = "Loop A\n~B~27";
   m[27] = "Loop B\n~A~26";
+  m[28] = "Open tilde\nsee ~here";
   for (int i = 0; i < k_chain_length; ++i) {
     const int t = k_chain_start + i;
     m[size_t(t)] = "Chain " + std::to_string(t) + "\n~next~" + std::to_string(t + 1);
@@ -146,6 +147,7 @@ TEST_F(HelpViewer, KeysMoveTheHighlightAndChooseScreens) {
       {12, {k_cancel, k_contents}, {12}},  // closed: "O" is left for the editor
       {12, {k_esc, k_contents}, {12}},
       {17, {k_enter, k_contents}, {17}},  // a link to topic 0 closes
+      {28, {k_enter, k_contents}, {28}},  // so does the rest of a line after a lone tilde
       {12, {k_x, k_esc}, {12}},
       // The grid: A B C over D E F; the arrows from A.
       {16, {k_right, k_enter}, {16, 21}},
