@@ -21,6 +21,7 @@ inline constexpr int help_buffer_size = 2001;  // longest message, its zero byte
 // Topics the help module shows on its own.
 inline constexpr int help_topic_contents = 1;
 inline constexpr int help_topic_about = 7;
+inline constexpr int help_topic_current_tool_base = 50;  // Current Help: 50 + the tool's id
 inline constexpr int help_topic_no_screen = 327;     // "Can't view Help screen #%d!"
 inline constexpr int help_topic_out_of_range = 653;  // "Help Message #%d out of range"
 inline constexpr int help_topic_no_seek = 654;       // "Can't locate Help Message #%d"

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "help/help_file.h"
+#include "render/toolbox.h"
 #include "scene/command_table.h"
+#include "ui/menubar.h"
 
 namespace {
 
@@ -37,6 +39,25 @@ void add_command_table(std::vector<HelpTopicUse>& uses) {
   }
 }
 
+// Help on menus shows each item's topic. The menus are filled from their tables at start-up; a
+// caller before it (vgx help) fills them here.
+void add_menus(std::vector<HelpTopicUse>& uses) {
+  if (!ui::menubar[0].items) ui::menubar_reset();
+  for (const ui::MenuTitle& menu : ui::menubar)
+    for (int i = 0; i < menu.item_count; ++i)
+      if (menu.items[i].label)
+        uses.push_back({menu.items[i].help_topic,
+                        std::string("menu") + menu.title + "item \"" + menu.items[i].label + "\""});
+}
+
+// Current Help (F1) shows 50 + the tool in hand; the toolbox selects every tool there is.
+void add_tools(std::vector<HelpTopicUse>& uses) {
+  for (int16_t id : k_toolbox_tools)
+    if (id >= 0)
+      uses.push_back({help_topic_current_tool_base + id,
+                      std::string("Current Help for the tool \"") + k_tool_names[id] + "\""});
+}
+
 // A topic has a screen when its message has a title line; the gaps in the numbering are empty
 // messages.
 bool has_screen(int topic) {
@@ -54,6 +75,8 @@ std::vector<HelpTopicUse> help_topics_in_tables() {
   std::vector<HelpTopicUse> uses;
   add_fixed(uses);
   add_command_table(uses);
+  add_menus(uses);
+  add_tools(uses);
   std::erase_if(uses, [](const HelpTopicUse& use) { return use.topic <= 0; });
   return uses;
 }

@@ -8,6 +8,7 @@
 #include "elements/button_style.h"
 #include "elements/mouse_regions.h"
 #include "help/help_file.h"
+#include "help/help_viewer.h"
 #include "images/clipboard.h"
 #include "images/resource.h"
 #include "platform/backend.h"
@@ -157,6 +158,7 @@ void read_directories() {
 void load_help_and_resources() {
   if (!help_open("CANVORA.HLP")) leave_program(exit_no_graphics);
   ui::set_help_text_source(help_load_message);
+  help_viewer_install();
   if (int code = ui::resource_load_all(); code != 0) leave_program(code);
 }
 
@@ -228,6 +230,7 @@ void release_editor_run() {
   ui::window_free_all();
   ui::resource_free_all();
   ui::set_help_text_source(nullptr);
+  ui::set_help_hook(nullptr);
   help_close();
   clear_directory_config();
   scene_clear();

@@ -35,6 +35,10 @@ TEST(HelpTopics, TablesGiveRowFieldAndViewerTopicsButNoneOfNoHelp) {
       {541, "field \"Segments\""},
       {help_topic_contents, "CONTENTS"},
       {help_topic_no_read, "Can't read Help Message"},
+      {200, "menu Project item \"About Canvora"},
+      {274, "item \"Current Help"},
+      {55, "tool \"Line\""},
+      {74, "Current Help for the tool"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
@@ -69,14 +73,15 @@ namespace {
 // sources must have a screen in the help file that ships.
 TEST(HelpTopics, EveryMessageTopicWrittenInTheSourcesHasAScreen) {
   std::filesystem::path src = std::filesystem::path(CANVORA_TEST_DIR) / ".." / "src";
-  std::regex call(R"((?:msg_box|show_help_topic)\(\s*(\d+)\s*[,)])");
+  std::regex call(
+      R"((?:msg_box|show_help_topic|help_show|help_show_in_place)\(\s*(\d+)\s*[,)]|Cmd::help_topic,\s*(\d+))");
   std::vector<HelpTopicUse> uses;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
     if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
     std::ifstream in(entry.path());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m)
-      uses.push_back({std::stoi((*m)[1]), entry.path().filename().string()});
+      uses.push_back({std::stoi((*m)[(*m)[1].matched ? 1 : 2]), entry.path().filename().string()});
   }
   ASSERT_FALSE(uses.empty()) << "no message calls found under " << src;
   std::string path = std::string(CANVORA_DATA_DIR) + "/CANVORA.HLP";
