@@ -5,6 +5,7 @@
 
 #include "elements/button_style.h"
 #include "elements/mouse_regions.h"
+#include "help/help_file.h"
 #include "images/clipboard.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -136,7 +137,7 @@ void reset_windows(int) {
 }
 
 void help_topic(int topic) { ui::show_help_topic(topic); }
-void current_help(int) { ui::show_help_topic(50 + current_tool.id); }
+void current_help(int) { ui::show_help_topic(help_topic_current_tool_base + current_tool.id); }
 void help_on_menus(int) { ui::help_on_menus(); }
 
 // --- Guards: checks a command makes before it runs; 0 refuses it after telling why.
