@@ -32,6 +32,7 @@
 #include "shell/leave.h"
 #include "shell/main_loop.h"
 #include "shell/project_commands.h"
+#include "shell/scene_files.h"
 #include "shell/setup_file.h"
 #include "ui/background.h"
 #include "ui/help_hook.h"
@@ -195,9 +196,13 @@ void load_start_file() {
   char line[56];
   std::snprintf(line, sizeof line, "Loading file %s", name.c_str());
   ui::Window* shown = ui::info_window(7, 7, 1, 1, 93, 139, line, "One moment please...");
+  reader.follow = FollowedState{};
   int loaded = load_script_file(name.c_str());
   if (shown) ui::window_close(shown);
   if (loaded < 0) leave_program(exit_bad_script);
+  if (loaded == 0) return;
+  std::snprintf(scene_files.name, sizeof scene_files.name, "%s", name.c_str());
+  std::snprintf(scene_files.loaded, sizeof scene_files.loaded, "%s", name.c_str());
 }
 
 void first_display() {
@@ -366,12 +371,14 @@ void reset_global_state() {
   show_fields = 0;
   show_borders = 1;
   startup_state = StartupState{1, 1};
+  scene_files = SceneFiles{};
 }
 
 void start_editor(int argc, char** argv) {
   platform::console_clear(stdout);
   reset_global_state();
   ui::message_boxes_install();
+  scene_files_install();
   open_devices();
   check_mouse();
   print_banner();

@@ -84,7 +84,7 @@ TEST(ExitProgram, AsksWhatTheSceneNeedsAndLeavesOnlyOnYes) {
       {"unmodified, Escape stays", 3, 0, "\x1b", false, {k_leave}, 0},
       {"declined save proposes NO", 3, 1, "n\r", false, {k_save, k_leave}, 0},
       {"declined save, then YES", 3, 1, "ny", true, {k_save, k_leave}, 0},
-      {"save question defaults to YES, whose save fails", 3, 1, "\r", false, {k_save}, 1},
+      {"save question defaults to YES; a cancelled save stays", 3, 1, "\r\x1b", false, {k_save}, 0},
       {"Escape at the save question ends the command", 3, 1, "\x1b", false, {k_save}, 0},
       {"modified but empty: no second question", 0, 1, "n", true, {k_save}, 0},
   };
