@@ -477,9 +477,9 @@ int output_options_dialog() {
     }
     if (index == opt_help) {
       ui::show_help_topic(topic_output_options);
-    } else if (index == opt_width || index == opt_max_size) {
+    } else if (index == opt_width) {
       check_width(d);
-    } else {
+    } else if (index != opt_max_size) {
       couple_head_boxes(d, index);
     }
   }

@@ -240,4 +240,81 @@ TEST_F(SceneFilesFlow, SaveIntoAReadOnlyFolderChangesNothing) {
   EXPECT_EQ(scene_modified, 1);
 }
 
+// The options dialog on keys: hot letters toggle boxes and open fields, a width outside
+// 10-32000 is refused with the last valid one put back, Add CLS brings Leading C/R, and only
+// OK stores anything.
+TEST_F(SceneFilesFlow, OutputOptionsDialogRules) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    int result;
+    int width, no_wrap, leading, form_feed, one_per_line;
+    int32_t max_size;
+    std::vector<std::string> messages;
+  };
+  const std::string bs = "\b";
+  const Case cases[] = {
+      {"Escape stores nothing", "f" + bs + "40\r\x1b", 0, 0, 0, 0, 0, 0, 0, {}},
+      {"width 40 and OK", "f" + bs + "40\r\r", 1, 40, 0, 0, 0, 0, 0, {}},
+      {"width 5 refused", "f" + bs + "5\r\r", 1, 0, 0, 0, 0, 0, 0,
+       {"640 Enter a value from 10-32000"}},
+      {"empty width turns wrap off", "f" + bs + "\r\r", 1, 0, 1, 0, 0, 0, 0, {}},
+      {"Add CLS brings Leading C/R", "a\r", 1, 0, 0, 1, 1, 0, 0, {}},
+      {"Leading C/R off takes Add CLS", "al\r", 1, 0, 0, 0, 0, 0, 0, {}},
+      {"1 toggles one command per line", "1\r", 1, 0, 0, 0, 0, 1, 0, {}},
+      {"max size", "m" + bs + "2500\r\r", 1, 0, 0, 0, 0, 0, 2500, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setup = SetupRecord{};
+    wrap_width = 0;
+    messages().clear();
+    for (char k : c.keys) {
+      if (k == '\b')
+        platform::headless_key(14, 8);
+      else
+        keys(std::string(1, k));
+    }
+    EXPECT_EQ(output_options_dialog(), c.result);
+    EXPECT_EQ(wrap_width, c.width);
+    EXPECT_EQ(setup.file_width, c.width);
+    EXPECT_EQ(setup.no_wrap, c.no_wrap);
+    EXPECT_EQ(setup.leading_line_end, c.leading);
+    EXPECT_EQ(setup.form_feed, c.form_feed);
+    EXPECT_EQ(setup.one_per_line, c.one_per_line);
+    EXPECT_EQ(setup.max_size, c.max_size);
+    EXPECT_EQ(shown_messages(), c.messages);
+  }
+}
+
+// The smoothness prompt takes 10 and 1200 and asks again after 9 or 1201.
+TEST_F(SceneFilesFlow, BezierSmoothnessRange) {
+  struct Case {
+    std::string typed;
+    int stored;
+    size_t refusals;
+  };
+  const Case cases[] = {{"10\r", 10, 0}, {"1200\r", 1200, 0}, {"9\r\x1b", 77, 1},
+                        {"1201\r10\r", 10, 1}, {"\x1b", 77, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    setup.bezier_segments = 77;
+    messages().clear();
+    // The prompt starts from the current value: clear it first.
+    platform::headless_key(14, 8);
+    platform::headless_key(14, 8);
+    size_t at = 0;
+    for (char k : c.typed) {
+      keys(std::string(1, k));
+      if (k == '\r' && at + 1 < c.typed.size()) {
+        for (int i = 0; i < 4; ++i) platform::headless_key(14, 8);
+      }
+      ++at;
+    }
+    set_bezier_segments();
+    EXPECT_EQ(setup.bezier_segments, c.stored);
+    EXPECT_EQ(messages().size(), c.refusals);
+  }
+}
+
 }  // namespace
