@@ -22,6 +22,7 @@
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
 #include "ui/choosers.h"
+#include "ui/draw.h"
 #include "ui/menubar.h"
 #include "ui/message_box.h"
 
@@ -125,10 +126,7 @@ void set_bezier_segments() {
 }
 
 void toggle_zooming_windows() {
-  zooming_windows = !zooming_windows;
-  ui::menu_check(ui::menu_options, ui::options_menu::zooming_windows, zooming_windows);
-  platform::msg_box(topic_zooming_windows, "Zooming Windows are now %s",
-                    zooming_windows ? "ENABLED" : "DISABLED");
+  ui::menu_check(ui::menu_options, ui::options_menu::zooming_windows, ui::zoom_windows_toggle());
 }
 
 void toggle_invisible_points() {

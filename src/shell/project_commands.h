@@ -12,7 +12,6 @@ inline constexpr int topic_are_you_sure = 661;
 inline constexpr int topic_system_info = 331;
 inline constexpr int topic_bezier_segments = 356;
 inline constexpr int topic_bezier_range = 647;      // "Specify a number from 10-1200"
-inline constexpr int topic_zooming_windows = 180;
 
 // Before a command that rebuilds the screen: with edits of the zoom icon editor on the screen,
 // "Discard Icon modifications?" and "Are you sure?" (both default NO) must be answered YES.

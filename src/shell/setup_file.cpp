@@ -16,8 +16,6 @@
 #include "script/writer.h"
 #include "ui/menubar.h"
 
-int zooming_windows = 0;
-
 namespace {
 
 constexpr size_t k_name_size = 256;

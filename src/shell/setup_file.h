@@ -4,6 +4,7 @@
 // found, and written by "Save Setup" (always to the current directory).
 
 #include "script/output_options.h"
+#include "ui/draw.h"
 
 inline constexpr const char* setup_file_name = "CANVORA.CNF";
 
@@ -22,7 +23,7 @@ inline constexpr int bezier_segments_fallback = 100;
 
 // The toolkit's Zooming Windows switch (offset 2 of the record), 1 on: windows open and close
 // with the zoom animation. The other switches the record copies live with their own modules.
-extern int zooming_windows;
+inline int& zooming_windows = ui::g_toolkit_drawing.zoom_windows;
 
 // Copies the live switches into the record, creates CANVORA.CNF in the current directory and
 // writes the record. 1, or 0 after a message (183 cannot create, 184 write failed).

@@ -12,9 +12,11 @@
 #include "scene/command_table.h"
 #include "scene/scene.h"
 #include "shell/leave.h"
+#include "shell/setup_file.h"
 #include "shell/startup.h"
 #include "ui/background.h"
 #include "ui/draw.h"
+#include "ui/menubar.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -95,6 +97,45 @@ TEST(ExitProgram, AsksWhatTheSceneNeedsAndLeavesOnlyOnYes) {
     EXPECT_EQ(g_shown, c.asked);
     EXPECT_EQ(run.beeps, c.beeps);
   }
+  platform::set_message_watcher(old);
+  platform::set_backend(nullptr);
+}
+
+// Alt-Z flips the switch, its check mark and what windows do: with it off a window opens and
+// closes without the zoom's waits (about a quarter of a second).
+TEST(ZoomingWindows, TheSwitchReachesTheWindows) {
+  platform::MessageWatcher old = platform::set_message_watcher(watch);
+  reset_global_state();
+  gfx::initgraph();
+  platform::headless_install();
+  platform::toolkit_state_reset();
+  ui::toolkit_drawing_reset();
+  ui::clipbuf_create();
+  ui::graphics_active = true;
+  ui::message_boxes_install();
+  auto window_ms = [] {
+    const uint32_t start = platform::headless_time();
+    ui::window_close(ui::window_open(100, 100, 200, 100, 7, 7, ui::window_style_box));
+    return platform::headless_time() - start;
+  };
+  EXPECT_GT(window_ms(), 100u);
+  const std::string shown[] = {"message 180 Zooming Windows are now DISABLED",
+                               "message 180 Zooming Windows are now ENABLED"};
+  for (int i = 0; i < 2; ++i) {
+    g_shown.clear();
+    platform::headless_key(platform::k_scan_enter, '\r');
+    toggle_zooming_windows();
+    EXPECT_EQ(zooming_windows, i == 0 ? 0 : 1);
+    EXPECT_EQ(ui::menu_checked(ui::menu_options, ui::options_menu::zooming_windows),
+              zooming_windows);
+    EXPECT_EQ(g_shown, std::vector<std::string>{shown[i]});
+    if (i == 0) {
+      EXPECT_LT(window_ms(), 10u);
+    }
+  }
+  EXPECT_GT(window_ms(), 100u);
+  ui::graphics_active = false;
+  platform::set_message_output({});
   platform::set_message_watcher(old);
   platform::set_backend(nullptr);
 }
