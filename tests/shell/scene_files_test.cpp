@@ -282,7 +282,7 @@ TEST_F(SceneFilesFlow, OutputOptionsDialogRules) {
     EXPECT_EQ(setup.leading_line_end, c.leading);
     EXPECT_EQ(setup.form_feed, c.form_feed);
     EXPECT_EQ(setup.one_per_line, c.one_per_line);
-    EXPECT_EQ(setup.max_size, c.max_size);
+    EXPECT_EQ(int32_t{setup.max_size}, c.max_size);  // a packed field: copied first
     EXPECT_EQ(shown_messages(), c.messages);
   }
 }
