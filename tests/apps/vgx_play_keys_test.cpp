@@ -11,26 +11,13 @@
 #include "platform/graphics.h"
 #include "platform/png.h"
 #include "support/golden.h"
-#include "support/run_process.h"
-#include "support/scratch_dir.h"
+#include "support/play_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PlayFolder {
-  test_support::ScratchDir scratch;
-  PlayFolder() {
-    for (const char* d :
-         {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
-      fs::create_directory(fs::path(scratch.root) / d);
-  }
-  test_support::ProcessResult play(const std::string& script) const {
-    const std::string path = scratch.put("play.txt", script);
-    return test_support::run_program("vgx",
-                                     "play " + path + " --dir " + scratch.root + " --log - -- -n");
-  }
-};
+using test_support::PlayFolder;
 
 // How many "beep short" lines the log shows between line n's event and the next event.
 int short_beeps_after_line(const std::string& log, int n) {

@@ -14,35 +14,23 @@
 #include "platform/graphics.h"
 #include "platform/png.h"
 #include "support/golden.h"
-#include "support/run_process.h"
-#include "support/scratch_dir.h"
+#include "support/play_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PlayFolder {
-  test_support::ScratchDir scratch;
-  PlayFolder() {
-    for (const char* d :
-         {"VGX", "ICONS", "CSPRITES", "PATTERNS", "PALETTES", "DOC", "BUTTONS", "GRIDS"})
-      fs::create_directory(fs::path(scratch.root) / d);
-  }
-  test_support::ProcessResult play(const std::string& script, const std::string& args = "") const {
-    const std::string path = scratch.put("play.txt", script);
-    return test_support::run_program(
-        "vgx", "play " + path + " --dir " + scratch.root + " --log - -- -n " + args);
-  }
-  std::string path(const std::string& rel) const { return (fs::path(scratch.root) / rel).string(); }
-  // A file with a fixed time, so that the selector's rows read the same on every run (the
-  // editor shows local time: the test runs the editor in UTC).
-  void put_dated(const std::string& rel, const std::string& bytes) const {
-    using namespace std::chrono;
-    scratch.put(rel, bytes);
-    const sys_seconds when = sys_days{year{2025} / 11 / 16} + hours{12} + minutes{34};
-    fs::last_write_time(path(rel), fs::file_time_type::clock::from_sys(when));
-  }
-};
+// A file with a fixed time, so that the selector's rows read the same on every run (the editor
+// shows local time: the test runs the editor in UTC).
+void put_dated(const test_support::PlayFolder& folder, const std::string& rel,
+               const std::string& bytes) {
+  using namespace std::chrono;
+  folder.scratch.put(rel, bytes);
+  const sys_seconds when = sys_days{year{2025} / 11 / 16} + hours{12} + minutes{34};
+  fs::last_write_time(folder.path(rel), fs::file_time_type::clock::from_sys(when));
+}
+
+using test_support::PlayFolder;
 
 std::string list_values(const std::string& file) {
   return test_support::run_program("vgx", "list --values " + file).out;
@@ -72,9 +60,9 @@ TEST(PlayProject, LoadThroughTheSelectorAndSaveWithTheOptions) {
   setenv("TZ", "UTC0", 1);
   PlayFolder folder;
   const std::string demo = "!|c0F|L0A0A5050|c04|R0A0A1414|c02|L00001E1E|B05052828\n";
-  folder.put_dated("VGX/Demo.vgx", demo);
-  folder.put_dated("VGX/other.Vgx", "!|c04\n");
-  folder.put_dated("VGX/A long name.vgx", "text\n");
+  put_dated(folder, "VGX/Demo.vgx", demo);
+  put_dated(folder, "VGX/other.Vgx", "!|c04\n");
+  put_dated(folder, "VGX/A long name.vgx", "text\n");
   fs::create_directory(folder.path("VGX/Sub"));
   const test_support::ProcessResult r = folder.play(
       "key F2\nwait 500\nshot selector.png\ntype demo\nkey Enter\nwait 500\n"

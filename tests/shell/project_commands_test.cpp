@@ -36,7 +36,8 @@ struct ExitRun {
   size_t beeps;
 };
 
-ExitRun run_exit(int objects, int modified, const std::string& keys) {
+// The editor's state as start-up leaves it, on the headless screen.
+void fresh_editor() {
   reset_global_state();
   gfx::initgraph();
   platform::headless_install();
@@ -44,6 +45,10 @@ ExitRun run_exit(int objects, int modified, const std::string& keys) {
   ui::toolkit_drawing_reset();
   ui::clipbuf_create();
   ui::graphics_active = true;
+}
+
+ExitRun run_exit(int objects, int modified, const std::string& keys) {
+  fresh_editor();
   for (int i = 0; i < objects; ++i) scene_add_bare(kind_erase_text);
   scene_modified = modified;
   for (char k : keys) {
@@ -105,13 +110,7 @@ TEST(ExitProgram, AsksWhatTheSceneNeedsAndLeavesOnlyOnYes) {
 // closes without the zoom's waits (about a quarter of a second).
 TEST(ZoomingWindows, TheSwitchReachesTheWindows) {
   platform::MessageWatcher old = platform::set_message_watcher(watch);
-  reset_global_state();
-  gfx::initgraph();
-  platform::headless_install();
-  platform::toolkit_state_reset();
-  ui::toolkit_drawing_reset();
-  ui::clipbuf_create();
-  ui::graphics_active = true;
+  fresh_editor();
   ui::message_boxes_install();
   auto window_ms = [] {
     const uint32_t start = platform::headless_time();
