@@ -446,7 +446,10 @@ int save_scene() {
   for (;;) {
     const std::string path = select_scene_file(1);
     if (path.empty()) return 0;
-    if (is_device_name(path.c_str())) {
+    // A new file gets a name DOS can hold; a file that is there (a host-only name picked from
+    // the list) is replaced only after the overwrite question.
+    if (is_device_name(path.c_str()) ||
+        (!platform::dos_file_exists(path) && !ui::dos_plain_name(name_only(path)))) {
       platform::msg_box(634, "That is not a valid filename");
       continue;
     }

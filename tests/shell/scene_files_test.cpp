@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,19 @@ TEST_F(SceneFilesFlow, LoadRefusesWhatIsNoScriptFile) {
   }
 }
 
+// A host file whose name DOS cannot hold is listed first here (" A long name»" sorts before
+// " A.VGX") and opens under its own spelling when its row is clicked.
+TEST_F(SceneFilesFlow, AHostOnlyNameLoadsFromItsRow) {
+  dir.put("VGX/A long name.vgx", "!|c01\n");
+  platform::headless_move(200, 47, 400);  // once the window has zoomed open
+  platform::headless_buttons(1, 5);
+  platform::headless_buttons(0, 5);
+  load_scene();
+  EXPECT_EQ(Scene.count, 1u);
+  EXPECT_STREQ(scene_files.name, "VGX\\A long name.vgx");
+  EXPECT_EQ(save_state.target, "VGX\\A long name.vgx");
+}
+
 TEST_F(SceneFilesFlow, AppendIsRefusedOverMouseRegions) {
   dir.put("VGX/M.VGX", "!|1M000000HR9P0000001Go\n");
   ASSERT_EQ(load_script_file("VGX/M.VGX"), 1);
@@ -199,7 +213,12 @@ TEST_F(SceneFilesFlow, SaveOnATableOfTargetsAndAnswers) {
       {"YES replaces it", "c\ry", 0, 1, {k_overwrite_c}, {}, true},
       {"over the size limit", "c\ry", 10, 0, {k_overwrite_c}, {"632 File is larger than 9 bytes!"},
        false},
+      {"a new name DOS cannot hold", "averyverylongname\r\x1b", 0, 0, {},
+       {"634 That is not a valid filename"}, false},
+      {"a FIFO under the name", "f\r", 0, 0, {}, {"634 Cannot save to F.VGX: not a regular file"},
+       false},
   };
+  ASSERT_EQ(mkfifo((dir.root + "/VGX/F.VGX").c_str(), 0644), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dir.put("VGX/C.VGX", "old\r\n");
@@ -218,6 +237,7 @@ TEST_F(SceneFilesFlow, SaveOnATableOfTargetsAndAnswers) {
     EXPECT_STREQ(scene_files.name, c.result ? "VGX\\C.VGX" : "");
     EXPECT_EQ(Scene.count, 2u);
   }
+  EXPECT_FALSE(std::filesystem::exists(dir.root + "/VGX/AVERYVERYLONGNAME.VGX"));
   // A new name is written without a question.
   setup.max_size = 0;
   g_shown.clear();
