@@ -30,6 +30,13 @@ namespace {
 
 constexpr int k_yes = 0, k_no = 1;  // default buttons of ask_yes_no
 
+// format_grouped for the 64-bit sizes of this host's memory and disks, which pass 2 GB.
+std::string grouped_64(int64_t value) {
+  std::string digits = std::to_string(value < 0 ? 0 : value);
+  for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
+  return digits;
+}
+
 }  // namespace
 
 int confirm_discard_icon() {
@@ -86,11 +93,8 @@ void save_and_exit() {
 void system_info() {
   const int64_t disk = platform::dos_free_space(".");
   const int64_t memory = platform::dos_free_memory();
-  auto grouped = [](int64_t v) {
-    return std::string(format_grouped(int32_t(v > INT32_MAX ? INT32_MAX : v)));
-  };
-  const std::string disk_text = disk < 0 ? "<unknown>" : grouped(disk);
-  platform::msg_box(topic_system_info, "Memory: %s bytes ... Disk: %s", grouped(memory).c_str(),
+  const std::string disk_text = disk < 0 ? "<unknown>" : grouped_64(disk);
+  platform::msg_box(topic_system_info, "Memory: %s bytes ... Disk: %s", grouped_64(memory).c_str(),
                     disk_text.c_str());
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
 #include "scene/command_table.h"
+#include "render/renderer.h"
 #include "scene/scene.h"
 #include "shell/leave.h"
 #include "shell/setup_file.h"
@@ -102,6 +104,76 @@ TEST(ExitProgram, AsksWhatTheSceneNeedsAndLeavesOnlyOnYes) {
     EXPECT_EQ(g_shown, c.asked);
     EXPECT_EQ(run.beeps, c.beeps);
   }
+  platform::set_message_watcher(old);
+  platform::set_backend(nullptr);
+}
+
+void queue_answers(const std::string& keys) {
+  for (char k : keys) {
+    if (k == '\r')
+      platform::headless_key(platform::k_scan_enter, '\r');
+    else if (k == 27)
+      platform::headless_key(platform::k_scan_escape, 27);
+    else
+      platform::headless_key(k == 'y' ? 0x15 : 0x31, k);
+  }
+}
+
+// New Scene asks "Start over?" and, while the zoom editor's edits are on the screen, both
+// discard questions; only YES to all of them empties the scene.
+TEST(NewScene, QuestionsOnATableOfIconEditsAndAnswers) {
+  const std::string start = "question 349 All objects will be lost.  Start over?";
+  const std::string discard = "question 111 Discard Icon modifications?";
+  const std::string sure = "question 661 Are you sure?";
+  struct Case {
+    int icon_edits;
+    std::string keys;
+    std::vector<std::string> asked;
+    bool emptied;
+  };
+  const Case cases[] = {
+      {0, "y", {start}, true},
+      {0, "\r", {start}, false},  // the default is NO
+      {0, "\x1b", {start}, false},
+      {1, "yyy", {start, discard, sure}, true},
+      {1, "yn", {start, discard}, false},
+      {1, "yy\x1b", {start, discard, sure}, false},
+      {1, "yy\r", {start, discard, sure}, false},
+  };
+  platform::MessageWatcher old = platform::set_message_watcher(watch);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fresh_editor();
+    for (int i = 0; i < 3; ++i) scene_add_bare(kind_erase_text);
+    scene_modified = 1;
+    renderer.icon_modified = c.icon_edits;
+    queue_answers(c.keys);
+    g_shown.clear();
+    new_scene();
+    EXPECT_EQ(g_shown, c.asked);
+    EXPECT_EQ(Scene.count, c.emptied ? 0u : 3u);
+    EXPECT_EQ(scene_modified, c.emptied ? 0 : 1);
+    scene_clear();
+  }
+  ui::graphics_active = false;
+  platform::set_message_watcher(old);
+  platform::set_backend(nullptr);
+}
+
+TEST(SystemInfo, ShowsFreeMemoryAndDisk) {
+  platform::MessageWatcher old = platform::set_message_watcher(watch);
+  fresh_editor();
+  ui::message_boxes_install();
+  queue_answers("\r");
+  g_shown.clear();
+  system_info();
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_TRUE(std::regex_match(g_shown[0], std::regex(
+                  "message 331 Memory: [0-9]{1,3}(,[0-9]{3})* bytes \\.\\.\\. Disk: "
+                  "[0-9]{1,3}(,[0-9]{3})*")))
+      << g_shown[0];
+  ui::graphics_active = false;
+  platform::set_message_output({});
   platform::set_message_watcher(old);
   platform::set_backend(nullptr);
 }

@@ -247,6 +247,25 @@ TEST_F(SceneFilesFlow, SaveOnATableOfTargetsAndAnswers) {
   EXPECT_EQ(dir.get("VGX/NEW.VGX"), written);
 }
 
+// Save & Exit leaves only once the file is written.
+TEST_F(SceneFilesFlow, SaveAndExitLeavesAfterTheSave) {
+  scene_of_a(1);
+  keys("\x1b");
+  save_and_exit();  // returns: the save was cancelled
+  EXPECT_EQ(scene_modified, 1);
+  keys("c\r");
+  int code = -1;
+  testing::internal::CaptureStdout();
+  try {
+    save_and_exit();
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir.get("VGX/C.VGX"), "!|1K|c0F|L0A0A5050\r\n\r\n");
+}
+
 TEST_F(SceneFilesFlow, SaveIntoAReadOnlyFolderChangesNothing) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   dir.put("VGX/C.VGX", "old\r\n");
