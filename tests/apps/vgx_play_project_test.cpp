@@ -139,4 +139,22 @@ TEST(PlayProject, NewSceneAfterItsQuestion) {
   EXPECT_TRUE(shot_matches(folder.path("empty.png"), "editor_start"));
 }
 
+// CONFIG offers the scripts directories of CANVORA.DIR; the second one chosen, its file loads
+// and saves back under its own path.
+TEST(PlayProject, ConfigChoosesAnotherScriptsDirectory) {
+  PlayFolder folder;
+  fs::create_directory(folder.path("MORE"));
+  folder.scratch.put("CANVORA.DIR", "VGX: VGX\nVGX: more\n");
+  folder.scratch.put("MORE/X.VGX", "!|c0E|L0A0A5050\n");
+  const test_support::ProcessResult r = folder.play(
+      "key F2\nwait 500\nclick 380 280\nwait 300\nshot dirs.png\nkey Down\nkey Enter\nwait 300\n"
+      "type x\nkey Enter\nwait 500\nkey F3\nwait 500\nkey Enter\nwait 300\nkey y\nwait 300\n"
+      "key alt+x\nwait 300\nkey Enter\n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("question 386: Overwrite file X.VGX  ?"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("file written: MORE/X.VGX"), std::string::npos) << r.out;
+  EXPECT_EQ(folder.scratch.get("MORE/X.VGX"), "!|1K|c0E|L0A0A5050\r\n\r\n");
+  EXPECT_TRUE(shot_matches(folder.path("dirs.png"), "available_directories"));
+}
+
 }  // namespace
