@@ -79,6 +79,19 @@ int ask_overwrite(const char* question) {
   return ui::ask_yes_no(75, 50, question, 1, topic_overwrite);
 }
 
+// A script is text: a NUL byte in its first 4 KB shows a binary file (an icon, a program),
+// which would load as a screen of garbage text. 1 for text, 0 after the message.
+int looks_like_text(const std::string& path) {
+  FILE* file = platform::dos_fopen_regular(path, "rb");
+  if (!file) return 1;  // the open further on reports it
+  char head[4096];
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  if (std::memchr(head, '\0', got) == nullptr) return 1;
+  platform::msg_box(-1, "%s is not a script file", upper_case(name_only(path)).c_str());
+  return 0;
+}
+
 // The checks of a name picked for loading: 1 to go on; 0 after the message (the selector then
 // runs again).
 int loadable(const std::string& path) {
@@ -86,7 +99,7 @@ int loadable(const std::string& path) {
     platform::msg_box(634, "That is not a valid filename");
     return 0;
   }
-  if (file_exists(path)) return 1;
+  if (file_exists(path)) return looks_like_text(path);
   // Something that is there but no file (a folder, a FIFO, a device node) is never opened.
   if (errno == platform::dos_error_not_regular || errno == EISDIR) {
     platform::msg_box_detail(platform::dos_error_text(errno), 634, "That is not a valid filename");
@@ -119,17 +132,6 @@ Before ask_about_scene() {
     if (answer == 1 && !save_scene()) return Before::stop;
   }
   return Before::erase;
-}
-
-// Reads the opened file under the "Loading file" window; a read error ends the editor.
-void read_with_window(FILE* file, const char* path) {
-  char line[56];
-  std::snprintf(line, sizeof line, "Loading file %s", path);
-  ui::Window* shown = ui::info_window(7, 7, 1, 1, 93, 139, line, "One moment please...");
-  reader.follow = FollowedState{};
-  const int read = read_script(file, path);
-  if (shown) ui::window_close(shown);
-  if (!read) leave_program(exit_bad_script);
 }
 
 // --- The optimizer's window --------------------------------------------------------------
@@ -411,6 +413,16 @@ void apply_followed_state(const FollowedState& f) {
   if (f.set & follow_fill_toggle) d.fill_toggle = f.fill_toggle;
 }
 
+void read_with_loading_window(FILE* file, const char* path) {
+  char line[56];
+  std::snprintf(line, sizeof line, "Loading file %s", path);
+  ui::Window* shown = ui::info_window(7, 7, 1, 1, 93, 139, line, "One moment please...");
+  reader.follow = FollowedState{};
+  const int read = read_script(file, path);
+  if (shown) ui::window_close(shown);
+  if (!read) leave_program(exit_bad_script);
+}
+
 void load_scene() {
   if (!confirm_discard_icon()) return;
   FILE* file = nullptr;
@@ -434,7 +446,7 @@ void load_scene() {
     reset_scene_state();
   }
   name_scene(path);
-  read_with_window(file, path);
+  read_with_loading_window(file, path);
   RedrawScene(0);
   apply_followed_state(reader.follow);
   ui::menu_check(ui::menu_fill, ui::fill_menu::toggle_fill, drawing_state.fill_toggle);

@@ -4,6 +4,7 @@
 // "Available Directories" chooser, and the names the scene was loaded and saved under.
 
 #include <cstddef>
+#include <cstdio>
 
 #include "scene/scene.h"
 #include "script/reader.h"
@@ -36,6 +37,10 @@ void scene_files_install();
 // Copies what the loaded file's commands leave behind into the DrawingState and EmittedState
 // (a followed palette onto the surface and its copy) and the fill toggle.
 void apply_followed_state(const FollowedState& follow);
+
+// Reads the open script file at path into the Scene under the "Loading file" window, following
+// its attributes afresh; a read error ends the editor with code 25.
+void read_with_loading_window(FILE* file, const char* path);
 
 // Load Scene (F2, Alt-L, the menu): the file selector, then the append-or-erase question and
 // the save before erasing; reads the file under the "Loading file" window, redraws and makes

@@ -194,14 +194,9 @@ void start_graphics() {
 void load_start_file() {
   std::string name = resolve_start_file();
   if (name.empty()) return;
-  char line[56];
-  std::snprintf(line, sizeof line, "Loading file %s", name.c_str());
-  ui::Window* shown = ui::info_window(7, 7, 1, 1, 93, 139, line, "One moment please...");
-  reader.follow = FollowedState{};
-  int loaded = load_script_file(name.c_str());
-  if (shown) ui::window_close(shown);
-  if (loaded < 0) leave_program(exit_bad_script);
-  if (loaded == 0) return;
+  FILE* file = open_script(name.c_str());
+  if (!file) return;
+  read_with_loading_window(file, name.c_str());
   std::snprintf(scene_files.name, sizeof scene_files.name, "%s", name.c_str());
   std::snprintf(scene_files.loaded, sizeof scene_files.loaded, "%s", name.c_str());
 }

@@ -155,7 +155,9 @@ TEST_F(SceneFilesFlow, LoadRefusesWhatIsNoScriptFile) {
       {"zz", "307 File does not exist..."},
       {"f", "634 That is not a valid filename"},  // a FIFO is never opened
       {"d", "634 That is not a valid filename"},  // nor a folder
+      {"bin", "-1 BIN.VGX is not a script file"},
   };
+  dir.put("VGX/BIN.VGX", std::string("\x05\x00\x07\x00\xff\x00", 6));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     scene_of_a(1);
