@@ -139,6 +139,19 @@ TEST(PlayProject, NewSceneAfterItsQuestion) {
   EXPECT_TRUE(shot_matches(folder.path("empty.png"), "editor_start"));
 }
 
+// The font, size and drawing mode choosers as the keys open them.
+TEST(PlayProject, ChoosersOfTheKeys) {
+  PlayFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key alt+f\nwait 300\nshot fonts.png\nkey Esc\nwait 300\n"
+      "key ctrl+f\nwait 300\nshot sizes.png\nkey Esc\nwait 300\n"
+      "move 200 100\nkey alt+w\nwait 300\nshot modes.png\nkey Esc\nwait 300\nkey alt+x\n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(shot_matches(folder.path("fonts.png"), "font_style_chooser"));
+  EXPECT_TRUE(shot_matches(folder.path("sizes.png"), "font_size_chooser"));
+  EXPECT_TRUE(shot_matches(folder.path("modes.png"), "drawing_modes_chooser"));
+}
+
 // CONFIG offers the scripts directories of CANVORA.DIR; the second one chosen, its file loads
 // and saves back under its own path.
 TEST(PlayProject, ConfigChoosesAnotherScriptsDirectory) {
