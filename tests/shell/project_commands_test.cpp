@@ -13,6 +13,8 @@
 #include "scene/command_table.h"
 #include "render/renderer.h"
 #include "scene/scene.h"
+#include "render/toolbox.h"
+#include "shell/key_dispatch.h"
 #include "shell/leave.h"
 #include "shell/setup_file.h"
 #include "shell/startup.h"
@@ -153,6 +155,35 @@ TEST(NewScene, QuestionsOnATableOfIconEditsAndAnswers) {
     EXPECT_EQ(g_shown, c.asked);
     EXPECT_EQ(Scene.count, c.emptied ? 0u : 3u);
     EXPECT_EQ(scene_modified, c.emptied ? 0 : 1);
+    scene_clear();
+  }
+  ui::graphics_active = false;
+  platform::set_message_watcher(old);
+  platform::set_backend(nullptr);
+}
+
+// Every command that rebuilds the screen asks before the zoom editor's edits are lost; NO
+// leaves the tool, the scene and the edits as they were.
+TEST(DiscardIcon, GuardsTheCommandsThatRebuildTheScreen) {
+  const std::vector<std::string> asked = {"question 111 Discard Icon modifications?"};
+  const shell::CommandRef guarded[] = {{shell::Cmd::redraw, 0},
+                                       {shell::Cmd::redraw, 1},
+                                       {shell::Cmd::edit_region_tool, tool_edit_region},
+                                       {shell::Cmd::optimize_scene, 0},
+                                       {shell::Cmd::load_scene, 0}};
+  platform::MessageWatcher old = platform::set_message_watcher(watch);
+  for (const shell::CommandRef& command : guarded) {
+    SCOPED_TRACE(shell::command_name(command.cmd));
+    fresh_editor();
+    scene_add_bare(kind_color);
+    renderer.icon_modified = 1;
+    queue_answers("n");
+    g_shown.clear();
+    shell::run_command(command);
+    EXPECT_EQ(g_shown, asked);
+    EXPECT_EQ(renderer.icon_modified, 1);
+    EXPECT_EQ(current_tool.id, tool_line);
+    EXPECT_EQ(Scene.count, 1u);
     scene_clear();
   }
   ui::graphics_active = false;
