@@ -7,7 +7,9 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -53,23 +55,30 @@ std::string repeat(const std::string& line, int n) {
   return out;
 }
 
-// A folder of mixed-case names with a subfolder and a name DOS cannot hold: the scene is
-// picked by typing its name in any case, saved under a new name with a line width of 32 and
-// a size limit set in the options dialog, and the saved file holds the same objects.
+// A corpus screen in a folder of mixed-case names with a subfolder and a name DOS cannot hold:
+// it is picked by typing its name in any case and saved under a new name with a line width of
+// 32, a size limit and Auto-Optimize off set in the options dialog; the saved file holds the
+// same objects.
 TEST(PlayProject, LoadThroughTheSelectorAndSaveWithTheOptions) {
   setenv("TZ", "UTC0", 1);
   PlayFolder folder;
-  const std::string demo = "!|c0F|L0A0A5050|c04|R0A0A1414|c02|L00001E1E|B05052828\n";
-  put_dated(folder, "VGX/Demo.vgx", demo);
+  const std::string chat = [] {
+    std::ifstream in(std::string(CANVORA_TEST_DIR) + "/fixtures/script/CHAT.VGX", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }();
+  ASSERT_FALSE(chat.empty());
+  put_dated(folder, "VGX/Chat.vgx", chat);
   put_dated(folder, "VGX/other.Vgx", "!|c04\n");
   put_dated(folder, "VGX/A long name.vgx", "text\n");
   fs::create_directory(folder.path("VGX/Sub"));
   const test_support::ProcessResult r = folder.play(
-      "key F2\nwait 500\nshot selector.png\ntype demo\nkey Enter\nwait 500\n"
+      "key F2\nwait 500\nshot selector.png\ntype chat\nkey Enter\nwait 500\n"
       "key ctrl+c\nwait 500\nkey f\nkey Backspace\ntype 32\nkey Enter\n"
-      "key m\nkey Backspace\ntype 5000\nkey Enter\nshot options.png\nkey Enter\nwait 300\n"
-      "key F3\nwait 500\n" + repeat("key Backspace\n", 8) + "type saved\nkey Enter\nwait 500\n"
-      "key alt+x\nwait 300\nkey Enter\n");
+      "key m\nkey Backspace\ntype 5000\nkey Enter\nkey p\nshot options.png\nkey Enter\n"
+      "wait 300\nkey F3\nwait 500\n" + repeat("key Backspace\n", 8) +
+      "type saved\nkey Enter\nwait 500\nkey alt+x\nwait 300\nkey Enter\n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("file written: VGX/SAVED.VGX"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("question 386"), std::string::npos) << "a new name asks nothing";
@@ -77,6 +86,7 @@ TEST(PlayProject, LoadThroughTheSelectorAndSaveWithTheOptions) {
   const std::string saved = folder.scratch.get("VGX/SAVED.VGX");
   ASSERT_GE(saved.size(), 4u);
   EXPECT_EQ(saved.substr(saved.size() - 4), "\r\n\r\n") << saved;
+  EXPECT_LT(saved.size(), 5000u);
   std::istringstream lines(saved);
   int continued = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -87,8 +97,10 @@ TEST(PlayProject, LoadThroughTheSelectorAndSaveWithTheOptions) {
     if (!line.empty() && line.back() == '\\') ++continued;
   }
   EXPECT_GE(continued, 1) << saved;
-  EXPECT_EQ(list_values(folder.path("VGX/SAVED.VGX")), list_values(folder.path("VGX/Demo.vgx")));
-  EXPECT_EQ(folder.scratch.get("VGX/Demo.vgx"), demo);
+  const std::string objects = list_values(folder.path("VGX/SAVED.VGX"));
+  EXPECT_GT(std::count(objects.begin(), objects.end(), '\n'), 10) << objects;
+  EXPECT_EQ(objects, list_values(folder.path("VGX/Chat.vgx")));
+  EXPECT_EQ(folder.scratch.get("VGX/Chat.vgx"), chat);
 
   EXPECT_TRUE(shot_matches(folder.path("selector.png"), "scene_file_selector"));
   EXPECT_TRUE(shot_matches(folder.path("options.png"), "output_options_dialog"));
