@@ -51,10 +51,8 @@ void fresh_editor() {
   ui::graphics_active = true;
 }
 
-ExitRun run_exit(int objects, int modified, const std::string& keys) {
-  fresh_editor();
-  for (int i = 0; i < objects; ++i) scene_add_bare(kind_erase_text);
-  scene_modified = modified;
+// Answers for the questions: y and n, Enter, Escape.
+void queue_answers(const std::string& keys) {
   for (char k : keys) {
     if (k == '\r')
       platform::headless_key(platform::k_scan_enter, '\r');
@@ -63,6 +61,13 @@ ExitRun run_exit(int objects, int modified, const std::string& keys) {
     else
       platform::headless_key(k == 'y' ? 0x15 : 0x31, k);
   }
+}
+
+ExitRun run_exit(int objects, int modified, const std::string& keys) {
+  fresh_editor();
+  for (int i = 0; i < objects; ++i) scene_add_bare(kind_erase_text);
+  scene_modified = modified;
+  queue_answers(keys);
   g_shown.clear();
   ExitRun run{false, 0};
   testing::internal::CaptureStdout();
@@ -110,20 +115,25 @@ TEST(ExitProgram, AsksWhatTheSceneNeedsAndLeavesOnlyOnYes) {
   platform::set_backend(nullptr);
 }
 
-void queue_answers(const std::string& keys) {
-  for (char k : keys) {
-    if (k == '\r')
-      platform::headless_key(platform::k_scan_enter, '\r');
-    else if (k == 27)
-      platform::headless_key(platform::k_scan_escape, 27);
-    else
-      platform::headless_key(k == 'y' ? 0x15 : 0x31, k);
+// The project command tests: every question watched, the headless editor given back after.
+class ProjectCommand : public testing::Test {
+ protected:
+  void SetUp() override { old_watcher_ = platform::set_message_watcher(watch); }
+  void TearDown() override {
+    ui::graphics_active = false;
+    platform::set_message_output({});
+    platform::set_message_watcher(old_watcher_);
+    platform::set_backend(nullptr);
   }
-}
+
+ private:
+  platform::MessageWatcher old_watcher_ = nullptr;
+};
+
 
 // New Scene asks "Start over?" and, while the zoom editor's edits are on the screen, both
 // discard questions; only YES to all of them empties the scene.
-TEST(NewScene, QuestionsOnATableOfIconEditsAndAnswers) {
+TEST_F(ProjectCommand, NewSceneAsksOnATableOfIconEditsAndAnswers) {
   const std::string start = "question 349 All objects will be lost.  Start over?";
   const std::string discard = "question 111 Discard Icon modifications?";
   const std::string sure = "question 661 Are you sure?";
@@ -142,7 +152,6 @@ TEST(NewScene, QuestionsOnATableOfIconEditsAndAnswers) {
       {1, "yy\x1b", {start, discard, sure}, false},
       {1, "yy\r", {start, discard, sure}, false},
   };
-  platform::MessageWatcher old = platform::set_message_watcher(watch);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     fresh_editor();
@@ -157,21 +166,17 @@ TEST(NewScene, QuestionsOnATableOfIconEditsAndAnswers) {
     EXPECT_EQ(scene_modified, c.emptied ? 0 : 1);
     scene_clear();
   }
-  ui::graphics_active = false;
-  platform::set_message_watcher(old);
-  platform::set_backend(nullptr);
 }
 
 // Every command that rebuilds the screen asks before the zoom editor's edits are lost; NO
 // leaves the tool, the scene and the edits as they were.
-TEST(DiscardIcon, GuardsTheCommandsThatRebuildTheScreen) {
+TEST_F(ProjectCommand, DiscardIconGuardsTheCommandsThatRebuildTheScreen) {
   const std::vector<std::string> asked = {"question 111 Discard Icon modifications?"};
   const shell::CommandRef guarded[] = {{shell::Cmd::redraw, 0},
                                        {shell::Cmd::redraw, 1},
                                        {shell::Cmd::edit_region_tool, tool_edit_region},
                                        {shell::Cmd::optimize_scene, 0},
                                        {shell::Cmd::load_scene, 0}};
-  platform::MessageWatcher old = platform::set_message_watcher(watch);
   for (const shell::CommandRef& command : guarded) {
     SCOPED_TRACE(shell::command_name(command.cmd));
     fresh_editor();
@@ -186,13 +191,9 @@ TEST(DiscardIcon, GuardsTheCommandsThatRebuildTheScreen) {
     EXPECT_EQ(Scene.count, 1u);
     scene_clear();
   }
-  ui::graphics_active = false;
-  platform::set_message_watcher(old);
-  platform::set_backend(nullptr);
 }
 
-TEST(SystemInfo, ShowsFreeMemoryAndDisk) {
-  platform::MessageWatcher old = platform::set_message_watcher(watch);
+TEST_F(ProjectCommand, SystemInfoShowsFreeMemoryAndDisk) {
   fresh_editor();
   ui::message_boxes_install();
   queue_answers("\r");
@@ -203,16 +204,11 @@ TEST(SystemInfo, ShowsFreeMemoryAndDisk) {
                   "message 331 Memory: [0-9]{1,3}(,[0-9]{3})* bytes \\.\\.\\. Disk: "
                   "[0-9]{1,3}(,[0-9]{3})*")))
       << g_shown[0];
-  ui::graphics_active = false;
-  platform::set_message_output({});
-  platform::set_message_watcher(old);
-  platform::set_backend(nullptr);
 }
 
 // Alt-Z flips the switch, its check mark and what windows do: with it off a window opens and
 // closes without the zoom's waits (about a quarter of a second).
-TEST(ZoomingWindows, TheSwitchReachesTheWindows) {
-  platform::MessageWatcher old = platform::set_message_watcher(watch);
+TEST_F(ProjectCommand, ZoomingWindowsSwitchReachesTheWindows) {
   fresh_editor();
   ui::message_boxes_install();
   auto window_ms = [] {
@@ -236,10 +232,6 @@ TEST(ZoomingWindows, TheSwitchReachesTheWindows) {
     }
   }
   EXPECT_GT(window_ms(), 100u);
-  ui::graphics_active = false;
-  platform::set_message_output({});
-  platform::set_message_watcher(old);
-  platform::set_backend(nullptr);
 }
 
 }  // namespace
