@@ -423,6 +423,7 @@ void draw_invisible_point_marker(int x, int y) {
 void ReplayScene(int step) {
   // 1. Flags for this pass; a replay starts without a button style.
   renderer.has_invisible_points = 0;
+  renderer.icon_modified = 0;
   renderer.replaying = 1;
   clipboard_replaying = 1;
   button_style_defined = 0;

@@ -12,6 +12,7 @@ struct RendererState {
   int replaying;              // set while ReplayScene runs
   const SceneObject* replay_object;  // the object being replayed, null outside a replay
   int replay_number;                 // its place in the Scene, from 1
+  int icon_modified;  // the zoom icon editor's edits are on the screen only; a replay clears it
 };
 
 extern RendererState renderer;

@@ -19,12 +19,15 @@
 #include "render/text_window.h"
 #include "render/toolbox.h"
 #include "scene/command_table.h"
+#include "scene/optimizer.h"
 #include "scene/scene.h"
 #include "shell/project_commands.h"
+#include "shell/scene_files.h"
 #include "shell/setup_file.h"
 #include "tools/mouse_borders.h"
 #include "tools/tool_framework.h"
 #include "tools/undo.h"
+#include "ui/choosers.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 
@@ -78,6 +81,60 @@ void fill_toggle(int) {
 void redraw(int step) { RedrawScene(step); }
 void save_setup(int) { save_setup_command(); }
 void exit_command(int) { exit_program(); }
+
+// --- Project commands and choosers
+
+void system_info_command(int) { system_info(); }
+void new_scene_command(int) { new_scene(); }
+void load_scene_command(int) { load_scene(); }
+void save_scene_command(int) { save_scene(); }
+void scene_options_command(int) { output_options_dialog(); }
+void save_and_exit_command(int) { save_and_exit(); }
+void font_style_command(int) { choose_font_style(); }
+void font_size_command(int) { choose_font_size(); }
+void zooming_windows_command(int) { toggle_zooming_windows(); }
+void invisible_points_command(int) { toggle_invisible_points(); }
+void bezier_command(int) { set_bezier_segments(); }
+
+void font_style_and_size(int) {
+  choose_font_style();
+  choose_font_size();
+}
+
+// An empty scene is reported by the optimizer itself, before any question.
+void optimize_command(int) {
+  if (Scene.count > 0 && !confirm_discard_icon()) return;
+  optimize_scene(&Scene, 0);
+}
+
+void drawing_modes(int) {
+  const int mode = ui::pick_write_mode(drawing_state.write_mode);
+  if (mode >= 0) set_write_mode(mode);
+}
+
+void drawing_colour(int) {
+  int colour = drawing_state.colour;
+  ui::color_chooser("Colors", colour, 1, 28);
+  set_drawing_colour(colour);
+}
+
+void fill_colour(int) {
+  int colour = drawing_state.fill_colour;
+  ui::color_chooser("Fill", colour, 1, 29);
+  set_fill_colour(colour);
+}
+
+void border_colour(int) {
+  int colour = drawing_state.border_colour;
+  ui::color_chooser("Border", colour, 1, 30);
+  set_border_colour(colour);
+}
+
+void pattern_chooser(int) {
+  int pattern = drawing_state.fill_style;
+  ui::pattern_chooser("Patterns", pattern);
+  if (pattern != drawing_state.fill_style) set_fill_style(pattern);
+}
 
 void reset_mouse_borders(int) {
   drawing_state.mouse_borders = {0, int16_t(gfx::getmaxx()), 0, int16_t(gfx::getmaxy())};
@@ -196,77 +253,77 @@ struct CommandDef {
 
 // clang-format off
 constexpr CommandDef k_commands[] = {
-    {Cmd::none,                 "none",                     nullptr,             nullptr},
-    {Cmd::tool,                 "select tool",              select_plain_tool,   nullptr},
-    {Cmd::paste_tool_key,       "Paste tool (key)",         select_plain_tool,   clipboard_for_key},
-    {Cmd::paste_tool_menu,      "Paste tool (menu)",        select_plain_tool,   clipboard_for_menu},
-    {Cmd::mouse_field_key,      "Mouse Field (key)",        select_plain_tool,   regions_left_key},
-    {Cmd::mouse_field_menu,     "Mouse Field (menu)",       select_plain_tool,   regions_left_menu},
-    {Cmd::button_tool,          "Button tool",              select_plain_tool,   button_tool_checks},
-    {Cmd::edit_region_tool,     "Edit Region tool",         select_plain_tool,   nullptr},
-    {Cmd::toggle_toolbox,       "Toolbox on/off",           toggle_toolbox,      nullptr},
-    {Cmd::toggle_status_bar,    "Status Bar on/off",        toggle_status_bar,   nullptr},
-    {Cmd::char_size,            "character size",           char_size,           nullptr},
-    {Cmd::toggle_fill,          "Toggle Fill On/Off",       fill_toggle,         nullptr},
-    {Cmd::redraw,               "Redraw Scene",             redraw,              nullptr},
-    {Cmd::reset_mouse_borders,  "RESET Mouse Border",       reset_mouse_borders, nullptr},
-    {Cmd::set_left_border,      "Left Mouse Border",        set_left_border,     nullptr},
-    {Cmd::set_right_border,     "Right Mouse Border",       set_right_border,    nullptr},
-    {Cmd::set_top_border,       "Top Mouse Border",         set_top_border,      nullptr},
-    {Cmd::set_bottom_border,    "Bottom Mouse Border",      set_bottom_border,   nullptr},
-    {Cmd::show_borders,         "Show Borders",             show_borders_toggle, nullptr},
-    {Cmd::clear_text,           "Clear Text",               clear_text,          nullptr},
-    {Cmd::disable_text,         "Disable Text",             disable_text,        nullptr},
-    {Cmd::reset_windows,        "RESET All Windows",        reset_windows,       nullptr},
-    {Cmd::resize_text,          "Resize Text",              pending,             nullptr},
-    {Cmd::help_topic,           "help topic",               help_topic,          nullptr},
-    {Cmd::current_help,         "Current Help",             current_help,        nullptr},
-    {Cmd::help_on_menus,        "Help on Menus",            help_on_menus,       nullptr},
-    {Cmd::system_info,          "System Info",              pending,             nullptr},
-    {Cmd::new_scene,            "New Scene",                pending,             nullptr},
-    {Cmd::load_scene,           "Load Scene",               pending,             nullptr},
-    {Cmd::save_scene,           "Save Scene",               pending,             nullptr},
-    {Cmd::load_icon,            "Load Icon",                pending,             nullptr},
-    {Cmd::load_edit_icon,       "Load/Edit Icon",           pending,             nullptr},
-    {Cmd::save_setup,           "Save Setup",               save_setup,          nullptr},
-    {Cmd::scene_options,        "Scene Output Options",     pending,             nullptr},
-    {Cmd::optimize_scene,       "Optimize Scene",           pending,             nullptr},
-    {Cmd::save_and_exit,        "Save & Exit",              pending,             nullptr},
-    {Cmd::exit,                 "Exit",                     exit_command,        nullptr},
-    {Cmd::font_style,           "Font Style",               pending,             nullptr},
-    {Cmd::font_size,            "Font Size",                pending,             nullptr},
-    {Cmd::font_style_and_size,  "Font Style and Font Size", pending,             nullptr},
-    {Cmd::zooming_windows,      "Zooming Windows",          pending,             nullptr},
-    {Cmd::invisible_points,     "Show Invisible Points",    pending,             nullptr},
-    {Cmd::bezier_smoothness,    "Bezier Curve Smoothness",  pending,             nullptr},
-    {Cmd::drawing_modes,        "Drawing Modes",            pending,             nullptr},
-    {Cmd::drawing_colour,       "Drawing Color",            pending,             nullptr},
-    {Cmd::fill_colour,          "Fill Color",               pending,             nullptr},
-    {Cmd::border_colour,        "Fill Border",              pending,             nullptr},
-    {Cmd::pattern_chooser,      "Fill Pattern",             pending,             nullptr},
-    {Cmd::pattern_editor,       "Fill Pattern Editor",      pending,             nullptr},
-    {Cmd::load_pattern,         "Load Pattern",             pending,             nullptr},
-    {Cmd::save_pattern,         "Save Pattern",             pending,             nullptr},
-    {Cmd::line_pattern_editor,  "Line Pattern Editor",      pending,             nullptr},
-    {Cmd::palette_editor,       "Color Palette Editor",     pending,             nullptr},
-    {Cmd::grid_snap_key,        "Grid Snap (key)",          pending,             nullptr},
-    {Cmd::grid_snap_menu,       "Grid Snap (menu)",         pending,             nullptr},
-    {Cmd::toggle_grid_snap,     "Toggle Grid Snap",         pending,             nullptr},
-    {Cmd::undo,                 "Undo",                     undo,                nullptr},
-    {Cmd::object_lister,        "Object Lister",            pending,             nullptr},
-    {Cmd::save_clipboard,       "Save Clipboard",           pending,             nullptr},
-    {Cmd::destroy_clipboard,    "Destroy Clipboard",        pending,             nullptr},
-    {Cmd::paste_lock,           "Paste Lock",               pending,             nullptr},
-    {Cmd::clipboard_lock,       "Clipboard Lock",           pending,             nullptr},
-    {Cmd::zoom_last_icon,       "Zoom Last Icon",           pending,             nullptr},
-    {Cmd::edit_field,           "Edit Field",               pending,             nullptr},
-    {Cmd::show_fields,          "Show Fields",              pending,             nullptr},
-    {Cmd::field_info,           "Field Info",               pending,             nullptr},
-    {Cmd::kill_fields,          "Kill Fields",              pending,             nullptr},
-    {Cmd::button_designer,      "Button Designer",          pending,             regions_left_key},
-    {Cmd::define_text_variable, "Define Text Variable",     pending,             nullptr},
-    {Cmd::query_text_variable,  "Query Text Variable",      pending,             nullptr},
-    {Cmd::text_variable_dialog, "Text Variable (Alt-V)",    pending,             nullptr},
+    {Cmd::none,                  "none",                      nullptr,                   nullptr},
+    {Cmd::tool,                  "select tool",               select_plain_tool,         nullptr},
+    {Cmd::paste_tool_key,        "Paste tool (key)",          select_plain_tool,         clipboard_for_key},
+    {Cmd::paste_tool_menu,       "Paste tool (menu)",         select_plain_tool,         clipboard_for_menu},
+    {Cmd::mouse_field_key,       "Mouse Field (key)",         select_plain_tool,         regions_left_key},
+    {Cmd::mouse_field_menu,      "Mouse Field (menu)",        select_plain_tool,         regions_left_menu},
+    {Cmd::button_tool,           "Button tool",               select_plain_tool,         button_tool_checks},
+    {Cmd::edit_region_tool,      "Edit Region tool",          select_plain_tool,         confirm_discard_icon},
+    {Cmd::toggle_toolbox,        "Toolbox on/off",            toggle_toolbox,            nullptr},
+    {Cmd::toggle_status_bar,     "Status Bar on/off",         toggle_status_bar,         nullptr},
+    {Cmd::char_size,             "character size",            char_size,                 nullptr},
+    {Cmd::toggle_fill,           "Toggle Fill On/Off",        fill_toggle,               nullptr},
+    {Cmd::redraw,                "Redraw Scene",              redraw,                    confirm_discard_icon},
+    {Cmd::reset_mouse_borders,   "RESET Mouse Border",        reset_mouse_borders,       nullptr},
+    {Cmd::set_left_border,       "Left Mouse Border",         set_left_border,           nullptr},
+    {Cmd::set_right_border,      "Right Mouse Border",        set_right_border,          nullptr},
+    {Cmd::set_top_border,        "Top Mouse Border",          set_top_border,            nullptr},
+    {Cmd::set_bottom_border,     "Bottom Mouse Border",       set_bottom_border,         nullptr},
+    {Cmd::show_borders,          "Show Borders",              show_borders_toggle,       nullptr},
+    {Cmd::clear_text,            "Clear Text",                clear_text,                nullptr},
+    {Cmd::disable_text,          "Disable Text",              disable_text,              nullptr},
+    {Cmd::reset_windows,         "RESET All Windows",         reset_windows,             nullptr},
+    {Cmd::resize_text,           "Resize Text",               pending,                   nullptr},
+    {Cmd::help_topic,            "help topic",                help_topic,                nullptr},
+    {Cmd::current_help,          "Current Help",              current_help,              nullptr},
+    {Cmd::help_on_menus,         "Help on Menus",             help_on_menus,             nullptr},
+    {Cmd::system_info,           "System Info",               system_info_command,       nullptr},
+    {Cmd::new_scene,             "New Scene",                 new_scene_command,         nullptr},
+    {Cmd::load_scene,            "Load Scene",                load_scene_command,        nullptr},
+    {Cmd::save_scene,            "Save Scene",                save_scene_command,        nullptr},
+    {Cmd::load_icon,             "Load Icon",                 pending,                   nullptr},
+    {Cmd::load_edit_icon,        "Load/Edit Icon",            pending,                   nullptr},
+    {Cmd::save_setup,            "Save Setup",                save_setup,                nullptr},
+    {Cmd::scene_options,         "Scene Output Options",      scene_options_command,     nullptr},
+    {Cmd::optimize_scene,        "Optimize Scene",            optimize_command,          nullptr},
+    {Cmd::save_and_exit,         "Save & Exit",               save_and_exit_command,     nullptr},
+    {Cmd::exit,                  "Exit",                      exit_command,              nullptr},
+    {Cmd::font_style,            "Font Style",                font_style_command,        nullptr},
+    {Cmd::font_size,             "Font Size",                 font_size_command,         nullptr},
+    {Cmd::font_style_and_size,   "Font Style and Font Size",  font_style_and_size,       nullptr},
+    {Cmd::zooming_windows,       "Zooming Windows",           zooming_windows_command,   nullptr},
+    {Cmd::invisible_points,      "Show Invisible Points",     invisible_points_command,  nullptr},
+    {Cmd::bezier_smoothness,     "Bezier Curve Smoothness",   bezier_command,            nullptr},
+    {Cmd::drawing_modes,         "Drawing Modes",             drawing_modes,             nullptr},
+    {Cmd::drawing_colour,        "Drawing Color",             drawing_colour,            nullptr},
+    {Cmd::fill_colour,           "Fill Color",                fill_colour,               nullptr},
+    {Cmd::border_colour,         "Fill Border",               border_colour,             nullptr},
+    {Cmd::pattern_chooser,       "Fill Pattern",              pattern_chooser,           nullptr},
+    {Cmd::pattern_editor,        "Fill Pattern Editor",       pending,                   nullptr},
+    {Cmd::load_pattern,          "Load Pattern",              pending,                   nullptr},
+    {Cmd::save_pattern,          "Save Pattern",              pending,                   nullptr},
+    {Cmd::line_pattern_editor,   "Line Pattern Editor",       pending,                   nullptr},
+    {Cmd::palette_editor,        "Color Palette Editor",      pending,                   nullptr},
+    {Cmd::grid_snap_key,         "Grid Snap (key)",           pending,                   nullptr},
+    {Cmd::grid_snap_menu,        "Grid Snap (menu)",          pending,                   nullptr},
+    {Cmd::toggle_grid_snap,      "Toggle Grid Snap",          pending,                   nullptr},
+    {Cmd::undo,                  "Undo",                      undo,                      confirm_discard_icon},
+    {Cmd::object_lister,         "Object Lister",             pending,                   nullptr},
+    {Cmd::save_clipboard,        "Save Clipboard",            pending,                   nullptr},
+    {Cmd::destroy_clipboard,     "Destroy Clipboard",         pending,                   nullptr},
+    {Cmd::paste_lock,            "Paste Lock",                pending,                   nullptr},
+    {Cmd::clipboard_lock,        "Clipboard Lock",            pending,                   nullptr},
+    {Cmd::zoom_last_icon,        "Zoom Last Icon",            pending,                   nullptr},
+    {Cmd::edit_field,            "Edit Field",                pending,                   nullptr},
+    {Cmd::show_fields,           "Show Fields",               pending,                   nullptr},
+    {Cmd::field_info,            "Field Info",                pending,                   nullptr},
+    {Cmd::kill_fields,           "Kill Fields",               pending,                   nullptr},
+    {Cmd::button_designer,       "Button Designer",           pending,                   regions_left_key},
+    {Cmd::define_text_variable,  "Define Text Variable",      pending,                   nullptr},
+    {Cmd::query_text_variable,   "Query Text Variable",       pending,                   nullptr},
+    {Cmd::text_variable_dialog,  "Text Variable (Alt-V)",     pending,                   nullptr},
 };
 // clang-format on
 static_assert(std::size(k_commands) == size_t(Cmd::count));

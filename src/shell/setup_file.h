@@ -4,6 +4,7 @@
 // found, and written by "Save Setup" (always to the current directory).
 
 #include "script/output_options.h"
+#include "ui/draw.h"
 
 inline constexpr const char* setup_file_name = "CANVORA.CNF";
 

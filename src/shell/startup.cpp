@@ -33,12 +33,14 @@
 #include "shell/leave.h"
 #include "shell/main_loop.h"
 #include "shell/project_commands.h"
+#include "shell/scene_files.h"
 #include "shell/setup_file.h"
 #include "ui/background.h"
 #include "ui/draw.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 #include "ui/message_box.h"
+#include "ui/text_field.h"
 #include "ui/window.h"
 
 StartupState startup_state{0, 1};
@@ -196,12 +198,11 @@ void start_graphics() {
 void load_start_file() {
   std::string name = resolve_start_file();
   if (name.empty()) return;
-  char line[56];
-  std::snprintf(line, sizeof line, "Loading file %s", name.c_str());
-  ui::Window* shown = ui::info_window(7, 7, 1, 1, 93, 139, line, "One moment please...");
-  int loaded = load_script_file(name.c_str());
-  if (shown) ui::window_close(shown);
-  if (loaded < 0) leave_program(exit_bad_script);
+  FILE* file = open_script(name.c_str());
+  if (!file) return;
+  read_with_loading_window(file, name.c_str());
+  std::snprintf(scene_files.name, sizeof scene_files.name, "%s", name.c_str());
+  std::snprintf(scene_files.loaded, sizeof scene_files.loaded, "%s", name.c_str());
 }
 
 void first_display() {
@@ -373,12 +374,15 @@ void reset_global_state() {
   show_fields = 0;
   show_borders = 1;
   startup_state = StartupState{1, 1};
+  scene_files = SceneFiles{};
 }
 
 void start_editor(int argc, char** argv) {
   platform::console_clear(stdout);
   reset_global_state();
   ui::message_boxes_install();
+  ui::text_fields_install();
+  scene_files_install();
   open_devices();
   check_mouse();
   print_banner();

@@ -13,12 +13,15 @@
 #include "platform/png.h"
 #include "shell/key_dispatch.h"
 #include "support/golden.h"
+#include "support/play_folder.h"
 #include "support/work_folder.h"
 #include "ui/menubar.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using test_support::PlayFolder;
 
 // How many "beep short" lines the log shows between line n's event and the next event.
 int short_beeps_after_line(const std::string& log, int n) {
@@ -40,20 +43,21 @@ struct KeyCase {
 };
 
 // Keys whose commands end without waiting for the user: built ones are silent, pending ones
-// beep once. Undo (a message on the empty scene) and the mouse border setters (a click) wait
+// beep once. A command that opens a question, chooser or dialog is closed by the Escape after
+// it, silently. Undo (a message on the empty scene) and the mouse border setters (a click) wait
 // for the user; the tools' tests drive them.
 // clang-format off
 const KeyCase k_keys[] = {
-    {"alt+w", true},  {"ctrl+w", true},  {"alt+e", true},  {"ctrl+e", false}, {"alt+r", false},
+    {"alt+w", false}, {"Esc", false},  {"ctrl+w", true},  {"alt+e", true},  {"ctrl+e", false}, {"alt+r", false},
     {"ctrl+r", true}, {"alt+t", true},   {"alt+y", false}, {"alt+i", false},
-    {"alt+o", true},  {"ctrl+o", true},  {"alt+p", true},  {"alt+s", true},   {"alt+d", false},
-    {"ctrl+d", true}, {"alt+f", true},   {"ctrl+f", true}, {"alt+k", true},   {"alt+l", true},
-    {"ctrl+l", true}, {"ctrl+shift+l", true}, {"alt+z", true}, {"ctrl+x", true}, {"alt+c", true},
-    {"ctrl+c", true}, {"alt+v", false},  {"alt+b", false}, {"alt+n", true},   {"alt+m", true},
-    {"ctrl+m", false}, {"alt+F7", true},
-    {"F2", true},  {"F3", true},  {"F4", true},  {"F5", true},  {"F6", true},  {"F7", true},
-    {"F8", true},  {"F10", false}, {"shift+F10", false}, {"ctrl+F2", true},
-    {"ctrl+F3", true}, {"ctrl+F5", true}, {"ctrl+F6", true}, {"ctrl+F7", true}, {"alt+F10", true},
+    {"alt+o", true},  {"ctrl+o", false}, {"Esc", false},  {"alt+p", true},  {"alt+s", false}, {"Esc", false},   {"alt+d", false},
+    {"ctrl+d", true}, {"alt+f", false}, {"Esc", false},   {"ctrl+f", false}, {"Esc", false}, {"alt+k", true},   {"alt+l", false}, {"Esc", false},
+    {"ctrl+l", true}, {"ctrl+shift+l", true}, {"alt+z", false}, {"Esc", false}, {"ctrl+x", false}, {"Esc", false}, {"alt+c", true},
+    {"ctrl+c", false}, {"Esc", false}, {"alt+v", false},  {"alt+b", false}, {"alt+n", false}, {"Esc", false},   {"alt+m", true},
+    {"ctrl+m", false}, {"alt+F7", false},
+    {"F2", false}, {"Esc", false},  {"F3", false}, {"Esc", false},  {"F4", true},  {"F5", false}, {"Esc", false},  {"F6", false}, {"Esc", false},  {"F7", false}, {"Esc", false},
+    {"F8", false}, {"Esc", false},  {"F10", false}, {"shift+F10", false}, {"ctrl+F2", true},
+    {"ctrl+F3", true}, {"ctrl+F5", true}, {"ctrl+F6", true}, {"ctrl+F7", true}, {"alt+F10", false}, {"Esc", false},
     {"alt+5", false},
     {"alt+9", true}, {"alt+0", true},
     {"Tab", false}, {"ctrl+i", false}, {"Space", false}, {"Space", false}, {"0", false},

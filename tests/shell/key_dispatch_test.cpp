@@ -811,7 +811,7 @@ TEST_F(MarksAndRefusals, ToolboxButtonsSelectToolsOrRunOnce) {
   EXPECT_EQ(drawing_state.mouse_borders.left, 0);
   EXPECT_EQ(current_tool.id, tool_arc);
   EXPECT_EQ(toolbox.highlighted, 16);
-  click_button(3);  // fill pattern picker: still to come
+  click_button(37);  // button designer: still to come
   EXPECT_EQ(platform::headless_tones().size(), 1u);
   EXPECT_EQ(toolbox.highlighted, 16);
 }

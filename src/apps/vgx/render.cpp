@@ -11,6 +11,7 @@
 #include "render/renderer.h"
 #include "script/reader.h"
 #include "shell/directories.h"
+#include "shell/scene_files.h"
 
 namespace vgx {
 

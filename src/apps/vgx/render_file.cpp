@@ -23,35 +23,6 @@ void reset_editor_state() {
   renderer = RendererState{};
 }
 
-void apply_followed_state(const FollowedState& f) {
-  DrawingState& d = drawing_state;
-  EmittedState& e = emitted_state;
-  if (f.set & follow_color) d.colour = int16_t(e.colour = f.color);
-  if (f.set & follow_font) {
-    d.font = int16_t(e.font = f.font);
-    d.char_size = int16_t(e.char_size = f.char_size);
-  }
-  if (f.set & follow_write_mode) d.write_mode = int16_t(e.write_mode = f.write_mode);
-  if (f.set & follow_fill) {
-    d.fill_style = int16_t(e.fill_style = f.fill_style);
-    d.fill_colour = int16_t(e.fill_colour = f.fill_color);
-  }
-  if (f.set & follow_user_pattern)
-    for (int i = 0; i < 8; ++i) d.user_pattern[i] = uint8_t(e.user_pattern[i] = f.user_pattern[i]);
-  if (f.set & follow_line_style) {
-    d.line_style = int16_t(e.line_style = f.line_style);
-    d.line_pattern = uint16_t(f.line_pattern);
-    e.line_pattern = d.line_pattern;
-    d.thickness = int16_t(e.thickness = f.thickness);
-  }
-  if (f.set & follow_palette)
-    for (int i = 0; i < 16; ++i) {
-      d.palette_copy[i] = f.palette[i];
-      gfx::setpalette(i, f.palette[i]);
-    }
-  if (f.set & follow_fill_toggle) d.fill_toggle = f.fill_toggle;
-}
-
 void show_first_display(const RenderOptions& options) {
   show_fields = options.fields;
   show_borders = options.borders;

@@ -20,10 +20,6 @@ struct RenderOptions {
 // state reset, no clipboard, no regions, no button style, no text block and an empty Scene.
 void reset_editor_state();
 
-// Takes over what the loaded file's commands leave behind: every followed attribute goes into
-// the DrawingState and the EmittedState, a followed palette onto the surface and its copy.
-void apply_followed_state(const FollowedState& follow);
-
 // Start-up's first display: the Scene replayed as it stands (no redraw bracket, so the drawing
 // state keeps what the scene leaves), then the text window frame when borders is set.
 void show_first_display(const RenderOptions& options);
