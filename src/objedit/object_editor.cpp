@@ -293,6 +293,9 @@ Action next_action(EditorRun& run) {
   for (;;) {
     int x = -1, y = -1;
     if (platform::mouse_read(x, y) & platform::k_button_left) {
+      // A click acts where the button comes up, so that a field starts editing after it.
+      ui::wait_left_release();
+      platform::mouse_read(x, y);
       const int index = ui::dialog_poll(run.window, x, y, run.control_count, run.controls);
       if (index >= 0 && index < button_count) return action_of_button(index);
       if (index >= 0 && field_of_control(run, index) >= 0) return Action::field;
