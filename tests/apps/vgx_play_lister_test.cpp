@@ -62,8 +62,8 @@ TEST(ListerPlay, TheEditorOnAPolygonATextAndAButton) {
   }
 }
 
-// Scroll, pick, change a value, duplicate, delete, move down and up; the list opened again
-// shows exactly those changes, and the file on the disk is untouched.
+// Scroll, pick, change a value, duplicate, delete, move down and up; the list keeps its page
+// after a change, and opened again shows exactly those changes, and the file on the disk is untouched.
 TEST(ListerPlay, EditsOnACorpusScreenShowInTheListOpenedAgain) {
   test_support::WorkFolder folder;
   const std::string chat = fixture("CHAT.VGX");
@@ -80,10 +80,12 @@ TEST(ListerPlay, EditsOnACorpusScreenShowInTheListOpenedAgain) {
       row(1) + "key m\nwait 800\n" + row(5) +
       // ... and the last object up to the top.
       "key End\nwait 300\n" + row(11) + "key m\nwait 800\nkey Home\nwait 300\n" + row(0) +
+      // A change on the last page leaves the list there.
+      "key End\nwait 300\n" + row(11) + "key p\nwait 800\nshot lister_kept_place.png\n" +
       "key Esc\nwait 800\nkey alt+o\nwait 800\nshot lister_after.png\nkey Esc\nwait 800\n";
   const test_support::ProcessResult r = folder.play(script, "CHAT");
   EXPECT_EQ(r.exit_code, 3) << r.out;  // the script ends while the editor waits for input
-  for (const char* name : {"lister_long", "lister_long_page", "lister_after"}) {
+  for (const char* name : {"lister_long", "lister_long_page", "lister_kept_place", "lister_after"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(shot_matches(folder, name));
   }
