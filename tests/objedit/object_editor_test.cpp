@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "scene/command_table.h"
 #include "support/editor_fixture.h"
+#include "ui/help_hook.h"
 #include "ui/text_field.h"
 
 namespace {
@@ -303,6 +304,57 @@ TEST_F(ObjectEditor, RowsWithAPercentSignAreBlue) {
     EXPECT_EQ(inked, c.colour) << c.text;
     EXPECT_GT(grey, 0);
   }
+}
+
+// F1 shows the row's topic in the editor and the lister's own in the list; F1 also gives the
+// moment to make the store fail for the copy that follows.
+std::vector<int> g_help_topics;
+int g_fail_after_help = -1;
+void help_seen(int topic) {
+  g_help_topics.push_back(topic);
+  if (g_fail_after_help >= 0) store_fail_allocation(g_fail_after_help);
+}
+
+TEST_F(ObjectEditor, HelpTopics) {
+  ui::set_help_hook(help_seen);
+  g_help_topics.clear();
+  g_fail_after_help = -1;
+  add(kind_line, {1, 2, 3, 4});
+  key(platform::k_scan_f1);
+  escape();
+  EXPECT_EQ(EditObject(&Scene, Scene.head, EditorForm::lister), 0);
+  key(platform::k_scan_f1);
+  escape();
+  OpenLister();
+  EXPECT_EQ(g_help_topics, (std::vector<int>{138, 229}));
+  ui::set_help_hook(nullptr);
+}
+
+TEST_F(ObjectEditor, OutOfMemoryKeepsTheSceneAsItWas) {
+  ui::set_help_hook(help_seen);
+  g_fail_after_help = 0;
+  // A failed duplicate is silent and changes nothing.
+  add(kind_line, {1, 2, 3, 4});
+  key(platform::k_scan_f1);
+  letter('p');
+  EXPECT_EQ(EditObject(&Scene, Scene.head, EditorForm::lister), 0);
+  store_fail_allocation(-1);
+  EXPECT_EQ(Scene.count, 1u);
+  EXPECT_TRUE(messages().empty());
+  // A failed copy of a new text says so and keeps the old text.
+  SceneObject* text = add(kind_text_at, {5, 6}, "old");
+  letter('t');
+  key(platform::k_scan_f1);
+  letter('x');
+  enter();
+  escape();
+  EXPECT_EQ(EditObject(&Scene, Scene.tail, EditorForm::lister), 0);
+  store_fail_allocation(-1);
+  EXPECT_STREQ(text->text, "old");
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].text.find("new Text String"), std::string::npos) << messages()[0].text;
+  g_fail_after_help = -1;
+  ui::set_help_hook(nullptr);
 }
 
 }  // namespace
