@@ -39,15 +39,23 @@ void make_scene(int n) {
         scene_add(kind_color, 1, colour);
         break;
       }
-      case 1: scene_add(kind_line, 4, box); break;
-      case 2: scene_add(kind_rectangle, 4, box); break;
+      case 1:
+        scene_add(kind_line, 4, box);
+        break;
+      case 2:
+        scene_add(kind_rectangle, 4, box);
+        break;
       case 3: {
         const int16_t circle[3] = {int16_t(a + 20), int16_t(b + 10), 9};
         scene_add(kind_circle, 3, circle);
         break;
       }
-      case 4: scene_add(kind_bar, 4, box); break;
-      default: scene_add_command(kind_text_at, 2, box, "Sample text of a lister line"); break;
+      case 4:
+        scene_add(kind_bar, 4, box);
+        break;
+      default:
+        scene_add_command(kind_text_at, 2, box, "Sample text of a lister line");
+        break;
     }
   }
 }
@@ -69,9 +77,9 @@ void paint(int chars, const char* payload, int x, int y) { lister_draw_row(chars
 void BM_ListerPageDown100k(benchmark::State& state) {
   fresh_screen();
   make_scene(100000);
-  ui::PickList* list = ui::pick_list_create(30, 30, 588, 220, 12, 24, 24, 44, 0, &Scene,
-                                            ui::pick_flag_no_row_pick, paint, nullptr, nullptr, 0,
-                                            nullptr, 229);
+  ui::PickList* list =
+      ui::pick_list_create(30, 30, 588, 220, 12, 24, 24, 44, 0, &Scene, ui::pick_flag_no_row_pick,
+                           paint, nullptr, nullptr, 0, nullptr, 229);
   if (!list) {
     state.SkipWithError("no pick list");
     return;

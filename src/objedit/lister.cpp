@@ -77,10 +77,9 @@ void OpenLister() {
   ui::Control controls[3] = {button(21, "  ~O~K  ", k_scan_o, 1),
                              button(95, "~C~ANCEL", k_scan_c, 0), title()};
   // Rows are picked through the editor alone: its answer rebuilds the list, never ends it.
-  ui::PickList* list = ui::pick_list_create(k_x, k_y, k_width, k_height, k_left, k_top, k_right,
-                                            k_bottom, 0, &Scene, ui::pick_flag_no_row_pick,
-                                            paint_row, edit_row, controls, 3, nullptr,
-                                            k_topic_lister);
+  ui::PickList* list = ui::pick_list_create(
+      k_x, k_y, k_width, k_height, k_left, k_top, k_right, k_bottom, 0, &Scene,
+      ui::pick_flag_no_row_pick, paint_row, edit_row, controls, 3, nullptr, k_topic_lister);
   if (!list) return;
   ui::pick_list_run(list);
   if (object_editing.scene_changed) RedrawScene(0);

@@ -13,8 +13,8 @@
 #include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "scene/command_table.h"
-#include "ui/draw.h"
 #include "ui/dialog.h"
+#include "ui/draw.h"
 #include "ui/help_hook.h"
 #include "ui/message_box.h"
 #include "ui/modal_input.h"
@@ -243,11 +243,20 @@ bool in_scene(const LinkedList* scene, const ListNode* node, const SceneObject* 
 
 // Relinks node immediately before target.
 void move_before(LinkedList* scene, ListNode* node, ListNode* target) {
-  if (node->prev) node->prev->next = node->next; else scene->head = node->next;
-  if (node->next) node->next->prev = node->prev; else scene->tail = node->prev;
+  if (node->prev)
+    node->prev->next = node->next;
+  else
+    scene->head = node->next;
+  if (node->next)
+    node->next->prev = node->prev;
+  else
+    scene->tail = node->prev;
   node->next = target;
   node->prev = target->prev;
-  if (target->prev) target->prev->next = node; else scene->head = node;
+  if (target->prev)
+    target->prev->next = node;
+  else
+    scene->head = node;
   target->prev = node;
 }
 
@@ -278,13 +287,20 @@ Action action_of_key(uint16_t key) {
   if (ch == platform::k_char_escape) return Action::cancel;
   if (scan == platform::k_scan_enter) return Action::accept;
   switch (ch) {
-    case 'O': return Action::accept;
-    case 'C': return Action::cancel;
-    case 'D': return Action::remove;
-    case 'P': return Action::dupe;
-    case 'T': return Action::text;
-    case 'M': return Action::move;
-    default: return Action::none;
+    case 'O':
+      return Action::accept;
+    case 'C':
+      return Action::cancel;
+    case 'D':
+      return Action::remove;
+    case 'P':
+      return Action::dupe;
+    case 'T':
+      return Action::text;
+    case 'M':
+      return Action::move;
+    default:
+      return Action::none;
   }
 }
 
@@ -389,8 +405,8 @@ int EditObject(LinkedList* scene, ListNode* node, EditorForm form) {
   for (int i = 0; i < run.n; ++i) run.values[i] = uint16_t(run.object->values[i]);
   build_controls(run);
   const int height = editor_height(run.n);
-  run.window = ui::window_open(k_editor_x, k_editor_y, k_editor_width, height, 0, 7,
-                               ui::window_style_box);
+  run.window =
+      ui::window_open(k_editor_x, k_editor_y, k_editor_width, height, 0, 7, ui::window_style_box);
   if (!run.window) {
     report_no_memory(long(k_editor_width) * height, "Object Editor Dialog");
     return 0;

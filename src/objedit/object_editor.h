@@ -9,10 +9,10 @@
 
 // What the editor shares with its callers across dialog runs.
 struct ObjectEditing {
-  ListNode* pending_move;        // node remembered by MOVE, or null
-  SceneObject* pending_object;   // its object, to tell a node that left the scene
-  int scene_changed;             // set by every change; the lister clears and reads it
-  int object_deleted;            // set by a delete in the menu form
+  ListNode* pending_move;       // node remembered by MOVE, or null
+  SceneObject* pending_object;  // its object, to tell a node that left the scene
+  int scene_changed;            // set by every change; the lister clears and reads it
+  int object_deleted;           // set by a delete in the menu form
 };
 extern ObjectEditing object_editing;
 

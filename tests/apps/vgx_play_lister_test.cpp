@@ -63,7 +63,8 @@ TEST(ListerPlay, TheEditorOnAPolygonATextAndAButton) {
 }
 
 // Scroll, pick, change a value, duplicate, delete, move down and up; the list keeps its page
-// after a change, and opened again shows exactly those changes, and the file on the disk is untouched.
+// after a change, and opened again shows exactly those changes, and the file on the disk is
+// untouched.
 TEST(ListerPlay, EditsOnACorpusScreenShowInTheListOpenedAgain) {
   test_support::WorkFolder folder;
   const std::string chat = fixture("CHAT.VGX");
@@ -85,7 +86,8 @@ TEST(ListerPlay, EditsOnACorpusScreenShowInTheListOpenedAgain) {
       "key Esc\nwait 800\nkey alt+o\nwait 800\nshot lister_after.png\nkey Esc\nwait 800\n";
   const test_support::ProcessResult r = folder.play(script, "CHAT");
   EXPECT_EQ(r.exit_code, 3) << r.out;  // the script ends while the editor waits for input
-  for (const char* name : {"lister_long", "lister_long_page", "lister_kept_place", "lister_after"}) {
+  for (const char* name :
+       {"lister_long", "lister_long_page", "lister_kept_place", "lister_after"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(shot_matches(folder, name));
   }

@@ -41,9 +41,8 @@ void letter(char c) {
     char c;
     int scan;
   };
-  constexpr Letter letters[] = {{'o', 0x18}, {'c', 0x2E}, {'d', 0x20}, {'p', 0x19},
-                                {'t', 0x14}, {'m', 0x32}, {'y', 0x15}, {'n', 0x31},
-                                {'a', 0x1E}, {'x', 0x2D}};
+  constexpr Letter letters[] = {{'o', 0x18}, {'c', 0x2E}, {'d', 0x20}, {'p', 0x19}, {'t', 0x14},
+                                {'m', 0x32}, {'y', 0x15}, {'n', 0x31}, {'a', 0x1E}, {'x', 0x2D}};
   for (const Letter& l : letters)
     if (l.c == c) key(l.scan, c);
 }
@@ -117,7 +116,8 @@ TEST_F(ObjectEditor, EveryKindShowsItsDescriptorsAndKeepsTheirLimits) {
     }
     letter('o');
     bool any_change = false;
-    for (int i = 0; i < n; ++i) any_change |= row.fields[size_t(i)].maximum != row.fields[size_t(i)].minimum;
+    for (int i = 0; i < n; ++i)
+      any_change |= row.fields[size_t(i)].maximum != row.fields[size_t(i)].minimum;
     EXPECT_EQ(EditObject(&Scene, Scene.head, EditorForm::lister), any_change ? 2 : 0);
     EXPECT_EQ(messages_text(), expected_messages);
     for (int i = 0; i < n; ++i)
@@ -131,10 +131,8 @@ TEST_F(ObjectEditor, LayoutFollowsTheFieldCount) {
     int kind, count, height;
     EditorFieldPlace first_right;
   } cases[] = {
-      {kind_rectangle, 4, 145, {360, 40}},
-      {kind_palette, 16, 301, {360, 40}},
-      {kind_circle, 3, 145, {360, 40}},
-      {kind_polygon, 0, 93, {0, 0}},
+      {kind_rectangle, 4, 145, {360, 40}}, {kind_palette, 16, 301, {360, 40}},
+      {kind_circle, 3, 145, {360, 40}},    {kind_polygon, 0, 93, {0, 0}},
       {kind_goto, 0, 93, {0, 0}},
   };
   for (const Case& c : cases) {
@@ -162,8 +160,8 @@ TEST_F(ObjectEditor, EntriesReadAsSixteenBitNumbers) {
   struct Case {
     const char* text;
     uint16_t value;
-  } cases[] = {{"700", 700}, {"65535", 65535}, {"65536", 0}, {"70000", 4464}, {"", 0},
-               {"12x", 12},  {"-1", 65535},    {" 9", 9}};
+  } cases[] = {{"700", 700}, {"65535", 65535}, {"65536", 0},  {"70000", 4464},
+               {"", 0},      {"12x", 12},      {"-1", 65535}, {" 9", 9}};
   for (const Case& c : cases) EXPECT_EQ(editor_parse_value(c.text), c.value) << c.text;
 }
 
@@ -197,7 +195,7 @@ TEST_F(ObjectEditor, DupeKeepsTheOldValuesInTheCopyBefore) {
   letter('p');
   EXPECT_EQ(EditObject(&Scene, Scene.head, EditorForm::lister), 2);
   EXPECT_EQ(descriptions(), (std::vector<std::string>{"Draw Line  : (010,020) - (030,040)",
-                                                       "Draw Line  : (010,020) - (030,044)"}));
+                                                      "Draw Line  : (010,020) - (030,044)"}));
   EXPECT_EQ(scene_modified, 1);
 }
 
@@ -243,8 +241,9 @@ TEST_F(ObjectEditor, TextIsAskedForOnlyWhereTheKindHasOne) {
     EXPECT_EQ(std::string(text->text), c.editable ? "x" : old);
     EXPECT_EQ(object_editing.scene_changed, c.editable ? 1 : 0);
     if (!c.editable) {
-      EXPECT_EQ(messages_text(), std::vector<std::string>{
-                                     "641 Text String is too long.  Use a Text Editor to modify it."});
+      EXPECT_EQ(messages_text(),
+                std::vector<std::string>{
+                    "641 Text String is too long.  Use a Text Editor to modify it."});
     }
   }
 }
@@ -267,11 +266,10 @@ TEST_F(ObjectEditor, ListerMovesDupesDeletesAndEditsInPlace) {
   letter('o');
   escape();
   OpenLister();
-  EXPECT_EQ(descriptions(),
-            (std::vector<std::string>{"Set COLOR  : Black", "Set COLOR  : Blue",
-                                      "Set COLOR  : Magenta", "Set COLOR  : Green",
-                                      "Set COLOR  : Cyan", "Set COLOR  : Red",
-                                      "Set COLOR  : Brown", "Set COLOR  : Yellow"}));
+  EXPECT_EQ(descriptions(), (std::vector<std::string>{
+                                "Set COLOR  : Black", "Set COLOR  : Blue", "Set COLOR  : Magenta",
+                                "Set COLOR  : Green", "Set COLOR  : Cyan", "Set COLOR  : Red",
+                                "Set COLOR  : Brown", "Set COLOR  : Yellow"}));
   EXPECT_EQ(scene_modified, 1);
   EXPECT_EQ(object_editing.pending_move, nullptr);
 }
@@ -298,8 +296,10 @@ TEST_F(ObjectEditor, RowsWithAPercentSignAreBlue) {
     for (int y = 10; y < 18; ++y)
       for (int x = 10; x < 10 + 40 * 8; ++x) {
         const int p = gfx::getpixel(x, y);
-        if (p == 7) grey++;
-        else inked = p;
+        if (p == 7)
+          grey++;
+        else
+          inked = p;
       }
     EXPECT_EQ(inked, c.colour) << c.text;
     EXPECT_GT(grey, 0);
