@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 std::string row(int r) { return "click 200 " + std::to_string(62 + 12 * r) + "\nwait 800\n"; }
 // The field takes the keys once the button is up: the release comes after a pause.
 const std::string k_first_entry = "move 225 70\npress\nwait 50\nrelease\nwait 300\n";
-const std::string k_rub_out = "key Backspace\nkey Backspace\nkey Backspace\n";
+const std::string k_rub_out = "key Backspace\nkey Backspace\n";  // a two-digit value
 
 // The shot NAME.png of the folder compared with the golden picture of the same name.
 ::testing::AssertionResult shot_matches(const test_support::WorkFolder& folder,
@@ -86,6 +86,10 @@ TEST(ListerPlay, EditsOnACorpusScreenShowInTheListOpenedAgain) {
       "key Esc\nwait 800\nkey alt+o\nwait 800\nshot lister_after.png\nkey Esc\nwait 800\n";
   const test_support::ProcessResult r = folder.play(script, "CHAT");
   EXPECT_EQ(r.exit_code, 3) << r.out;  // the script ends while the editor waits for input
+  // Every key was taken as meant: nothing beeped, and the one question was the delete's.
+  EXPECT_EQ(r.out.find("beep"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("question 390: Delete this from the Scene?"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("message"), std::string::npos) << r.out;
   for (const char* name :
        {"lister_long", "lister_long_page", "lister_kept_place", "lister_after"}) {
     SCOPED_TRACE(name);
