@@ -274,6 +274,30 @@ TEST_F(ObjectEditor, ListerMovesDupesDeletesAndEditsInPlace) {
   EXPECT_EQ(object_editing.pending_move, nullptr);
 }
 
+// A pending MOVE of the object itself, or of one that has left the scene since, opens the
+// dialog as usual and is forgotten.
+TEST_F(ObjectEditor, APendingMoveOnlyMovesAnotherObjectStillInTheScene) {
+  add(kind_color, {1});
+  add(kind_color, {2});
+  SceneObject* gone = add(kind_color, {3});
+  ListNode* gone_node = Scene.tail;
+  object_editing.pending_move = Scene.head;
+  object_editing.pending_object = static_cast<SceneObject*>(Scene.head->payload);
+  escape();
+  EXPECT_EQ(EditObject(&Scene, Scene.head, EditorForm::lister), 0);
+  EXPECT_EQ(object_editing.pending_move, nullptr);
+
+  object_editing.pending_move = gone_node;
+  object_editing.pending_object = gone;
+  list_remove(&Scene, gone_node, 0);
+  object_free(gone);
+  escape();
+  EXPECT_EQ(EditObject(&Scene, Scene.head, EditorForm::lister), 0);
+  EXPECT_EQ(object_editing.pending_move, nullptr);
+  EXPECT_EQ(descriptions(), (std::vector<std::string>{"Set COLOR  : Blue", "Set COLOR  : Green"}));
+  EXPECT_EQ(platform::headless_pending(), 0);  // each Escape closed a dialog
+}
+
 TEST_F(ObjectEditor, AnEmptySceneHasNothingToView) {
   OpenLister();
   EXPECT_EQ(messages_text(), std::vector<std::string>{"316 There is nothing to view"});
