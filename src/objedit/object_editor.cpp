@@ -274,33 +274,19 @@ bool carry_out_pending_move(LinkedList* scene, ListNode* node) {
 
 enum class Action { none, accept, cancel, remove, dupe, text, move, help, field };
 
-Action action_of_button(int index) {
-  constexpr Action by_button[button_count] = {Action::accept, Action::cancel, Action::remove,
-                                              Action::dupe,   Action::text,   Action::move};
-  return by_button[index];
-}
+// The buttons in table order, and the letter of each (compared upper-cased).
+constexpr Action k_button_actions[button_count] = {Action::accept, Action::cancel, Action::remove,
+                                                   Action::dupe,   Action::text,   Action::move};
+constexpr char k_button_letters[button_count] = {'O', 'C', 'D', 'P', 'T', 'M'};
 
 Action action_of_key(uint16_t key) {
   const int scan = key >> 8, ch = std::toupper(key & 0xFF);
   if (scan == platform::k_scan_f1) return Action::help;
   if (ch == platform::k_char_escape) return Action::cancel;
   if (scan == platform::k_scan_enter) return Action::accept;
-  switch (ch) {
-    case 'O':
-      return Action::accept;
-    case 'C':
-      return Action::cancel;
-    case 'D':
-      return Action::remove;
-    case 'P':
-      return Action::dupe;
-    case 'T':
-      return Action::text;
-    case 'M':
-      return Action::move;
-    default:
-      return Action::none;
-  }
+  for (int b = 0; b < button_count; ++b)
+    if (ch == k_button_letters[b]) return k_button_actions[b];
+  return Action::none;
 }
 
 // The next thing the user did: a control (through the dialog's hit test) or a key.
@@ -312,7 +298,7 @@ Action next_action(EditorRun& run) {
       ui::wait_left_release();
       platform::mouse_read(x, y);
       const int index = ui::dialog_poll(run.window, x, y, run.control_count, run.controls);
-      if (index >= 0 && index < button_count) return action_of_button(index);
+      if (index >= 0 && index < button_count) return k_button_actions[index];
       if (index >= 0 && field_of_control(run, index) >= 0) return Action::field;
       if (ui::modal_input_over()) return Action::cancel;
       continue;
