@@ -7,6 +7,7 @@
 #include "elements/mouse_regions.h"
 #include "help/help_file.h"
 #include "images/clipboard.h"
+#include "objedit/lister.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
@@ -79,6 +80,7 @@ void fill_toggle(int) {
 }
 
 void redraw(int step) { RedrawScene(step); }
+void object_lister(int) { OpenLister(); }
 void save_setup(int) { save_setup_command(); }
 void exit_command(int) { exit_program(); }
 
@@ -310,7 +312,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::grid_snap_menu,        "Grid Snap (menu)",          pending,                   nullptr},
     {Cmd::toggle_grid_snap,      "Toggle Grid Snap",          pending,                   nullptr},
     {Cmd::undo,                  "Undo",                      undo,                      confirm_discard_icon},
-    {Cmd::object_lister,         "Object Lister",             pending,                   nullptr},
+    {Cmd::object_lister,         "Object Lister",             object_lister,             nullptr},
     {Cmd::save_clipboard,        "Save Clipboard",            pending,                   nullptr},
     {Cmd::destroy_clipboard,     "Destroy Clipboard",         pending,                   nullptr},
     {Cmd::paste_lock,            "Paste Lock",                pending,                   nullptr},

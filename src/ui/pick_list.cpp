@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "images/resource.h"
@@ -59,13 +60,33 @@ int pick_list_layout(PickList& list) {
   return list.rows >= 1 && list.chars >= 1 && list.bar_x > list.box_x1;
 }
 
+namespace {
+
+// The node of row index, walked to from the nearest of the top row, the head and the tail: a
+// page of a long list costs a page of steps.
+ListNode* node_at(const PickList& list, int32_t index) {
+  if (!list.items || index < 0 || index >= list.total) return nullptr;
+  ListNode* node = list.items->head;
+  int32_t at = 0;
+  if (list.total - 1 - index < index) node = list.items->tail, at = list.total - 1;
+  if (list.top_node && std::abs(index - list.top_index) < std::abs(index - at))
+    node = list.top_node, at = list.top_index;
+  for (; node && at < index; ++at) node = node->next;
+  for (; node && at > index; --at) node = node->prev;
+  return node;
+}
+
+}  // namespace
+
 void pick_list_scroll_to(PickList& list, int32_t index) {
-  list.top_index = std::clamp<int32_t>(index, 0, last_top(list));
-  list.top_node = list.items ? list_nth(list.items->head, uint32_t(list.top_index)) : nullptr;
+  const int32_t top = std::clamp<int32_t>(index, 0, last_top(list));
+  list.top_node = node_at(list, top);
+  list.top_index = top;
   list.thumb_pos = int16_t(list.can_scroll ? int(list.top_index * list.ratio) : 0);
 }
 
 void pick_list_recount(PickList& list) {
+  list.top_node = nullptr;  // the items may have changed under it
   list.total = list.items ? int32_t(list_count(list.items)) : 0;
   list.can_scroll = list.total > list.rows;
   list.thumb_size = int16_t(pick_thumb_size(list.track, list.total, list.rows));
@@ -120,8 +141,8 @@ int pick_list_drag_thumb(PickList& list, int start_pos, int dy) {
   const int pos = std::clamp(start_pos + dy, 0, list.track - list.thumb_size);
   const int32_t before = list.top_index;
   const int32_t index = std::clamp<int32_t>(int32_t(pos / list.ratio + 0.5), 0, last_top(list));
+  list.top_node = node_at(list, index);
   list.top_index = index;
-  list.top_node = list_nth(list.items->head, uint32_t(index));
   list.thumb_pos = int16_t(pos);
   return index != before;
 }

@@ -50,7 +50,7 @@ struct KeyCase {
 const KeyCase k_keys[] = {
     {"alt+w", false}, {"Esc", false},  {"ctrl+w", true},  {"alt+e", true},  {"ctrl+e", false}, {"alt+r", false},
     {"ctrl+r", true}, {"alt+t", true},   {"alt+y", false}, {"alt+i", false},
-    {"alt+o", true},  {"ctrl+o", false}, {"Esc", false},  {"alt+p", true},  {"alt+s", false}, {"Esc", false},   {"alt+d", false},
+    {"ctrl+o", false}, {"Esc", false},  {"alt+p", true},  {"alt+s", false}, {"Esc", false},   {"alt+d", false},
     {"ctrl+d", true}, {"alt+f", false}, {"Esc", false},   {"ctrl+f", false}, {"Esc", false}, {"alt+k", true},   {"alt+l", false}, {"Esc", false},
     {"ctrl+l", true}, {"ctrl+shift+l", true}, {"alt+z", false}, {"Esc", false}, {"ctrl+x", false}, {"Esc", false}, {"alt+c", true},
     {"ctrl+c", false}, {"Esc", false}, {"alt+v", false},  {"alt+b", false}, {"alt+n", false}, {"Esc", false},   {"alt+m", true},
