@@ -11,6 +11,7 @@
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
+#include "render/renderer.h"
 #include "scene/command_table.h"
 #include "ui/dialog.h"
 #include "ui/draw.h"
@@ -28,6 +29,7 @@ constexpr int k_text_limit = 70;  // the prompt edits this many; a longer text i
 constexpr int k_topic_text_too_long = 641;
 constexpr int k_topic_new_text = 660;
 constexpr int k_topic_delete = 390;
+constexpr int k_topic_icon_changes = 111;
 constexpr int k_button_y = -35;
 constexpr int k_button_x[] = {21, 95, 169, 243, 317, 391};
 
@@ -225,6 +227,10 @@ int accept(EditorRun& run) {
 // 1 when the user confirmed and the object is gone.
 bool delete_flow(LinkedList* scene, EditorRun& run, EditorForm form) {
   if (ui::ask_yes_no(40, 20, "Delete this from the Scene?", 1, k_topic_delete) != 1) return false;
+  if (renderer.icon_modified &&
+      ui::ask_yes_no(40, 20, "Icon modifications will be lost.  Are you sure??", 1,
+                     k_topic_icon_changes) != 1)
+    return false;
   ui::window_close(run.window);
   object_editing.scene_changed = 1;
   list_remove(scene, run.node, 0);

@@ -12,6 +12,7 @@
 #include "objedit/lister.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "render/renderer.h"
 #include "scene/command_table.h"
 #include "support/editor_fixture.h"
 #include "ui/help_hook.h"
@@ -210,6 +211,24 @@ TEST_F(ObjectEditor, DeleteAsksFirst) {
   EXPECT_EQ(descriptions(), std::vector<std::string>{"Set COLOR  : Green"});
   EXPECT_EQ(object_editing.object_deleted, 1);
   EXPECT_EQ(scene_modified, 1);
+}
+
+TEST_F(ObjectEditor, DeleteWithUnsavedIconEditsAsksAgain) {
+  add(kind_color, {1});
+  add(kind_color, {2});
+  renderer.icon_modified = 1;
+  letter('d');
+  letter('y');
+  letter('n');  // the icon edits are kept: nothing is deleted
+  escape();
+  EXPECT_EQ(EditObject(&Scene, Scene.head, EditorForm::lister), 0);
+  EXPECT_EQ(Scene.count, 2u);
+  letter('d');
+  letter('y');
+  letter('y');
+  EXPECT_EQ(EditObject(&Scene, Scene.head, EditorForm::lister), 2);
+  renderer.icon_modified = 0;
+  EXPECT_EQ(descriptions(), std::vector<std::string>{"Set COLOR  : Green"});
 }
 
 TEST_F(ObjectEditor, TextIsAskedForOnlyWhereTheKindHasOne) {
