@@ -23,6 +23,8 @@ namespace ui {
 
 namespace {
 
+PickList* g_newest_list;  // the lists alive, newest first, linked by older
+
 constexpr int k_box_size = 12;  // the up and down boxes and the scroll bar's width
 constexpr int k_min_thumb = 8;
 constexpr int k_repeat_delay_ms = 250;  // a held arrow box scrolls again after this
@@ -418,6 +420,8 @@ PickList* pick_list_create(int x, int y, int width, int height, int left, int to
     store_free(list);
     return nullptr;
   }
+  list->older = g_newest_list;
+  g_newest_list = list;
   pick_list_recount(*list);
   return list;
 }
@@ -448,8 +452,17 @@ void* pick_list_run(PickList* list) {
 
 void pick_list_free(PickList* list) {
   if (!list) return;
+  for (PickList** link = &g_newest_list; *link; link = &(*link)->older) {
+    if (*link != list) continue;
+    *link = list->older;
+    break;
+  }
   window_free(list->window);
   store_free(list);
+}
+
+void pick_list_free_all() {
+  while (g_newest_list) pick_list_free(g_newest_list);
 }
 
 }  // namespace ui
