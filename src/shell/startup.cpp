@@ -40,6 +40,7 @@
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 #include "ui/message_box.h"
+#include "ui/pick_list.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -228,6 +229,7 @@ void set_zooming_windows(int on) {
 }  // namespace
 
 void release_editor_run() {
+  ui::pick_list_free_all();
   ui::window_free_all();
   ui::resource_free_all();
   ui::set_help_text_source(nullptr);

@@ -28,6 +28,8 @@ constexpr int k_min_thumb = 8;
 constexpr int k_repeat_delay_ms = 250;  // a held arrow box scrolls again after this
 constexpr int k_repeat_ms = 50;         // and then once per this
 
+PickList* g_newest_list;  // the lists alive, newest first, linked by older
+
 int32_t last_top(const PickList& list) { return std::max<int32_t>(0, list.total - list.rows); }
 
 // Up, Down, PgUp and PgDn are told from keypad digits with Num Lock on as the other cursor
@@ -419,6 +421,8 @@ PickList* pick_list_create(int x, int y, int width, int height, int left, int to
     return nullptr;
   }
   pick_list_recount(*list);
+  list->older = g_newest_list;
+  g_newest_list = list;
   return list;
 }
 
@@ -448,8 +452,18 @@ void* pick_list_run(PickList* list) {
 
 void pick_list_free(PickList* list) {
   if (!list) return;
+  for (PickList** link = &g_newest_list; *link; link = &(*link)->older) {
+    if (*link == list) {
+      *link = list->older;
+      break;
+    }
+  }
   window_free(list->window);
   store_free(list);
+}
+
+void pick_list_free_all() {
+  while (g_newest_list) pick_list_free(g_newest_list);
 }
 
 }  // namespace ui

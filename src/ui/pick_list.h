@@ -56,6 +56,7 @@ struct PickList {
   int16_t cancelled;                            // ended by control 1 or Escape
   void* chosen;                                 // payload of the picked row
   Window* window;
+  PickList* older;                              // the list created before this one still alive
 };
 
 // Computes the geometry fields from the caller's fields and the default font. 0 when the list
@@ -113,6 +114,9 @@ void* pick_list_run(PickList* list);
 // Frees the list's window (pick_list_run has put its background back) and the record; the
 // items stay with the caller.
 void pick_list_free(PickList* list);
+
+// Frees every list still alive (a run stopped while a list waited), before the windows go.
+void pick_list_free_all();
 
 // Redraws every visible row and the scroll bar (after the items changed).
 void pick_list_draw_rows(PickList& list);
