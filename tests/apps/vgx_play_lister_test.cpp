@@ -42,10 +42,12 @@ std::string rub_out(int n) {
   return test_support::page_matches_golden(name);
 }
 
-std::string fixture(const std::string& name) {
+// The script fixture NAME put into the folder's VGX as NAME; its bytes, empty when unread.
+std::string put_fixture(const test_support::WorkFolder& folder, const std::string& name) {
   std::ifstream in(std::string(CANVORA_TEST_DIR) + "/fixtures/script/" + name, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
+  folder.scratch.put("VGX/" + name, s.str());
   return s.str();
 }
 
@@ -109,9 +111,8 @@ TEST(ListerPlay, TheEditorOnAPolygonATextAndAButton) {
 // untouched.
 TEST(ListerPlay, EditsOnACorpusScreenShowInTheListOpenedAgain) {
   test_support::WorkFolder folder;
-  const std::string chat = fixture("CHAT.VGX");
+  const std::string chat = put_fixture(folder, "CHAT.VGX");
   ASSERT_FALSE(chat.empty());
-  folder.scratch.put("VGX/CHAT.VGX", chat);
   const std::string script =
       "wait 300\nkey alt+o\nwait 800\nshot lister_long.png\n"
       "key PgDn\nwait 300\nshot lister_long_page.png\nkey Home\nwait 300\n" +
@@ -135,9 +136,8 @@ TEST(ListerPlay, EditsOnACorpusScreenShowInTheListOpenedAgain) {
 // objects as edited): the saved file lists exactly the original with those edits.
 TEST(ListerPlay, EditsOnACorpusScreenSavedAreAllTheFileChanges) {
   test_support::WorkFolder folder;
-  const std::string chat = fixture("CHAT.VGX");
+  const std::string chat = put_fixture(folder, "CHAT.VGX");
   ASSERT_FALSE(chat.empty());
-  folder.scratch.put("VGX/CHAT.VGX", chat);
   const std::string script =
       "wait 300\nkey alt+o\nwait 800\n" + corpus_edits() + "key Esc\nwait 800\n" +
       "key ctrl+c\nwait 500\nkey p\nkey Enter\nwait 300\n" +
