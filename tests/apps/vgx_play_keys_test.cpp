@@ -13,15 +13,12 @@
 #include "platform/png.h"
 #include "shell/key_dispatch.h"
 #include "support/golden.h"
-#include "support/play_folder.h"
 #include "support/work_folder.h"
 #include "ui/menubar.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-using test_support::PlayFolder;
 
 // How many "beep short" lines the log shows between line n's event and the next event.
 int short_beeps_after_line(const std::string& log, int n) {

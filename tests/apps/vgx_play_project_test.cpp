@@ -6,8 +6,8 @@
 
 #include <stdlib.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,7 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/png.h"
 #include "support/golden.h"
-#include "support/play_folder.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // A file with a fixed time, so that the selector's rows read the same on every run (the editor
 // shows local time: the test runs the editor in UTC).
-void put_dated(const test_support::PlayFolder& folder, const std::string& rel,
+void put_dated(const test_support::WorkFolder& folder, const std::string& rel,
                const std::string& bytes) {
   using namespace std::chrono;
   folder.scratch.put(rel, bytes);
@@ -32,7 +32,7 @@ void put_dated(const test_support::PlayFolder& folder, const std::string& rel,
   fs::last_write_time(folder.path(rel), fs::file_time_type::clock::from_sys(when));
 }
 
-using test_support::PlayFolder;
+using test_support::WorkFolder;
 
 std::string list_values(const std::string& file) {
   return test_support::run_program("vgx", "list --values " + file).out;
@@ -61,7 +61,7 @@ std::string repeat(const std::string& line, int n) {
 // same objects.
 TEST(PlayProject, LoadThroughTheSelectorAndSaveWithTheOptions) {
   setenv("TZ", "UTC0", 1);
-  PlayFolder folder;
+  WorkFolder folder;
   const std::string chat = [] {
     std::ifstream in(std::string(CANVORA_TEST_DIR) + "/fixtures/script/CHAT.VGX", std::ios::binary);
     std::stringstream bytes;
@@ -77,8 +77,10 @@ TEST(PlayProject, LoadThroughTheSelectorAndSaveWithTheOptions) {
       "key F2\nwait 500\nshot selector.png\ntype chat\nkey Enter\nwait 500\n"
       "key ctrl+c\nwait 500\nkey f\nkey Backspace\ntype 32\nkey Enter\n"
       "key m\nkey Backspace\ntype 5000\nkey Enter\nkey p\nshot options.png\nkey Enter\n"
-      "wait 300\nkey F3\nwait 500\n" + repeat("key Backspace\n", 8) +
-      "type saved\nkey Enter\nwait 500\nkey alt+x\nwait 300\nkey Enter\n");
+      "wait 300\nkey F3\nwait 500\n" +
+          repeat("key Backspace\n", 8) +
+          "type saved\nkey Enter\nwait 500\nkey alt+x\nwait 300\nkey Enter\n",
+      "-n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("file written: VGX/SAVED.VGX"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("question 386"), std::string::npos) << "a new name asks nothing";
@@ -110,13 +112,13 @@ TEST(PlayProject, LoadThroughTheSelectorAndSaveWithTheOptions) {
 // Text (from the Windows menu) modified, overwrites the loaded file after the question, and the
 // save optimizes again (Auto-Optimize is on in a new setup).
 TEST(PlayProject, OptimizeThenExitWithASave) {
-  PlayFolder folder;
+  WorkFolder folder;
   folder.scratch.put("VGX/OPT.VGX", "!|c0F|c04|L0A0A5050\n");
   const test_support::ProcessResult r = folder.play(
       "key ctrl+o\nwait 1500\nkey Enter\n"
       "move 300 100\npress right\nwait 100\nmove 430 8\nwait 100\nmove 460 83\nrelease right\n"
       "key alt+x\nkey Enter\nwait 500\nkey Enter\nwait 300\nkey y\nwait 300\nkey Enter\n",
-      "VGX/OPT.VGX");
+      "-n VGX/OPT.VGX");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   const size_t optimized = r.out.find("message 638: 1 command was removed in 3 passes");
   const size_t save = r.out.find("question 347: Save file before exiting?");
@@ -135,12 +137,12 @@ TEST(PlayProject, OptimizeThenExitWithASave) {
 // New Scene empties the scene after its question (Escape keeps it), so that Exit then leaves
 // without a question; the file on disk is never touched.
 TEST(PlayProject, NewSceneAfterItsQuestion) {
-  PlayFolder folder;
+  WorkFolder folder;
   folder.scratch.put("VGX/OPT.VGX", "!|c0F|L0A0A5050\n");
   const test_support::ProcessResult r = folder.play(
       "key alt+n\nwait 300\nkey Esc\nwait 300\nkey alt+n\nwait 300\nkey y\nwait 300\n"
       "shot empty.png\nkey alt+x\n",
-      "VGX/OPT.VGX");
+      "-n VGX/OPT.VGX");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   const std::string asked = "question 349: All objects will be lost.  Start over?";
   const size_t first = r.out.find(asked);
@@ -153,11 +155,12 @@ TEST(PlayProject, NewSceneAfterItsQuestion) {
 
 // The font, size and drawing mode choosers as the keys open them.
 TEST(PlayProject, ChoosersOfTheKeys) {
-  PlayFolder folder;
+  WorkFolder folder;
   const test_support::ProcessResult r = folder.play(
       "key alt+f\nwait 300\nshot fonts.png\nkey Esc\nwait 300\n"
       "key ctrl+f\nwait 300\nshot sizes.png\nkey Esc\nwait 300\n"
-      "move 200 100\nkey alt+w\nwait 300\nshot modes.png\nkey Esc\nwait 300\nkey alt+x\n");
+      "move 200 100\nkey alt+w\nwait 300\nshot modes.png\nkey Esc\nwait 300\nkey alt+x\n",
+      "-n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_TRUE(shot_matches(folder.path("fonts.png"), "font_style_chooser"));
   EXPECT_TRUE(shot_matches(folder.path("sizes.png"), "font_size_chooser"));
@@ -167,14 +170,15 @@ TEST(PlayProject, ChoosersOfTheKeys) {
 // CONFIG offers the scripts directories of CANVORA.DIR; the second one chosen, its file loads
 // and saves back under its own path.
 TEST(PlayProject, ConfigChoosesAnotherScriptsDirectory) {
-  PlayFolder folder;
+  WorkFolder folder;
   fs::create_directory(folder.path("MORE"));
   folder.scratch.put("CANVORA.DIR", "VGX: VGX\nVGX: more\n");
   folder.scratch.put("MORE/X.VGX", "!|c0E|L0A0A5050\n");
   const test_support::ProcessResult r = folder.play(
       "key F2\nwait 500\nclick 380 280\nwait 300\nshot dirs.png\nkey Down\nkey Enter\nwait 300\n"
       "type x\nkey Enter\nwait 500\nkey F3\nwait 500\nkey Enter\nwait 300\nkey y\nwait 300\n"
-      "key alt+x\nwait 300\nkey Enter\n");
+      "key alt+x\nwait 300\nkey Enter\n",
+      "-n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("question 386: Overwrite file X.VGX  ?"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("file written: MORE/X.VGX"), std::string::npos) << r.out;

@@ -42,6 +42,10 @@ struct WorkFolder {
   bool has(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::path(scratch.root) / name);
   }
+
+  std::string path(const std::string& rel) const {
+    return (std::filesystem::path(scratch.root) / rel).string();
+  }
 };
 
 }  // namespace test_support
