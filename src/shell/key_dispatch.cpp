@@ -21,6 +21,7 @@
 #include "scene/scene.h"
 #include "shell/project_commands.h"
 #include "shell/setup_file.h"
+#include "styles/palette_editor.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 
@@ -127,6 +128,8 @@ void reset_windows(int) {
   overlays_back();
   scene_add_bare(kind_reset_windows);
 }
+
+void palette_editor(int) { styles::PaletteEditor(); }
 
 void help_topic(int topic) { ui::show_help_topic(topic); }
 void current_help(int) { ui::show_help_topic(50 + current_tool.id); }
@@ -240,7 +243,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::load_pattern,         "Load Pattern",             pending,             nullptr},
     {Cmd::save_pattern,         "Save Pattern",             pending,             nullptr},
     {Cmd::line_pattern_editor,  "Line Pattern Editor",      pending,             nullptr},
-    {Cmd::palette_editor,       "Color Palette Editor",     pending,             nullptr},
+    {Cmd::palette_editor,       "Color Palette Editor",     palette_editor,             nullptr},
     {Cmd::grid_snap_key,        "Grid Snap (key)",          pending,             nullptr},
     {Cmd::grid_snap_menu,       "Grid Snap (menu)",         pending,             nullptr},
     {Cmd::toggle_grid_snap,     "Toggle Grid Snap",         pending,             nullptr},

@@ -45,7 +45,7 @@ struct KeyCase {
 const KeyCase k_keys[] = {
     {"alt+w", true},  {"ctrl+w", true},  {"alt+e", true},  {"ctrl+e", false}, {"alt+r", false},
     {"ctrl+r", true}, {"alt+t", true},   {"alt+y", false}, {"alt+u", true},   {"alt+i", false},
-    {"alt+o", true},  {"ctrl+o", true},  {"alt+p", true},  {"alt+s", true},   {"alt+d", false},
+    {"alt+o", true},  {"ctrl+o", true},  {"alt+s", true},   {"alt+d", false},
     {"ctrl+d", true}, {"alt+f", true},   {"ctrl+f", true}, {"alt+k", true},   {"alt+l", true},
     {"ctrl+l", true}, {"ctrl+shift+l", true}, {"alt+z", true}, {"ctrl+x", true}, {"alt+c", true},
     {"ctrl+c", true}, {"alt+v", false},  {"alt+b", false}, {"alt+n", true},   {"alt+m", true},

@@ -1,0 +1,53 @@
+#pragma once
+// What the style editors share: their poll loop, which tells a press beside the controls and a
+// key no control takes from a control's activation, the text buttons of their rows, and the
+// file selector over a directory kind with the file of exactly n bytes they read and write.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "scene/search_lists.h"
+#include "ui/dialog.h"
+
+namespace styles {
+
+// What style_poll saw besides a control's index (0 or more).
+inline constexpr int k_poll_closed = -1;  // Escape, a close request or the end of input
+inline constexpr int k_poll_press = -2;   // a left press beside the controls, at (x, y)
+inline constexpr int k_poll_key = -3;     // a key no control takes (it is removed)
+
+// Waits for the next thing the user does in the dialog: a control's index, or one of the
+// k_poll_ values. F1 shows help_topic and goes on waiting.
+int style_poll(ui::Window* window, int count, ui::Control* controls, int help_topic, int& x,
+               int& y);
+
+// A text button (font 1, size 1) at (x, y) of the window with a hot key's scan code.
+ui::Control style_button(int x, int y, const char* label, int scan, int is_default);
+
+// Places the buttons side by side with equal gaps between left and right (window columns).
+void spread_buttons(ui::Control* buttons, int count, int left, int right);
+
+// Draws the resource image res_id at (x, y) with putimage operation op.
+void draw_resource(int res_id, int x, int y, int op);
+
+// The file selector (save or load) for the kind's files under title (one of ui::k_file_titles)
+// and mask ("*.PAL"), starting in the kind's first directory; keep_name starts from name.
+// Returns the chosen path or null when cancelled.
+const char* select_style_file(int save, const char* title, DirectoryKind kind, const char* mask,
+                              int help_topic, char* name, int keep_name);
+
+// Reads exactly size bytes from the chosen file: the current directory first, else along the
+// kind's search list. 1 when read; 0 when it opens nowhere, -1 when it holds another number of
+// bytes. path receives the name opened (k_file_buffer_size bytes).
+int read_style_file(const char* name, DirectoryKind kind, uint8_t* bytes, size_t size, char* path);
+
+// Writes size bytes as the whole file through the safe save; 1, or 0 after reporting the
+// failure.
+int write_style_file(const char* path, const uint8_t* bytes, size_t size);
+
+// 1 when x, y lies in the rectangle (x1, y1)-(x2, y2), edges included.
+inline bool inside(int x, int y, int x1, int y1, int x2, int y2) {
+  return x >= x1 && x <= x2 && y >= y1 && y <= y2;
+}
+
+}  // namespace styles

@@ -1,0 +1,157 @@
+// The palette editor on the editor's screen: what its clicks append to the scene, and the
+// .PAL files it loads and saves.
+
+#include "styles/palette_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "render/drawing_state.h"
+#include "render/renderer.h"
+#include "scene/command_table.h"
+#include "support/scratch_dir.h"
+#include "styles/style_fixture.h"
+
+namespace {
+
+using styles_test::click;
+using styles_test::letter;
+
+// Screen centres of the entry buttons (0-3) and the colour buttons (0-7).
+int entry_x(int i) { return 257 + 43 * i; }
+constexpr int k_entry_y = 93;
+int colour_x(int i) { return 175 + 43 * i; }
+constexpr int k_colour_y = 183;
+
+// The palette objects of the scene (the text window an append brings along left out).
+std::vector<std::string> palette_objects() {
+  std::vector<std::string> out;
+  for (const std::string& s : styles_test::scene_objects())
+    if (s.rfind(std::to_string(kind_text_window) + ":", 0) != 0) out.push_back(s);
+  return out;
+}
+
+struct PaletteEditorTest : test_support::EditorScreen {};
+
+TEST_F(PaletteEditorTest, OkAppendsTheEntriesThatChanged) {
+  const std::string a = std::to_string(kind_set_one_color) + ":";
+  const std::string q = std::to_string(kind_palette) + ":";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> picks;  // entry button, colour button
+    std::vector<std::string> objects;
+  };
+  const Case cases[] = {
+      {"two entries, index order", {{2, 5}, {1, 2}}, {a + "1,2", a + "2,5"}},
+      {"an entry set to its own value", {{1, 1}}, {}},
+      {"nothing picked", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_clear();
+    RedrawScene(0);
+    for (auto [entry, colour] : c.picks) {
+      click(entry_x(entry), k_entry_y);
+      click(colour_x(colour), k_colour_y);
+    }
+    letter('o');
+    styles::PaletteEditor();
+    EXPECT_EQ(palette_objects(), c.objects);
+  }
+  // Eight entries changed: one "Q" with all sixteen values.
+  scene_clear();
+  RedrawScene(0);
+  const int scrolls_right = 3;  // entries 3-6 in view, then 9-12 by scrolling further
+  for (int i = 1; i <= 3; ++i) {
+    click(entry_x(i), k_entry_y);
+    click(colour_x(7), k_colour_y);
+  }
+  for (int s = 0; s < scrolls_right; ++s) click(426, 93);
+  for (int i = 1; i <= 3; ++i) {  // entries 4, 5, 6
+    click(entry_x(i), k_entry_y);
+    click(colour_x(7), k_colour_y);
+  }
+  for (int s = 0; s < 6; ++s) click(426, 93);  // e = 9
+  for (int i = 0; i < 2; ++i) {                // entries 9, 10
+    click(entry_x(i), k_entry_y);
+    click(colour_x(7), k_colour_y);
+  }
+  letter('o');
+  styles::PaletteEditor();
+  EXPECT_EQ(palette_objects(),
+            std::vector<std::string>{q + "0,7,7,7,7,7,7,7,56,7,7,59,60,61,62,63"});
+  // A redraw replays it: the surface shows the new palette.
+  gfx::palettetype shown;
+  gfx::getpalette(&shown);
+  EXPECT_EQ(shown.colors[1], 7);
+  EXPECT_EQ(shown.colors[11], 59);
+}
+
+TEST_F(PaletteEditorTest, ReservedEntriesAndCancelChangeNothing) {
+  click(entry_x(0), k_entry_y);  // entry 0
+  click(colour_x(3), k_colour_y);
+  letter('o');
+  styles::PaletteEditor();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text, "Sorry, that color is reserved and cannot be edited.");
+  EXPECT_TRUE(palette_objects().empty());
+
+  click(entry_x(1), k_entry_y);
+  click(colour_x(3), k_colour_y);
+  letter('c');
+  styles::PaletteEditor();
+  EXPECT_TRUE(palette_objects().empty());
+  gfx::palettetype shown;
+  gfx::getpalette(&shown);
+  EXPECT_EQ(shown.colors[1], gfx::getdefaultpalette()->colors[1]);
+}
+
+TEST_F(PaletteEditorTest, PaletteFilesRoundTripAndBadFilesChangeNothing) {
+  test_support::ScratchDir dir;
+  const uint8_t values[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  const std::string saved = dir.root + "/MINE.PAL";
+  ASSERT_EQ(styles::SavePalette(saved.c_str(), values), 1);
+  EXPECT_EQ(dir.get("MINE.PAL"), std::string(reinterpret_cast<const char*>(values), 16));
+  uint8_t back[16] = {};
+  ASSERT_EQ(styles::LoadPalette(saved.c_str(), back), 1);
+  EXPECT_EQ(std::memcmp(back, values, 16), 0);
+  // Written by hand: entry 0 first.
+  std::string hand(16, '\0');
+  for (int i = 0; i < 16; ++i) hand[size_t(i)] = char(63 - i);
+  ASSERT_EQ(styles::LoadPalette(dir.put("HAND.PAL", hand).c_str(), back), 1);
+  EXPECT_EQ(back[0], 63);
+  EXPECT_EQ(back[15], 48);
+
+  struct Bad {
+    std::string bytes;
+    const char* message;
+  };
+  const Bad bad[] = {{std::string(15, '\1'), "Error reading from file"},
+                     {std::string(17, '\1'), "Error reading from file"},
+                     {std::string(16, '\x40'), "Error reading from file"},
+                     {"", "Error reading from file"}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.bytes.size());
+    messages().clear();
+    uint8_t kept[16];
+    std::memcpy(kept, values, 16);
+    EXPECT_EQ(styles::LoadPalette(dir.put("BAD.PAL", b.bytes).c_str(), kept), 0);
+    EXPECT_EQ(std::memcmp(kept, values, 16), 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, b.message);
+  }
+  messages().clear();
+  EXPECT_EQ(styles::LoadPalette((dir.root + "/NONE.PAL").c_str(), back), 0);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text.rfind("Can't open file", 0), 0u);
+  messages().clear();
+  EXPECT_EQ(styles::LoadPalette("NUL.PAL", back), 0);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text, "That is not a valid filename");
+}
+
+}  // namespace
