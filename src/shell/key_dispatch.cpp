@@ -22,6 +22,7 @@
 #include "shell/project_commands.h"
 #include "shell/setup_file.h"
 #include "styles/palette_editor.h"
+#include "styles/pattern_editor.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 
@@ -130,6 +131,9 @@ void reset_windows(int) {
 }
 
 void palette_editor(int) { styles::PaletteEditor(); }
+void pattern_editor(int) { styles::edit_user_pattern(); }
+void load_pattern(int) { styles::load_user_pattern(); }
+void save_pattern(int) { styles::save_user_pattern(); }
 
 void help_topic(int topic) { ui::show_help_topic(topic); }
 void current_help(int) { ui::show_help_topic(50 + current_tool.id); }
@@ -239,9 +243,9 @@ constexpr CommandDef k_commands[] = {
     {Cmd::fill_colour,          "Fill Color",               pending,             nullptr},
     {Cmd::border_colour,        "Fill Border",              pending,             nullptr},
     {Cmd::pattern_chooser,      "Fill Pattern",             pending,             nullptr},
-    {Cmd::pattern_editor,       "Fill Pattern Editor",      pending,             nullptr},
-    {Cmd::load_pattern,         "Load Pattern",             pending,             nullptr},
-    {Cmd::save_pattern,         "Save Pattern",             pending,             nullptr},
+    {Cmd::pattern_editor,       "Fill Pattern Editor",      pattern_editor,             nullptr},
+    {Cmd::load_pattern,         "Load Pattern",             load_pattern,               nullptr},
+    {Cmd::save_pattern,         "Save Pattern",             save_pattern,               nullptr},
     {Cmd::line_pattern_editor,  "Line Pattern Editor",      pending,             nullptr},
     {Cmd::palette_editor,       "Color Palette Editor",     palette_editor,             nullptr},
     {Cmd::grid_snap_key,        "Grid Snap (key)",          pending,             nullptr},

@@ -263,11 +263,11 @@ int LoadPalette(const char* name, uint8_t working_values[k_palette_entries]) {
   uint8_t read[k_palette_entries];
   char path[ui::k_file_buffer_size];
   const int got = read_style_file(name, dir_palettes, read, sizeof read, path);
-  if (got == 0) {
+  if (got == k_read_cannot_open || got == k_read_not_found) {
     platform::msg_box(-1, "Can't open file %s", name);
     return 0;
   }
-  bool valid = got == 1;
+  bool valid = got == k_read_ok;
   for (int i = 0; valid && i < k_palette_entries; ++i) valid = read[i] < k_ega_values;
   if (!valid) {
     platform::msg_box(-1, "Error reading from file");

@@ -129,13 +129,13 @@ int read_style_file(const char* name, DirectoryKind kind, uint8_t* bytes, size_t
     std::snprintf(path, ui::k_file_buffer_size, "%s", base_name(name));
     file = open_regular_on_search_path(&search_lists[kind], path, ui::k_file_buffer_size, "rb");
   }
-  if (!file) return 0;
+  if (!file) return errno == ENOENT ? k_read_not_found : k_read_cannot_open;
   uint8_t held[64];
   const size_t got = std::fread(held, 1, sizeof held, file);
   std::fclose(file);
-  if (got != size) return -1;
+  if (got != size) return k_read_wrong_size;
   std::memcpy(bytes, held, size);
-  return 1;
+  return k_read_ok;
 }
 
 int write_style_file(const char* path, const uint8_t* bytes, size_t size) {

@@ -36,9 +36,15 @@ void draw_resource(int res_id, int x, int y, int op);
 const char* select_style_file(int save, const char* title, DirectoryKind kind, const char* mask,
                               int help_topic, char* name, int keep_name);
 
+// What read_style_file found.
+inline constexpr int k_read_ok = 1;
+inline constexpr int k_read_cannot_open = 0;
+inline constexpr int k_read_wrong_size = -1;
+inline constexpr int k_read_not_found = -2;
+
 // Reads exactly size bytes from the chosen file: the current directory first, else along the
-// kind's search list. 1 when read; 0 when it opens nowhere, -1 when it holds another number of
-// bytes. path receives the name opened (k_file_buffer_size bytes).
+// kind's search list. One of the k_read_ values; path receives the name opened
+// (k_file_buffer_size bytes).
 int read_style_file(const char* name, DirectoryKind kind, uint8_t* bytes, size_t size, char* path);
 
 // Writes size bytes as the whole file through the safe save; 1, or 0 after reporting the
