@@ -21,6 +21,7 @@
 #include "scene/scene.h"
 #include "shell/project_commands.h"
 #include "shell/setup_file.h"
+#include "styles/line_style_dialog.h"
 #include "styles/palette_editor.h"
 #include "styles/pattern_editor.h"
 #include "ui/help_hook.h"
@@ -134,6 +135,7 @@ void palette_editor(int) { styles::PaletteEditor(); }
 void pattern_editor(int) { styles::edit_user_pattern(); }
 void load_pattern(int) { styles::load_user_pattern(); }
 void save_pattern(int) { styles::save_user_pattern(); }
+void line_style(int) { styles::edit_line_style(); }
 
 void help_topic(int topic) { ui::show_help_topic(topic); }
 void current_help(int) { ui::show_help_topic(50 + current_tool.id); }
@@ -246,7 +248,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::pattern_editor,       "Fill Pattern Editor",      pattern_editor,             nullptr},
     {Cmd::load_pattern,         "Load Pattern",             load_pattern,               nullptr},
     {Cmd::save_pattern,         "Save Pattern",             save_pattern,               nullptr},
-    {Cmd::line_pattern_editor,  "Line Pattern Editor",      pending,             nullptr},
+    {Cmd::line_pattern_editor,  "Line Pattern Editor",      line_style,          nullptr},
     {Cmd::palette_editor,       "Color Palette Editor",     palette_editor,             nullptr},
     {Cmd::grid_snap_key,        "Grid Snap (key)",          pending,             nullptr},
     {Cmd::grid_snap_menu,       "Grid Snap (menu)",         pending,             nullptr},
