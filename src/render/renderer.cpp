@@ -23,6 +23,7 @@ namespace {
 
 StepWait step_wait = platform::wait_click_or_key;
 void (*g_redraw_overlays)() = nullptr;
+void (*g_redraw_grid)(int under) = nullptr;
 
 // How many values an action needs; objects with any other count are skipped.
 enum CountRule : uint8_t {
@@ -458,6 +459,7 @@ void ShowInvisiblePoints() {
 }
 
 void set_redraw_overlays(void (*redraw)()) { g_redraw_overlays = redraw; }
+void set_redraw_grid(void (*draw)(int under)) { g_redraw_grid = draw; }
 
 void RedrawScene(int step) {
   // 1. The user's choices survive the replay.
@@ -473,8 +475,10 @@ void RedrawScene(int step) {
   reset_drawing_state();
   DestroyClipboard();
   ClearMouseRegions();
-  // 6. The scene itself.
+  // 6. The scene itself, between the grid lines drawn under it and those drawn over it.
+  if (g_redraw_grid) g_redraw_grid(1);
   if (Scene.count > 0) ReplayScene(step);
+  if (g_redraw_grid) g_redraw_grid(0);
   // 7-8. The user's choices return; the frame is drawn over the picture.
   drawing_restore(saved);
   apply_replay_state();

@@ -21,6 +21,7 @@
 #include "scene/scene.h"
 #include "shell/project_commands.h"
 #include "shell/setup_file.h"
+#include "styles/grid_snap.h"
 #include "styles/line_style_dialog.h"
 #include "styles/palette_editor.h"
 #include "styles/pattern_editor.h"
@@ -136,6 +137,8 @@ void pattern_editor(int) { styles::edit_user_pattern(); }
 void load_pattern(int) { styles::load_user_pattern(); }
 void save_pattern(int) { styles::save_user_pattern(); }
 void line_style(int) { styles::edit_line_style(); }
+void grid_snap_dialog(int) { styles::GridSnapDialog(); }
+void toggle_grid_snap(int) { styles::ToggleGridSnap(); }
 
 void help_topic(int topic) { ui::show_help_topic(topic); }
 void current_help(int) { ui::show_help_topic(50 + current_tool.id); }
@@ -245,14 +248,14 @@ constexpr CommandDef k_commands[] = {
     {Cmd::fill_colour,          "Fill Color",               pending,             nullptr},
     {Cmd::border_colour,        "Fill Border",              pending,             nullptr},
     {Cmd::pattern_chooser,      "Fill Pattern",             pending,             nullptr},
-    {Cmd::pattern_editor,       "Fill Pattern Editor",      pattern_editor,             nullptr},
-    {Cmd::load_pattern,         "Load Pattern",             load_pattern,               nullptr},
-    {Cmd::save_pattern,         "Save Pattern",             save_pattern,               nullptr},
+    {Cmd::pattern_editor,       "Fill Pattern Editor",      pattern_editor,      nullptr},
+    {Cmd::load_pattern,         "Load Pattern",             load_pattern,        nullptr},
+    {Cmd::save_pattern,         "Save Pattern",             save_pattern,        nullptr},
     {Cmd::line_pattern_editor,  "Line Pattern Editor",      line_style,          nullptr},
-    {Cmd::palette_editor,       "Color Palette Editor",     palette_editor,             nullptr},
-    {Cmd::grid_snap_key,        "Grid Snap (key)",          pending,             nullptr},
-    {Cmd::grid_snap_menu,       "Grid Snap (menu)",         pending,             nullptr},
-    {Cmd::toggle_grid_snap,     "Toggle Grid Snap",         pending,             nullptr},
+    {Cmd::palette_editor,       "Color Palette Editor",     palette_editor,      nullptr},
+    {Cmd::grid_snap_key,        "Grid Snap (key)",          grid_snap_dialog,    nullptr},
+    {Cmd::grid_snap_menu,       "Grid Snap (menu)",         grid_snap_dialog,    nullptr},
+    {Cmd::toggle_grid_snap,     "Toggle Grid Snap",         toggle_grid_snap,    nullptr},
     {Cmd::undo,                 "Undo",                     pending,             nullptr},
     {Cmd::object_lister,        "Object Lister",            pending,             nullptr},
     {Cmd::save_clipboard,       "Save Clipboard",           pending,             nullptr},

@@ -33,6 +33,7 @@
 #include "shell/main_loop.h"
 #include "shell/project_commands.h"
 #include "shell/setup_file.h"
+#include "styles/grid_snap.h"
 #include "ui/background.h"
 #include "ui/draw.h"
 #include "ui/help_hook.h"
@@ -370,6 +371,7 @@ void reset_global_state() {
   show_fields = 0;
   show_borders = 1;
   startup_state = StartupState{1, 1};
+  styles::grid_snap_reset();
 }
 
 void start_editor(int argc, char** argv) {

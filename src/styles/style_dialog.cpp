@@ -52,6 +52,12 @@ const char* base_name(const char* path) {
 
 int style_poll(ui::Window* window, int count, ui::Control* controls, int help_topic, int& x,
                int& y) {
+  int key = 0;
+  return style_poll(window, count, controls, help_topic, x, y, key);
+}
+
+int style_poll(ui::Window* window, int count, ui::Control* controls, int help_topic, int& x,
+               int& y, int& key_read) {
   platform::mouse_on();
   for (;;) {
     if (platform::close_requested()) return k_poll_closed;
@@ -79,6 +85,7 @@ int style_poll(ui::Window* window, int count, ui::Control* controls, int help_to
     const int index = ui::dialog_poll(window, -1, -1, count, controls);
     if (index >= 0) return index;
     if (platform::bios_key_waiting() == key) platform::bios_key_read();
+    key_read = key;
     return k_poll_key;
   }
 }

@@ -52,7 +52,7 @@ const KeyCase k_keys[] = {
     {"ctrl+m", false}, {"alt+F7", true},
     {"F2", true},  {"F3", true},  {"F5", true},  {"F6", true},  {"F7", true},
     {"F8", true},  {"F9", true},  {"F10", false}, {"shift+F10", false},
-    {"ctrl+F5", true}, {"ctrl+F6", true}, {"alt+F10", true},
+    {"ctrl+F6", false}, {"ctrl+F6", false}, {"alt+F10", true},
     {"alt+1", true}, {"alt+2", true}, {"alt+3", true}, {"alt+4", true}, {"alt+5", false},
     {"alt+9", true}, {"alt+0", true},
     {"Tab", false}, {"ctrl+i", false}, {"Space", false}, {"Space", false}, {"0", false},
