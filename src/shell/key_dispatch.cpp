@@ -25,6 +25,9 @@
 #include "styles/line_style_dialog.h"
 #include "styles/palette_editor.h"
 #include "styles/pattern_editor.h"
+#include "tools/mouse_borders.h"
+#include "tools/tool_framework.h"
+#include "tools/undo.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 
@@ -84,12 +87,16 @@ void reset_mouse_borders(int) {
   mouse_borders_changed();
 }
 
-// The interactive border setters are still to come: the short beep, then what follows every
-// border change.
-void pending_border(int side) {
-  pending(side);
+void border_command(BorderSide side) {
+  set_mouse_border(side);
   mouse_borders_changed();
 }
+void set_left_border(int) { border_command(border_left); }
+void set_right_border(int) { border_command(border_right); }
+void set_top_border(int) { border_command(border_top); }
+void set_bottom_border(int) { border_command(border_bottom); }
+
+void undo(int) { undo_last(); }
 
 // Commands that change what lies under the overlays take them and the text window frame off
 // the screen first and put them back after, so that what the overlays saved keeps matching the
@@ -214,10 +221,10 @@ constexpr CommandDef k_commands[] = {
     {Cmd::toggle_fill,          "Toggle Fill On/Off",       fill_toggle,         nullptr},
     {Cmd::redraw,               "Redraw Scene",             redraw,              nullptr},
     {Cmd::reset_mouse_borders,  "RESET Mouse Border",       reset_mouse_borders, nullptr},
-    {Cmd::set_left_border,      "Left Mouse Border",        pending_border,      nullptr},
-    {Cmd::set_right_border,     "Right Mouse Border",       pending_border,      nullptr},
-    {Cmd::set_top_border,       "Top Mouse Border",         pending_border,      nullptr},
-    {Cmd::set_bottom_border,    "Bottom Mouse Border",      pending_border,      nullptr},
+    {Cmd::set_left_border,      "Left Mouse Border",        set_left_border,     nullptr},
+    {Cmd::set_right_border,     "Right Mouse Border",       set_right_border,    nullptr},
+    {Cmd::set_top_border,       "Top Mouse Border",         set_top_border,      nullptr},
+    {Cmd::set_bottom_border,    "Bottom Mouse Border",      set_bottom_border,   nullptr},
     {Cmd::show_borders,         "Show Borders",             show_borders_toggle, nullptr},
     {Cmd::clear_text,           "Clear Text",               clear_text,          nullptr},
     {Cmd::disable_text,         "Disable Text",             disable_text,        nullptr},
@@ -256,7 +263,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::grid_snap_key,        "Grid Snap (key)",          grid_snap_dialog,    nullptr},
     {Cmd::grid_snap_menu,       "Grid Snap (menu)",         grid_snap_dialog,    nullptr},
     {Cmd::toggle_grid_snap,     "Toggle Grid Snap",         toggle_grid_snap,    nullptr},
-    {Cmd::undo,                 "Undo",                     pending,             nullptr},
+    {Cmd::undo,                 "Undo",                     undo,                nullptr},
     {Cmd::object_lister,        "Object Lister",            pending,             nullptr},
     {Cmd::save_clipboard,       "Save Clipboard",           pending,             nullptr},
     {Cmd::destroy_clipboard,    "Destroy Clipboard",        pending,             nullptr},
@@ -582,15 +589,6 @@ constexpr CommandRef k_toolbox[k_toolbox_buttons] = {
 };
 // clang-format on
 
-// Drag mode of each tool, by ToolId: Text, Polygon and Button run their own loops.
-constexpr int16_t D = k_drag_mode_drag, P = k_drag_mode_polling;
-// clang-format off
-constexpr int16_t k_tool_drag_modes[tool_count] = {
-    P, D, D, P, D, D, D, D, D, D, D, D, D,  // 0-12
-    D, D, D, D, D, P, D, D, D, D, D, D,     // 13-24
-};
-// clang-format on
-
 template <typename Row>
 const Row* find_row(std::span<const Row> rows, int key, uint8_t Row::*field) {
   for (const Row& row : rows)
@@ -647,8 +645,7 @@ const char* command_name(Cmd cmd) {
 
 int command_pending(Cmd cmd) {
   const size_t i = size_t(cmd);
-  return i < std::size(k_commands) &&
-         (k_commands[i].run == pending || k_commands[i].run == pending_border);
+  return i < std::size(k_commands) && k_commands[i].run == pending;
 }
 
 std::span<const Stage1Row> stage1_rows() { return k_stage1; }
@@ -710,9 +707,7 @@ void select_tool(int id, int modes_item) {
   ui::menu_clear_checks(ui::menu_modes);
   ui::menu_check(ui::menu_modes, modes_item, 1);
   toolbox_highlight(toolbox_button_of_tool(id));
-  current_tool.drag_mode = k_tool_drag_modes[id];
-  current_tool.drag = nullptr;
-  current_tool.poll = nullptr;
+  tool_install(id);
   platform::g_toolkit.mouse_allowed = 1;
   platform::mouse_on();
 }

@@ -168,8 +168,8 @@ std::span<const CommandRef> toolbox_rows();
 void run_toolbox_button(int button);
 
 // Makes tool id current: the status bar shows it, the Modes menu's check mark and the toolbox
-// highlight move to it, and its drag mode and handler are installed (no tool has a handler
-// yet). modes_item is its Modes menu item.
+// highlight move to it, and its row of the tool table (drag mode and handler) is installed.
+// modes_item is its Modes menu item.
 void select_tool(int id, int modes_item);
 // The Modes menu item that selects tool id, or -1.
 int modes_item_of_tool(int id);

@@ -11,6 +11,7 @@
 #include "render/toolbox.h"
 #include "shell/key_dispatch.h"
 #include "styles/grid_snap.h"
+#include "tools/tool_framework.h"
 #include "ui/menubar.h"
 #include "ui/text_field.h"
 
@@ -42,7 +43,8 @@ void menu_pass() {
   confine_to_mouse_borders();
 }
 
-// The mouse side of a pass. Returns 1 when a button was down.
+// The mouse side of a pass: the menubar, the toolbox, else the current tool. Returns 1 when
+// something happened.
 int mouse_pass() {
   confine_to_mouse_borders();
   int x = 0, y = 0;
@@ -51,13 +53,17 @@ int mouse_pass() {
     menu_pass();
     return 1;
   }
-  if (!(buttons & platform::k_button_left)) return 0;
-  int button = -1;
-  const int taken = ToolboxClick(x, y, button);
-  if (taken == toolbox_button) run_toolbox_button(button);
-  // The close box hides the toolbox too; its menu item follows.
-  if (taken) ui::menu_check(ui::menu_options, ui::options_menu::toolbox, toolbox.visible);
-  return 1;
+  if (buttons & platform::k_button_left) {
+    int button = -1;
+    const int taken = ToolboxClick(x, y, button);
+    if (taken == toolbox_button) run_toolbox_button(button);
+    if (taken) {
+      // The close box hides the toolbox too; its menu item follows.
+      ui::menu_check(ui::menu_options, ui::options_menu::toolbox, toolbox.visible);
+      return 1;
+    }
+  }
+  return RubberBandDriver(x, y, buttons);
 }
 
 }  // namespace
@@ -75,6 +81,7 @@ void main_loop() {
   set_drawing_refresh(RefreshStatusBar);
   set_redraw_overlays(overlays_after_redraw);
   set_redraw_grid(styles::grid_lines_for_redraw);
+  set_grid_snap_hook(styles::snap_to_grid);
   while (main_loop_pass()) {
   }
 }

@@ -40,20 +40,21 @@ struct KeyCase {
 };
 
 // Keys whose commands end without waiting for the user: built ones are silent, pending ones
-// beep once.
+// beep once. Undo (a message on the empty scene) and the mouse border setters (a click) wait
+// for the user; the tools' tests drive them.
 // clang-format off
 const KeyCase k_keys[] = {
     {"alt+w", true},  {"ctrl+w", true},  {"alt+e", true},  {"ctrl+e", false}, {"alt+r", false},
-    {"ctrl+r", true}, {"alt+t", true},   {"alt+y", false}, {"alt+u", true},   {"alt+i", false},
+    {"ctrl+r", true}, {"alt+t", true},   {"alt+y", false}, {"alt+i", false},
     {"alt+o", true},  {"ctrl+o", true},  {"alt+s", true},   {"alt+d", false},
     {"ctrl+d", true}, {"alt+f", true},   {"ctrl+f", true}, {"alt+k", true},   {"alt+l", true},
     {"ctrl+l", true}, {"ctrl+shift+l", true}, {"alt+z", true}, {"ctrl+x", true}, {"alt+c", true},
     {"ctrl+c", true}, {"alt+v", false},  {"alt+b", false}, {"alt+n", true},   {"alt+m", true},
     {"ctrl+m", false}, {"alt+F7", true},
     {"F2", true},  {"F3", true},  {"F5", true},  {"F6", true},  {"F7", true},
-    {"F8", true},  {"F9", true},  {"F10", false}, {"shift+F10", false},
+    {"F8", true},  {"F10", false}, {"shift+F10", false},
     {"ctrl+F6", false}, {"ctrl+F6", false}, {"alt+F10", true},
-    {"alt+1", true}, {"alt+2", true}, {"alt+3", true}, {"alt+4", true}, {"alt+5", false},
+    {"alt+5", false},
     {"alt+9", true}, {"alt+0", true},
     {"Tab", false}, {"ctrl+i", false}, {"Space", false}, {"Space", false}, {"0", false},
     {"5", false}, {"a", false}, {"b", false}, {"c", false}, {"e", false}, {"f", false},
