@@ -274,7 +274,7 @@ int load_pattern_file(const char* name, Pattern pattern) {
     platform::msg_box(-1, "Can't open file \"%s\"", name);
     return 0;
   }
-  std::snprintf(g_last_pattern_file, sizeof g_last_pattern_file, "%s", name);
+  std::snprintf(g_last_pattern_file, sizeof g_last_pattern_file, "%s", file_name_part(name));
   if (got != k_read_ok) {
     platform::msg_box(-1, "Error reading pattern from file \"%s\"!", name);
     return 0;

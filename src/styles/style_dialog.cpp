@@ -41,14 +41,14 @@ KindFolder& folder_of(DirectoryKind kind, const char* mask) {
   return f;
 }
 
-const char* base_name(const char* path) {
+}  // namespace
+
+const char* file_name_part(const char* path) {
   const char* base = path;
   for (const char* p = path; *p; ++p)
     if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
   return base;
 }
-
-}  // namespace
 
 int style_poll(ui::Window* window, int count, ui::Control* controls, int help_topic, int& x,
                int& y) {
@@ -133,7 +133,7 @@ int read_style_file(const char* name, DirectoryKind kind, uint8_t* bytes, size_t
   std::snprintf(path, ui::k_file_buffer_size, "%s", name);
   FILE* file = platform::dos_fopen_regular(path, "rb");
   if (!file) {
-    std::snprintf(path, ui::k_file_buffer_size, "%s", base_name(name));
+    std::snprintf(path, ui::k_file_buffer_size, "%s", file_name_part(name));
     file = open_regular_on_search_path(&search_lists[kind], path, ui::k_file_buffer_size, "rb");
   }
   if (!file) return errno == ENOENT ? k_read_not_found : k_read_cannot_open;

@@ -54,6 +54,9 @@ int read_style_file(const char* name, DirectoryKind kind, uint8_t* bytes, size_t
 // failure.
 int write_style_file(const char* path, const uint8_t* bytes, size_t size);
 
+// The name after the last directory separator or drive colon.
+const char* file_name_part(const char* path);
+
 // 1 when x, y lies in the rectangle (x1, y1)-(x2, y2), edges included.
 inline bool inside(int x, int y, int x1, int y1, int x2, int y2) {
   return x >= x1 && x <= x2 && y >= y1 && y <= y2;

@@ -208,6 +208,25 @@ TEST_F(GridSnapScreen, TheDialogTogglesAxesAndRefusesValuesOutOfRange) {
   EXPECT_EQ(styles::grid_snap.width, 10);
   EXPECT_EQ(styles::grid_snap.x_start, 20);
 
+  // Save writes the copy the dialog holds, Load reads one back into it.
+  test_support::ScratchDir dir;
+  const styles_test::OneFolderList list(dir_grids, dir.root);
+  letter('y');
+  letter('s');
+  styles_test::type_file_name("lattice");
+  letter('c');
+  styles::GridSnapDialog();
+  EXPECT_EQ(styles::grid_snap.y_grid, 0);
+  const std::string saved = dir.get("LATTICE.GRD");
+  ASSERT_EQ(saved.size(), 26u);
+  EXPECT_EQ(saved[16], 1) << "Y grid at offset 16";
+  EXPECT_EQ(saved[8], 20) << "X start at offset 8";
+  letter('l');
+  styles_test::type_file_name("lattice");
+  letter('k');
+  styles::GridSnapDialog();
+  EXPECT_EQ(styles::grid_snap.y_grid, 1);
+
   // Cancel keeps the live record.
   letter('x');
   letter('c');

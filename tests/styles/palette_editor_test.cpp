@@ -14,7 +14,10 @@
 #include "render/renderer.h"
 #include "scene/command_table.h"
 #include "support/scratch_dir.h"
+#include "scene/search_lists.h"
 #include "styles/style_fixture.h"
+#include "ui/dialog.h"
+#include "ui/text_field.h"
 
 namespace {
 
@@ -152,6 +155,36 @@ TEST_F(PaletteEditorTest, PaletteFilesRoundTripAndBadFilesChangeNothing) {
   EXPECT_EQ(styles::LoadPalette("NUL.PAL", back), 0);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].text, "That is not a valid filename");
+}
+
+}  // namespace
+
+namespace {
+
+// SAVE and LOAD go through the file selector, in the palette folder.
+TEST_F(PaletteEditorTest, SaveAndLoadGoThroughTheFileSelector) {
+  ui::text_fields_install();
+  test_support::ScratchDir dir;
+  const styles_test::OneFolderList list(dir_palettes, dir.root);
+  click(entry_x(1), k_entry_y);
+  click(colour_x(6), k_colour_y);
+  letter('s');
+  styles_test::type_file_name("mine");
+  letter('c');
+  styles::PaletteEditor();
+  const std::string saved = dir.get("MINE.PAL");
+  ASSERT_EQ(saved.size(), 16u);
+  EXPECT_EQ(saved[1], 6);
+  EXPECT_EQ(saved[2], gfx::getdefaultpalette()->colors[2]);
+  EXPECT_TRUE(palette_objects().empty()) << "cancelled";
+
+  // Loaded and accepted: the loaded entry that differs becomes an "a".
+  letter('l');
+  styles_test::type_file_name("mine");
+  letter('o');
+  styles::PaletteEditor();
+  EXPECT_EQ(palette_objects(), std::vector<std::string>{std::to_string(kind_set_one_color) + ":1,6"});
+  ui::set_text_field_editor(nullptr);
 }
 
 }  // namespace

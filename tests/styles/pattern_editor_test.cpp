@@ -12,6 +12,8 @@
 #include "render/drawing_state.h"
 #include "support/scratch_dir.h"
 #include "styles/style_fixture.h"
+#include "ui/dialog.h"
+#include "ui/text_field.h"
 
 namespace {
 
@@ -124,6 +126,28 @@ TEST_F(PatternEditorTest, PatternFilesReadEightBytesOrChangeNothing) {
     // Boxes show 60 characters at most.
     EXPECT_EQ(messages()[0].text, b.message.substr(0, 60));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl-F3 and Ctrl-F2: the user pattern through the file selector, in the pattern folder.
+TEST_F(PatternEditorTest, TheUserPatternIsSavedAndLoadedThroughTheFileSelector) {
+  ui::text_fields_install();
+  test_support::ScratchDir dir;
+  const styles_test::OneFolderList list(dir_patterns, dir.root);
+  const uint8_t checks[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  set_user_pattern(checks);
+  styles_test::type_file_name("checks");
+  styles::save_user_pattern();
+  EXPECT_EQ(dir.get("CHECKS.PAT"), std::string(reinterpret_cast<const char*>(checks), 8));
+  const uint8_t plain[8] = {};
+  set_user_pattern(plain);
+  styles_test::type_file_name("checks");
+  styles::load_user_pattern();
+  EXPECT_EQ(std::memcmp(drawing_state.user_pattern, checks, 8), 0);
+  ui::set_text_field_editor(nullptr);
 }
 
 }  // namespace

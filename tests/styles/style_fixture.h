@@ -7,6 +7,7 @@
 
 #include "platform/headless.h"
 #include "scene/scene.h"
+#include "scene/search_lists.h"
 #include "support/editor_fixture.h"
 
 namespace styles_test {
@@ -28,6 +29,25 @@ inline void letter(char c) {
 }
 
 inline void key(int scan, int ch = 0) { platform::headless_key(scan, ch, k_settle_ms); }
+
+// A file name typed into the selector's name field over what it held, then Enter.
+inline void type_file_name(const std::string& name) {
+  for (int i = 0; i < 16; ++i) platform::headless_key(14, 8, i == 0 ? k_settle_ms : k_step_ms);
+  for (char c : name) platform::headless_key(0x1E, c, k_step_ms);
+  key(28, 13);
+}
+
+// The kind's search list holds folder alone while it lives, as CANVORA.DIR would set it.
+struct OneFolderList {
+  std::string folder;
+  ListNode node;
+  DirectoryKind kind;
+  OneFolderList(DirectoryKind k, const std::string& root)
+      : folder(root + "/"), node{nullptr, nullptr, folder.data()}, kind(k) {
+    search_lists[kind] = LinkedList{1, &node, &node};
+  }
+  ~OneFolderList() { search_lists[kind] = LinkedList{}; }
+};
 
 // Each scene object as its kind and values, "kind:v1,v2,...".
 inline std::vector<std::string> scene_objects() {
