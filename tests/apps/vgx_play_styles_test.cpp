@@ -1,0 +1,86 @@
+// The style editors as a user meets them through vgx play: each editor's screen against its
+// golden picture, what OK leaves on the screen, and the grid drawn over and under a scene.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/png.h"
+#include "support/golden.h"
+#include "support/work_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+platform::IndexedImage read_shot(const test_support::WorkFolder& folder, const std::string& name) {
+  platform::IndexedImage shot;
+  EXPECT_EQ(platform::png_read_indexed((fs::path(folder.scratch.root) / name).c_str(), shot), 1)
+      << name;
+  return shot;
+}
+
+// The shot put on the surface and compared with the golden picture of that name.
+::testing::AssertionResult shot_matches(const test_support::WorkFolder& folder,
+                                        const std::string& name) {
+  const platform::IndexedImage shot = read_shot(folder, name + ".png");
+  if (shot.width != 640 || shot.height != 350)
+    return ::testing::AssertionFailure() << name << " is not a full screen";
+  gfx::initgraph();
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) gfx::putpixel(x, y, shot.pixels[size_t(y) * 640 + x]);
+  return test_support::page_matches_golden(name);
+}
+
+TEST(StyleEditorsPlayed, PaletteEditorChangesTheSurfaceAndARedrawKeepsIt) {
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key alt+p\nclick 290 90\nclick 252 180\nshot palette_editor.png\nkey o\nwait 500\n"
+      "shot palette_after.png\nkey F10\nwait 500\nshot palette_redraw.png\nkey alt+x\nkey n\nkey y\n",
+      "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(shot_matches(folder, "palette_editor"));
+  const platform::IndexedImage after = read_shot(folder, "palette_after.png");
+  const platform::IndexedImage redrawn = read_shot(folder, "palette_redraw.png");
+  ASSERT_GE(after.palette.size(), 16u);
+  EXPECT_EQ(after.palette[1], 0x00AA00u) << "entry 1 shows EGA value 2";
+  EXPECT_EQ(after.palette, redrawn.palette);
+  EXPECT_TRUE(after.pixels == redrawn.pixels);
+}
+
+TEST(StyleEditorsPlayed, FillPatternEditorAfterAStrokeAndATranspose) {
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key F4\ndrag 225 60 300 60\nkey t\nshot pattern_editor.png\nkey Enter\nkey alt+x\n", "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(shot_matches(folder, "pattern_editor"));
+}
+
+TEST(StyleEditorsPlayed, LineStyleDialogWithTwoPatternBitsFlipped) {
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key ctrl+F7\nclick 140 219\nclick 182 219\nshot line_style.png\nclick 400 100\nkey alt+x\n",
+      "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(shot_matches(folder, "line_style"));
+}
+
+TEST(StyleEditorsPlayed, GridDialogAndTheGridOverAndUnderABar) {
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key b\ndrag 40 250 300 120\nkey ctrl+F5\nkey x\nkey y\nshot grid_dialog.png\nkey Enter\n"
+      "wait 500\nshot grid_over.png\nkey ctrl+F5\nkey b\nkey Enter\nwait 500\n"
+      "shot grid_under.png\nkey alt+x\nkey n\nkey y\n",
+      "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(shot_matches(folder, "grid_dialog"));
+  EXPECT_TRUE(shot_matches(folder, "grid_over"));
+  EXPECT_TRUE(shot_matches(folder, "grid_under"));
+  const platform::IndexedImage over = read_shot(folder, "grid_over.png");
+  const platform::IndexedImage under = read_shot(folder, "grid_under.png");
+  EXPECT_FALSE(over.pixels == under.pixels) << "XOR lines over the bar, the bar over the lines";
+}
+
+}  // namespace
