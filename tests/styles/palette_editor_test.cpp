@@ -15,6 +15,8 @@
 #include "scene/command_table.h"
 #include "support/scratch_dir.h"
 #include "scene/search_lists.h"
+#include "script/reader.h"
+#include "script/writer.h"
 #include "styles/style_fixture.h"
 #include "ui/dialog.h"
 #include "ui/text_field.h"
@@ -185,6 +187,41 @@ TEST_F(PaletteEditorTest, SaveAndLoadGoThroughTheFileSelector) {
   styles::PaletteEditor();
   EXPECT_EQ(palette_objects(), std::vector<std::string>{std::to_string(kind_set_one_color) + ":1,6"});
   ui::set_text_field_editor(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The "a" objects the editor adds, saved as a script and read back, draw the same screen with
+// the same palette.
+TEST_F(PaletteEditorTest, ItsObjectsSavedAndReadBackDrawTheSameScreen) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.root + "/PAL.VGX";
+  click(entry_x(1), k_entry_y);
+  click(colour_x(4), k_colour_y);
+  click(entry_x(3), k_entry_y);
+  click(colour_x(6), k_colour_y);
+  letter('o');
+  styles::PaletteEditor();
+  ASSERT_EQ(palette_objects().size(), 2u);
+  const std::vector<uint8_t> drawn(gfx::page_pixels(0), gfx::page_pixels(0) + 640 * 350);
+  gfx::palettetype before;
+  gfx::getpalette(&before);
+  EXPECT_EQ(before.colors[1], 4);
+  EXPECT_EQ(before.colors[3], 6);
+  wrap_width = 0;
+  save_state = SaveState{};
+  ASSERT_EQ(save_scene_to(path.c_str()), 1);
+  scene_clear();
+  RedrawScene(0);
+  ASSERT_EQ(load_script_file(path.c_str()), 1);
+  RedrawScene(0);
+  EXPECT_EQ(palette_objects().size(), 2u);
+  gfx::palettetype after;
+  gfx::getpalette(&after);
+  EXPECT_EQ(std::memcmp(before.colors, after.colors, 16), 0);
+  EXPECT_TRUE(drawn == std::vector<uint8_t>(gfx::page_pixels(0), gfx::page_pixels(0) + 640 * 350));
 }
 
 }  // namespace
