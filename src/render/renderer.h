@@ -34,6 +34,10 @@ void set_redraw_grid(void (*draw)(int under));
 // choices are kept, the emitted state, text window and viewport are left as the scene ends.
 void RedrawScene(int step);
 
+// RedrawScene without the grid lines and the overlays, on the active page: the picture alone,
+// as the grid snap's visual mode shows it on the second page.
+void RedrawScenePlain();
+
 // Replays every object of the Scene onto the surface as it stands; with step on, pauses after
 // each object but the last (Escape at the prompt turns step off).
 void ReplayScene(int step);

@@ -83,8 +83,9 @@ constexpr int16_t GridSnap::* k_file_fields[k_grid_file_size / 2] = {
     &GridSnap::x_end,   &GridSnap::width,  &GridSnap::x_inset, &GridSnap::y_grid, &GridSnap::y_start,
     &GridSnap::y_end,   &GridSnap::height, &GridSnap::y_inset};
 
-// Horizontal (vertical with swapped) lines of one axis across the other's range.
-void draw_axis_lines(const Axis& a, const Axis& across, bool vertical) {
+// Horizontal (vertical with swapped) lines of one axis across the other's range; the preview
+// draws the second line of each pair dotted.
+void draw_axis_lines(const Axis& a, const Axis& across, bool vertical, bool preview) {
   auto draw = [&](int along, int from, int to) {
     if (vertical) gfx::line(along, from, along, to);
     else gfx::line(from, along, to, along);
@@ -98,7 +99,9 @@ void draw_axis_lines(const Axis& a, const Axis& across, bool vertical) {
     const int length = across.end - across.start;
     for (int t = 0; t <= a.end - a.start; t += step + a.inset) {
       draw(t, 0, length);
+      if (preview) gfx::setlinestyle(gfx::USERBIT_LINE, 0xAAAA, 1);
       draw(t + a.spacing, 0, length);
+      gfx::setlinestyle(gfx::SOLID_LINE, 0, 1);
     }
     gfx::setviewport(saved.left, saved.top, saved.right, saved.bottom, saved.clip);
     return;
@@ -136,13 +139,32 @@ void snap_to_grid(int& x, int& y) {
   y = sy;
 }
 
-void DrawGridLines(const GridSnap& grid) {
+namespace {
+
+void draw_lines(const GridSnap& grid, bool preview) {
   if (!grid.x_grid && !grid.y_grid) return;
   gfx::setwritemode(1);
   gfx::setlinestyle(gfx::SOLID_LINE, 0, 1);
   gfx::setcolor(9);
-  if (grid.y_grid) draw_axis_lines(y_axis(grid), x_axis(grid), false);
-  if (grid.x_grid) draw_axis_lines(x_axis(grid), y_axis(grid), true);
+  if (grid.y_grid) draw_axis_lines(y_axis(grid), x_axis(grid), false, preview);
+  if (grid.x_grid) draw_axis_lines(x_axis(grid), y_axis(grid), true, preview);
+  gfx::setwritemode(0);
+}
+
+}  // namespace
+
+void DrawGridLines(const GridSnap& grid) { draw_lines(grid, false); }
+
+void DrawGridPreview(const GridSnap& grid) {
+  draw_lines(grid, true);
+  gfx::setwritemode(1);
+  gfx::setcolor(13);
+  const int top = grid.y_grid ? grid.y_start : 0, bottom = grid.y_grid ? grid.y_end : gfx::getmaxy();
+  const int left = grid.x_grid ? grid.x_start : 0, right = grid.x_grid ? grid.x_end : gfx::getmaxx();
+  gfx::line(grid.x_start, top, grid.x_start, bottom);
+  gfx::line(grid.x_end, top, grid.x_end, bottom);
+  gfx::line(left, grid.y_start, right, grid.y_start);
+  gfx::line(left, grid.y_end, right, grid.y_end);
   gfx::setwritemode(0);
 }
 

@@ -39,6 +39,14 @@ void snap_to_grid(int& x, int& y);
 
 // The grid's lines in XOR (drawing twice removes them); nothing when neither axis is on.
 void DrawGridLines(const GridSnap& grid);
+// The visual mode's preview: the lines with the second line of each pair dotted, and the range
+// borders in colour 13; XOR as well.
+void DrawGridPreview(const GridSnap& grid);
+// The full-screen visual mode on grid: the scene on the second page under the preview; the
+// pointer drags the grid's edges, lines and insets, keys toggle axes and insets. Enter, Escape
+// or the right button leave it.
+void grid_visual_mode(GridSnap& grid);
+
 // The redraw's call before (under = 1) and after (0) the replay: the lines go where Before
 // says, never when Invis is on.
 void grid_lines_for_redraw(int under);

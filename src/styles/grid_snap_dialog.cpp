@@ -77,6 +77,13 @@ void fill_buffers(GridDialog& d) {
     std::snprintf(d.buffers[i], sizeof d.buffers[i], "%d", d.copy.*k_field_members[i]);
 }
 
+// The fields and boxes again after the copy changed as a whole.
+void show_values(GridDialog& d) {
+  fill_buffers(d);
+  for (int i = 0; i < k_fields; ++i) ui::control_draw(d.window, first_field + i, d.controls);
+  for (int i = 0; i < box_count; ++i) draw_box(d, i);
+}
+
 void draw_all(GridDialog& d) {
   fill_buffers(d);
   ui::dialog_draw(d.window, control_count, d.controls);
@@ -131,10 +138,7 @@ void check_fields(GridDialog& d) {
 void load_into_copy(GridDialog& d) {
   char name[ui::k_file_buffer_size] = "";
   const char* path = select_style_file(0, k_title, dir_grids, "*.GRD", k_topic_file, name, 0);
-  if (!path || !load_grid_file(path, d.copy)) return;
-  fill_buffers(d);
-  for (int i = 0; i < k_fields; ++i) ui::control_draw(d.window, first_field + i, d.controls);
-  for (int i = 0; i < box_count; ++i) draw_box(d, i);
+  if (path && load_grid_file(path, d.copy)) show_values(d);
 }
 
 void save_copy(const GridDialog& d) {
@@ -156,7 +160,8 @@ void use_box(GridDialog& d, int i) {
   } else if (i == box_load) {
     load_into_copy(d);
   } else {
-    platform::beep_short();  // the full-screen visual mode is not offered
+    grid_visual_mode(d.copy);
+    show_values(d);
   }
 }
 

@@ -67,17 +67,19 @@ TEST(StyleEditorsPlayed, LineStyleDialogWithTwoPatternBitsFlipped) {
   EXPECT_TRUE(shot_matches(folder, "line_style"));
 }
 
-TEST(StyleEditorsPlayed, GridDialogAndTheGridOverAndUnderABar) {
+TEST(StyleEditorsPlayed, GridDialogTheGridOverAndUnderABarAndTheVisualMode) {
   test_support::WorkFolder folder;
   const test_support::ProcessResult r = folder.play(
       "key b\ndrag 40 250 300 120\nkey ctrl+F5\nkey x\nkey y\nshot grid_dialog.png\nkey Enter\n"
       "wait 500\nshot grid_over.png\nkey ctrl+F5\nkey b\nkey Enter\nwait 500\n"
-      "shot grid_under.png\nkey alt+x\nkey n\nkey y\n",
+      "shot grid_under.png\nkey ctrl+F5\nkey v\nwait 300\nshot grid_visual.png\nkey Enter\n"
+      "key c\nkey alt+x\nkey n\nkey y\n",
       "-n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_TRUE(shot_matches(folder, "grid_dialog"));
   EXPECT_TRUE(shot_matches(folder, "grid_over"));
   EXPECT_TRUE(shot_matches(folder, "grid_under"));
+  EXPECT_TRUE(shot_matches(folder, "grid_visual")) << "the second page: the bar under the preview";
   const platform::IndexedImage over = read_shot(folder, "grid_over.png");
   const platform::IndexedImage under = read_shot(folder, "grid_under.png");
   EXPECT_FALSE(over.pixels == under.pixels) << "XOR lines over the bar, the bar over the lines";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -233,6 +234,55 @@ TEST_F(GridSnapScreen, TheDialogTogglesAxesAndRefusesValuesOutOfRange) {
   styles::GridSnapDialog();
   EXPECT_EQ(styles::grid_snap.x_grid, 1);
   ui::set_text_field_editor(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+void drag_across(int x0, int y0, int x1, int y1) {
+  platform::headless_move(x0, y0, styles_test::k_settle_ms);
+  platform::headless_buttons(1, styles_test::k_step_ms);
+  for (int x = x0, y = y0; x != x1 || y != y1;) {
+    x += std::clamp(x1 - x, -4, 4);
+    y += std::clamp(y1 - y, -4, 4);
+    platform::headless_move(x, y, styles_test::k_step_ms);
+  }
+  platform::headless_buttons(0, styles_test::k_step_ms);
+}
+
+TEST_F(GridSnapScreen, TheVisualModeDragsLinesAndEdgesAndTogglesAxesAndInsets) {
+  styles::grid_snap_reset();
+  styles::grid_snap.x_grid = 1;
+  // A cell line dragged: the third line (x 20) to x 40 makes the width 20.
+  letter('v');
+  drag_across(21, 100, 40, 100);
+  styles_test::key(28, 13);
+  letter('k');
+  styles::GridSnapDialog();
+  EXPECT_EQ(styles::grid_snap.width, 20);
+  EXPECT_EQ(gfx::getvisualpage(), 0);
+
+  // Y toggles the y axis, Alt-X gives x an inset of half the width; Escape leaves.
+  letter('v');
+  letter('y');
+  styles_test::key(0x2D, 0);
+  styles_test::key(1, 27);
+  letter('k');
+  styles::GridSnapDialog();
+  EXPECT_EQ(styles::grid_snap.y_grid, 1);
+  EXPECT_EQ(styles::grid_snap.x_inset, 10);
+
+  // The start edge dragged right; the right button leaves.
+  letter('v');
+  drag_across(1, 100, 30, 101);
+  platform::headless_buttons(2, styles_test::k_settle_ms);
+  platform::headless_buttons(0, styles_test::k_step_ms);
+  letter('k');
+  styles::GridSnapDialog();
+  EXPECT_EQ(styles::grid_snap.x_start, 30);
+  EXPECT_EQ(styles::grid_snap.width, 20);
+  styles::grid_snap_reset();
 }
 
 }  // namespace
