@@ -36,6 +36,7 @@
 #include "styles/grid_snap.h"
 #include "ui/background.h"
 #include "ui/draw.h"
+#include "ui/file_selector.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 #include "ui/message_box.h"
@@ -226,6 +227,7 @@ void set_zooming_windows(int on) {
 }  // namespace
 
 void release_editor_run() {
+  ui::file_selector_abandon();
   ui::window_free_all();
   ui::resource_free_all();
   ui::set_help_text_source(nullptr);
