@@ -212,21 +212,9 @@ int decode_grid(const uint8_t bytes[k_grid_file_size], GridSnap& grid) {
 }
 
 int load_grid_file(const char* name, GridSnap& grid) {
-  if (platform::dos_is_device(name)) {
-    platform::msg_box(-1, "That is not a valid filename");
-    return 0;
-  }
   uint8_t bytes[k_grid_file_size];
-  char path[ui::k_file_buffer_size];
-  const int got = read_style_file(name, dir_grids, bytes, sizeof bytes, path);
-  if (got == k_read_not_found) {
-    platform::msg_box(-1, "File not found");
-    return 0;
-  }
-  if (got == k_read_cannot_open) {
-    platform::msg_box(-1, "Can't open file \"%s\"", name);
-    return 0;
-  }
+  const int got = read_named_style_file(name, dir_grids, bytes, sizeof bytes);
+  if (got == k_read_reported) return 0;
   if (got != k_read_ok || !decode_grid(bytes, grid)) {
     platform::msg_box(-1, "Error reading Grid from file \"%s\"!", name);
     return 0;

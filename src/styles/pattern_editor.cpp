@@ -259,21 +259,9 @@ int PatternEditor(int x, int y, Pattern pattern, int select) {
 }
 
 int load_pattern_file(const char* name, Pattern pattern) {
-  if (platform::dos_is_device(name)) {
-    platform::msg_box(-1, "That is not a valid filename");
-    return 0;
-  }
   uint8_t read[k_cells];
-  char path[ui::k_file_buffer_size];
-  const int got = read_style_file(name, dir_patterns, read, sizeof read, path);
-  if (got == k_read_not_found) {
-    platform::msg_box(-1, "File not found");
-    return 0;
-  }
-  if (got == k_read_cannot_open) {
-    platform::msg_box(-1, "Can't open file \"%s\"", name);
-    return 0;
-  }
+  const int got = read_named_style_file(name, dir_patterns, read, sizeof read);
+  if (got == k_read_reported) return 0;
   std::snprintf(g_last_pattern_file, sizeof g_last_pattern_file, "%s", file_name_part(name));
   if (got != k_read_ok) {
     platform::msg_box(-1, "Error reading pattern from file \"%s\"!", name);

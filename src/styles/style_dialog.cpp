@@ -145,6 +145,18 @@ int read_style_file(const char* name, DirectoryKind kind, uint8_t* bytes, size_t
   return k_read_ok;
 }
 
+int read_named_style_file(const char* name, DirectoryKind kind, uint8_t* bytes, size_t size) {
+  if (platform::dos_is_device(name)) {
+    platform::msg_box(-1, "That is not a valid filename");
+    return k_read_reported;
+  }
+  char path[ui::k_file_buffer_size];
+  const int got = read_style_file(name, kind, bytes, size, path);
+  if (got == k_read_not_found) platform::msg_box(-1, "File not found");
+  if (got == k_read_cannot_open) platform::msg_box(-1, "Can't open file \"%s\"", name);
+  return got == k_read_ok || got == k_read_wrong_size ? got : k_read_reported;
+}
+
 int write_style_file(const char* path, const uint8_t* bytes, size_t size) {
   platform::DosSaveTarget target;
   std::string why;

@@ -50,6 +50,12 @@ inline constexpr int k_read_not_found = -2;
 // (k_file_buffer_size bytes).
 int read_style_file(const char* name, DirectoryKind kind, uint8_t* bytes, size_t size, char* path);
 
+// read_style_file for the pattern and grid loaders, which tell the user "That is not a valid
+// filename" for a device name, "File not found" and "Can't open file \"%s\"": k_read_ok,
+// k_read_wrong_size, or k_read_reported after such a message.
+inline constexpr int k_read_reported = -3;
+int read_named_style_file(const char* name, DirectoryKind kind, uint8_t* bytes, size_t size);
+
 // Writes size bytes as the whole file through the safe save; 1, or 0 after reporting the
 // failure.
 int write_style_file(const char* path, const uint8_t* bytes, size_t size);
