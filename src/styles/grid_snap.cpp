@@ -4,12 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/dos_files.h"
 #include "platform/graphics.h"
 #include "platform/message_hook.h"
 #include "render/renderer.h"
 #include "styles/style_dialog.h"
-#include "ui/file_selector.h"
 #include "ui/menubar.h"
 
 namespace styles {

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "images/resource.h"
-#include "platform/dos_files.h"
 #include "platform/graphics.h"
 #include "platform/input_wait.h"
 #include "platform/mouse.h"
