@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -19,7 +20,7 @@ namespace styles {
 namespace {
 
 constexpr int k_topic = 852;
-constexpr int k_scan_x = 0x2D, k_scan_y = 0x15;
+constexpr int k_scan_x = 0x2D, k_scan_y = 0x15, k_scan_r = 0x13;
 
 // The fields of one axis.
 struct AxisFields {
@@ -114,14 +115,94 @@ void drag(GridSnap& g, int x, int y) {
   }
 }
 
+// The dotted XOR rectangle in colour 2 that shows a range being moved or drawn.
+void range_outline(int x1, int y1, int x2, int y2) {
+  platform::mouse_off();
+  gfx::setwritemode(1);
+  gfx::setcolor(2);
+  gfx::setlinestyle(gfx::USERBIT_LINE, 0xAAAA, 1);
+  gfx::rectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  gfx::setlinestyle(gfx::SOLID_LINE, 0, 1);
+  gfx::setwritemode(0);
+  platform::mouse_on();
+}
+
+// Follows the pointer while the left button is held, showing the outline of the rectangle
+// rect gives for each point; x and y end as the last point.
+using RangeOf = std::function<void(int x, int y, int* rect)>;
+void follow_with_outline(int& x, int& y, const RangeOf& rect) {
+  int r[4];
+  rect(x, y, r);
+  range_outline(r[0], r[1], r[2], r[3]);
+  for (int nx = x, ny = y; platform::mouse_read(nx, ny) & platform::k_button_left;) {
+    if (nx == x && ny == y) {
+      if (platform::input_over()) break;
+      platform::wait_idle();
+      continue;
+    }
+    range_outline(r[0], r[1], r[2], r[3]);
+    x = nx;
+    y = ny;
+    rect(x, y, r);
+    range_outline(r[0], r[1], r[2], r[3]);
+  }
+  range_outline(r[0], r[1], r[2], r[3]);
+}
+
+// Shift and drag: the whole range rectangle moves, kept on the screen.
+void move_range(GridSnap& g, int x, int y) {
+  const int px = x, py = y;
+  const int max_dx = gfx::getmaxx() - g.x_end, min_dx = -g.x_start;
+  const int max_dy = gfx::getmaxy() - g.y_end, min_dy = -g.y_start;
+  auto shifted = [&](int cx, int cy, int* r) {
+    const int dx = std::clamp(cx - px, min_dx, max_dx), dy = std::clamp(cy - py, min_dy, max_dy);
+    r[0] = g.x_start + dx, r[1] = g.y_start + dy, r[2] = g.x_end + dx, r[3] = g.y_end + dy;
+  };
+  follow_with_outline(x, y, shifted);
+  int r[4];
+  shifted(x, y, r);
+  show(g);
+  g.x_start = int16_t(r[0]), g.y_start = int16_t(r[1]), g.x_end = int16_t(r[2]), g.y_end = int16_t(r[3]);
+  show(g);
+}
+
+// Spacings and insets that no longer fit a range of this size become half of it.
+void fit(int16_t& spacing, int16_t& inset, int range) {
+  if (spacing >= range) spacing = int16_t(std::max(1, range / 2));
+  if (inset >= range) inset = int16_t(range / 2);
+  if (inset == spacing) inset = 0;
+}
+
+// Alt-R and a drag: a new range rectangle from the press to the release.
+void new_range(GridSnap& g, int x, int y) {
+  const int px = x, py = y;
+  auto drawn = [&](int cx, int cy, int* r) {
+    r[0] = std::min(px, cx), r[1] = std::min(py, cy);
+    r[2] = std::max({px, cx, r[0] + 2}), r[3] = std::max({py, cy, r[1] + 2});
+  };
+  follow_with_outline(x, y, drawn);
+  int r[4];
+  drawn(x, y, r);
+  show(g);
+  g.x_start = int16_t(r[0]), g.y_start = int16_t(r[1]);
+  g.x_end = int16_t(std::min(r[2], gfx::getmaxx())), g.y_end = int16_t(std::min(r[3], gfx::getmaxy()));
+  fit(g.width, g.x_inset, g.x_end - g.x_start);
+  fit(g.height, g.y_inset, g.y_end - g.y_start);
+  show(g);
+}
+
 void toggle_inset(GridSnap& g, const AxisFields& f) {
   g.*f.inset = int16_t(g.*f.inset ? 0 : g.*f.spacing / 2);
 }
 
-// A key of the mode: false when it leaves.
-bool key(GridSnap& g, uint16_t key_code) {
+// A key of the mode: false when it leaves. Alt-R arms the drawing of a new range.
+bool key(GridSnap& g, uint16_t key_code, bool& range_armed) {
   const int ch = key_code & 0xFF, scan = key_code >> 8;
   if (ch == 13 || ch == platform::k_char_escape) return false;
+  if (ch == 0 && scan == k_scan_r) {
+    range_armed = true;
+    return true;
+  }
   GridSnap changed = g;
   if (ch == 'x' || ch == 'X') changed.x_grid = int16_t(!changed.x_grid);
   else if (ch == 'y' || ch == 'Y') changed.y_grid = int16_t(!changed.y_grid);
@@ -149,6 +230,7 @@ void grid_visual_mode(GridSnap& g) {
   platform::mouse_get_limits(lx1, ly1, lx2, ly2);
   platform::mouse_full_limits();
   open_page(g);
+  bool range_armed = false;
   for (;;) {
     if (platform::close_requested()) break;
     int x = 0, y = 0;
@@ -158,7 +240,10 @@ void grid_visual_mode(GridSnap& g) {
       break;
     }
     if (buttons & platform::k_button_left) {
-      drag(g, x, y);
+      if (range_armed) new_range(g, x, y);
+      else if (platform::key_shift_down()) move_range(g, x, y);
+      else drag(g, x, y);
+      range_armed = false;
       continue;
     }
     const uint16_t waiting = platform::bios_key_waiting();
@@ -171,7 +256,7 @@ void grid_visual_mode(GridSnap& g) {
     if ((waiting >> 8) == platform::k_scan_f1) {
       ui::show_help_topic(k_topic);
       open_page(g);
-    } else if (!key(g, waiting)) {
+    } else if (!key(g, waiting, range_armed)) {
       break;
     }
   }

@@ -286,3 +286,30 @@ TEST_F(GridSnapScreen, TheVisualModeDragsLinesAndEdgesAndTogglesAxesAndInsets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridSnapScreen, TheVisualModeDrawsANewRangeAndShiftMovesIt) {
+  styles::grid_snap_reset();
+  styles::grid_snap.x_grid = styles::grid_snap.y_grid = 1;
+  styles::grid_snap.width = 250;
+  letter('v');
+  styles_test::key(0x13, 0);  // Alt-R, then the new range from (100, 50) to (300, 200)
+  drag_across(100, 50, 300, 200);
+  platform::headless_shift(1, styles_test::k_settle_ms);
+  drag_across(200, 100, 220, 90);  // Shift: the range moves by (20, -10)
+  platform::headless_shift(0, styles_test::k_step_ms);
+  styles_test::key(28, 13);
+  letter('k');
+  styles::GridSnapDialog();
+  const styles::GridSnap& g = styles::grid_snap;
+  EXPECT_EQ(g.x_start, 120);
+  EXPECT_EQ(g.x_end, 320);
+  EXPECT_EQ(g.y_start, 40);
+  EXPECT_EQ(g.y_end, 190);
+  EXPECT_EQ(g.width, 100) << "250 no longer fits the range of 200: half of it";
+  EXPECT_EQ(g.height, 8);
+  styles::grid_snap_reset();
+}
+
+}  // namespace
