@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/backend.h"
+#include "platform/cursors.h"
 #include "platform/graphics.h"
 #include "platform/input_wait.h"
 #include "platform/keyboard.h"
@@ -53,8 +54,24 @@ void show(const GridSnap& g) {
   platform::mouse_on();
 }
 
+// With Alt held and an inset set, the second line of a pair moves within its period: the width
+// and the inset change together in opposite directions.
+bool move_within_period(GridSnap& g, const Hold& h, int v) {
+  const AxisFields& f = h.axis;
+  int16_t& spacing = g.*f.spacing;
+  int16_t& inset = g.*f.inset;
+  if (h.element != element_pair_line || inset <= 0 || !(platform::key_shift_state() & platform::k_alt_mask)) return false;
+  const int period = spacing + inset;
+  const int in_period = v - g.*f.start - h.period * period;
+  spacing = int16_t(std::clamp(in_period, 1, period - 1));
+  inset = int16_t(period - spacing);
+  if (inset == spacing) inset = 0;
+  return true;
+}
+
 // Moves the held element to v along its axis.
 void move_element(GridSnap& g, const Hold& h, int v) {
+  if (move_within_period(g, h, v)) return;
   const AxisFields& f = h.axis;
   int16_t& start = g.*f.start;
   int16_t& end = g.*f.end;
@@ -229,6 +246,7 @@ void grid_visual_mode(GridSnap& g) {
   int lx1, ly1, lx2, ly2;
   platform::mouse_get_limits(lx1, ly1, lx2, ly2);
   platform::mouse_full_limits();
+  platform::mouse_set_cursor(platform::MoveCursor);
   open_page(g);
   bool range_armed = false;
   for (;;) {
@@ -265,6 +283,7 @@ void grid_visual_mode(GridSnap& g) {
   gfx::setactivepage(0);
   platform::mouse_set_page(0);
   platform::mouse_set_limits(lx1, ly1, lx2, ly2);
+  platform::mouse_set_cursor(platform::ArrowCursor);
   platform::mouse_on();
 }
 

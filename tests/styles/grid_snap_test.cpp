@@ -309,6 +309,20 @@ TEST_F(GridSnapScreen, TheVisualModeDrawsANewRangeAndShiftMovesIt) {
   EXPECT_EQ(g.y_end, 190);
   EXPECT_EQ(g.width, 100) << "250 no longer fits the range of 200: half of it";
   EXPECT_EQ(g.height, 8);
+
+  // Alt and a drag of a pair's second line: width and inset trade within the period.
+  styles::grid_snap_reset();
+  styles::grid_snap.x_grid = 1;
+  styles::grid_snap.x_inset = 4;  // width 10: lines at 0, 10 | 14, 24 | 28, 38
+  letter('v');
+  platform::headless_shift(8, styles_test::k_settle_ms);
+  drag_across(24, 100, 27, 100);
+  platform::headless_shift(0, styles_test::k_step_ms);
+  styles_test::key(28, 13);
+  letter('k');
+  styles::GridSnapDialog();
+  EXPECT_EQ(g.width, 13);
+  EXPECT_EQ(g.x_inset, 1);
   styles::grid_snap_reset();
 }
 
