@@ -225,3 +225,33 @@ TEST_F(PaletteEditorTest, ItsObjectsSavedAndReadBackDrawTheSameScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arrow centres: entries left and right, colours left and right.
+constexpr int k_entries_left = 201, k_entries_right = 426, k_arrows_y = 93;
+constexpr int k_colours_left = 119, k_colours_right = 516, k_colour_arrows_y = 183;
+
+TEST_F(PaletteEditorTest, ArrowsScrollWithinTheirLimitsAndTheSelectionFollowsItsEntry) {
+  const size_t tones = platform::headless_tones().size();
+  click(k_entries_left, k_arrows_y);    // e = 0 already: a beep
+  click(k_colours_left, k_colour_arrows_y);  // v = 0 already: a beep
+  click(colour_x(0), k_colour_y);       // nothing selected: a beep
+  click(entry_x(3), k_entry_y);         // entry 3
+  click(k_entries_right, k_arrows_y);   // e = 1: entry 3 on button 2, still selected
+  click(k_colours_right, k_colour_arrows_y);
+  click(k_colours_right, k_colour_arrows_y);  // v = 2
+  click(colour_x(0), k_colour_y);       // entry 3 = 2
+  click(entry_x(1), k_entry_y);         // entry 2
+  for (int i = 0; i < 3; ++i) click(k_entries_right, k_arrows_y);  // e = 4: entry 2 scrolled out
+  click(colour_x(5), k_colour_y);       // nothing selected: a beep
+  letter('o');
+  styles::PaletteEditor();
+  EXPECT_EQ(palette_objects(), std::vector<std::string>{std::to_string(kind_set_one_color) + ":3,2"});
+  int beeps = 0;
+  for (size_t i = tones; i < platform::headless_tones().size(); ++i)
+    beeps += platform::headless_tones()[i].hz == 1000 && platform::headless_tones()[i].ms == 25;
+  EXPECT_EQ(beeps, 4);
+}
+
+}  // namespace
