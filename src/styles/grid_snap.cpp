@@ -76,24 +76,28 @@ void put16(uint8_t* at, int16_t v) {
 int16_t get16(const uint8_t* at) { return int16_t(uint16_t(at[0] | at[1] << 8)); }
 
 // The record's fields in file order.
-constexpr int16_t GridSnap::* k_file_fields[k_grid_file_size / 2] = {
-    &GridSnap::invis,   &GridSnap::before, &GridSnap::edge,    &GridSnap::x_grid, &GridSnap::x_start,
-    &GridSnap::x_end,   &GridSnap::width,  &GridSnap::x_inset, &GridSnap::y_grid, &GridSnap::y_start,
-    &GridSnap::y_end,   &GridSnap::height, &GridSnap::y_inset};
+constexpr int16_t GridSnap::*k_file_fields[k_grid_file_size / 2] = {
+    &GridSnap::invis, &GridSnap::before, &GridSnap::edge,    &GridSnap::x_grid, &GridSnap::x_start,
+    &GridSnap::x_end, &GridSnap::width,  &GridSnap::x_inset, &GridSnap::y_grid, &GridSnap::y_start,
+    &GridSnap::y_end, &GridSnap::height, &GridSnap::y_inset};
 
 // Horizontal (vertical with swapped) lines of one axis across the other's range; the preview
 // draws the second line of each pair dotted.
 void draw_axis_lines(const Axis& a, const Axis& across, bool vertical, bool preview) {
   auto draw = [&](int along, int from, int to) {
-    if (vertical) gfx::line(along, from, along, to);
-    else gfx::line(from, along, to, along);
+    if (vertical)
+      gfx::line(along, from, along, to);
+    else
+      gfx::line(from, along, to, along);
   };
   const int step = a.spacing > 0 ? a.spacing : 1;
   if (a.inset > 0) {
     gfx::viewporttype saved;
     gfx::getviewsettings(&saved);
-    if (vertical) gfx::setviewport(a.start, across.start, a.end, across.end, 1);
-    else gfx::setviewport(across.start, a.start, across.end, a.end, 1);
+    if (vertical)
+      gfx::setviewport(a.start, across.start, a.end, across.end, 1);
+    else
+      gfx::setviewport(across.start, a.start, across.end, a.end, 1);
     const int length = across.end - across.start;
     for (int t = 0; t <= a.end - a.start; t += step + a.inset) {
       draw(t, 0, length);
@@ -157,8 +161,10 @@ void DrawGridPreview(const GridSnap& grid) {
   draw_lines(grid, true);
   gfx::setwritemode(1);
   gfx::setcolor(13);
-  const int top = grid.y_grid ? grid.y_start : 0, bottom = grid.y_grid ? grid.y_end : gfx::getmaxy();
-  const int left = grid.x_grid ? grid.x_start : 0, right = grid.x_grid ? grid.x_end : gfx::getmaxx();
+  const int top = grid.y_grid ? grid.y_start : 0,
+            bottom = grid.y_grid ? grid.y_end : gfx::getmaxy();
+  const int left = grid.x_grid ? grid.x_start : 0,
+            right = grid.x_grid ? grid.x_end : gfx::getmaxx();
   gfx::line(grid.x_start, top, grid.x_start, bottom);
   gfx::line(grid.x_end, top, grid.x_end, bottom);
   gfx::line(left, grid.y_start, right, grid.y_start);
@@ -179,15 +185,33 @@ int grid_field_accepts(const GridSnap& g, int field, int v, int& shown) {
   const int maxx = gfx::getmaxx(), maxy = gfx::getmaxy();
   const int x_range = g.x_end - g.x_start, y_range = g.y_end - g.y_start;
   switch (field) {
-    case 0: shown = g.x_end - 1; return v >= 0 && v < g.x_end;
-    case 1: shown = maxx - 1; return v >= 2 && v <= maxx && v > g.x_start;
-    case 2: shown = x_range - 1; return v >= 1 && v < x_range;
-    case 3: shown = x_range - 1; return v >= 0 && v < x_range;
-    case 4: shown = g.y_end - 1; return v >= 0 && v < g.y_end;
-    case 5: shown = maxy - 1; return v >= 2 && v <= maxy && v > g.y_start;
-    case 6: shown = y_range - 1; return v >= 1 && v < y_range;
-    case 7: shown = y_range - 1; return v >= 0 && v < y_range;
-    default: shown = 0; return 0;
+    case 0:
+      shown = g.x_end - 1;
+      return v >= 0 && v < g.x_end;
+    case 1:
+      shown = maxx - 1;
+      return v >= 2 && v <= maxx && v > g.x_start;
+    case 2:
+      shown = x_range - 1;
+      return v >= 1 && v < x_range;
+    case 3:
+      shown = x_range - 1;
+      return v >= 0 && v < x_range;
+    case 4:
+      shown = g.y_end - 1;
+      return v >= 0 && v < g.y_end;
+    case 5:
+      shown = maxy - 1;
+      return v >= 2 && v <= maxy && v > g.y_start;
+    case 6:
+      shown = y_range - 1;
+      return v >= 1 && v < y_range;
+    case 7:
+      shown = y_range - 1;
+      return v >= 0 && v < y_range;
+    default:
+      shown = 0;
+      return 0;
   }
 }
 

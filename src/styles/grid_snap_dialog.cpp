@@ -28,27 +28,46 @@ constexpr int k_fields = 8, k_field_chars = 3;
 constexpr int k_topic = 78, k_topic_file = 847, k_first_field_topic = 369;
 constexpr const char* k_title = "???? Grid file";
 
-enum Controls { ok, cancel, first_field, first_label = first_field + k_fields, control_count = first_label + k_fields };
+enum Controls {
+  ok,
+  cancel,
+  first_field,
+  first_label = first_field + k_fields,
+  control_count = first_label + k_fields
+};
 
-constexpr int16_t GridSnap::* k_field_members[k_fields] = {
+constexpr int16_t GridSnap::*k_field_members[k_fields] = {
     &GridSnap::x_start, &GridSnap::x_end, &GridSnap::width,  &GridSnap::x_inset,
     &GridSnap::y_start, &GridSnap::y_end, &GridSnap::height, &GridSnap::y_inset};
-constexpr const char* k_field_labels[k_fields] = {" Start", "   End", " Width",  " Inset",
+constexpr const char* k_field_labels[k_fields] = {" Start", "   End", " Width", " Inset",
                                                   " Start", "   End", "Height", " Inset"};
 
 // A check box (or the Save and Load buttons, member null) at a screen position.
 struct CheckBox {
   const char* label;
-  int16_t GridSnap::* member;
+  int16_t GridSnap::*member;
   char key;
   int x, y;
 };
-enum Boxes { box_x, box_y, box_before, box_invis, box_edge, box_visual, box_save, box_load, box_count };
-constexpr CheckBox k_boxes[box_count] = {
-    {"X grid", &GridSnap::x_grid, 'X', 170, 58}, {"Y grid", &GridSnap::y_grid, 'Y', 170, 82},
-    {"Before", &GridSnap::before, 'B', 170, 106}, {"Invis", &GridSnap::invis, 'I', 270, 58},
-    {"Edge", &GridSnap::edge, 'E', 270, 82},      {"Visual", nullptr, 'V', 270, 106},
-    {" Save", nullptr, 'S', 370, 58},             {" Load", nullptr, 'L', 370, 82}};
+enum Boxes {
+  box_x,
+  box_y,
+  box_before,
+  box_invis,
+  box_edge,
+  box_visual,
+  box_save,
+  box_load,
+  box_count
+};
+constexpr CheckBox k_boxes[box_count] = {{"X grid", &GridSnap::x_grid, 'X', 170, 58},
+                                         {"Y grid", &GridSnap::y_grid, 'Y', 170, 82},
+                                         {"Before", &GridSnap::before, 'B', 170, 106},
+                                         {"Invis", &GridSnap::invis, 'I', 270, 58},
+                                         {"Edge", &GridSnap::edge, 'E', 270, 82},
+                                         {"Visual", nullptr, 'V', 270, 106},
+                                         {" Save", nullptr, 'S', 370, 58},
+                                         {" Load", nullptr, 'L', 370, 82}};
 
 struct GridDialog {
   ui::Window* window;
@@ -199,8 +218,8 @@ bool run(GridDialog& d) {
 void GridSnapDialog() {
   GridDialog d{};
   d.copy = grid_snap;
-  d.window = ui::window_open(k_window_x, k_window_y, 322, 262, 7, 7,
-                             ui::window_zoom | ui::window_outline);
+  d.window =
+      ui::window_open(k_window_x, k_window_y, 322, 262, 7, 7, ui::window_zoom | ui::window_outline);
   if (!d.window) {
     platform::beep_error();
     return;

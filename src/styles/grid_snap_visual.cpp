@@ -25,20 +25,20 @@ constexpr int k_scan_x = 0x2D, k_scan_y = 0x15, k_scan_r = 0x13;
 
 // The fields of one axis.
 struct AxisFields {
-  int16_t GridSnap::* on;
-  int16_t GridSnap::* start;
-  int16_t GridSnap::* end;
-  int16_t GridSnap::* spacing;
-  int16_t GridSnap::* inset;
+  int16_t GridSnap::*on;
+  int16_t GridSnap::*start;
+  int16_t GridSnap::*end;
+  int16_t GridSnap::*spacing;
+  int16_t GridSnap::*inset;
   int last;  // the screen's last column or row
 };
 AxisFields x_fields() {
-  return {&GridSnap::x_grid, &GridSnap::x_start, &GridSnap::x_end, &GridSnap::width,
-          &GridSnap::x_inset, gfx::getmaxx()};
+  return {&GridSnap::x_grid, &GridSnap::x_start, &GridSnap::x_end,
+          &GridSnap::width,  &GridSnap::x_inset, gfx::getmaxx()};
 }
 AxisFields y_fields() {
-  return {&GridSnap::y_grid, &GridSnap::y_start, &GridSnap::y_end, &GridSnap::height,
-          &GridSnap::y_inset, gfx::getmaxy()};
+  return {&GridSnap::y_grid, &GridSnap::y_start, &GridSnap::y_end,
+          &GridSnap::height, &GridSnap::y_inset, gfx::getmaxy()};
 }
 
 // What a press took hold of: an element of one axis and, for lines, the period it is in.
@@ -60,7 +60,9 @@ bool move_within_period(GridSnap& g, const Hold& h, int v) {
   const AxisFields& f = h.axis;
   int16_t& spacing = g.*f.spacing;
   int16_t& inset = g.*f.inset;
-  if (h.element != element_pair_line || inset <= 0 || !(platform::key_shift_state() & platform::k_alt_mask)) return false;
+  if (h.element != element_pair_line || inset <= 0 ||
+      !(platform::key_shift_state() & platform::k_alt_mask))
+    return false;
   const int period = spacing + inset;
   const int in_period = v - g.*f.start - h.period * period;
   spacing = int16_t(std::clamp(in_period, 1, period - 1));
@@ -79,16 +81,23 @@ void move_element(GridSnap& g, const Hold& h, int v) {
   int16_t& inset = g.*f.inset;
   const int k = h.period;
   switch (h.element) {
-    case element_start: start = int16_t(std::clamp(v, 0, end - 1)); break;
-    case element_end: end = int16_t(std::clamp(v, start + 1, f.last)); break;
+    case element_start:
+      start = int16_t(std::clamp(v, 0, end - 1));
+      break;
+    case element_end:
+      end = int16_t(std::clamp(v, start + 1, f.last));
+      break;
     case element_cell_line:
       spacing = int16_t(std::max(1, (v - start) / std::max(k, 1) - inset));
       break;
     case element_pair_line:
-      if (k == 0) spacing = int16_t(std::max(1, v - start));
-      else inset = int16_t(std::max(0, (v - start - (k + 1) * spacing) / k));
+      if (k == 0)
+        spacing = int16_t(std::max(1, v - start));
+      else
+        inset = int16_t(std::max(0, (v - start - (k + 1) * spacing) / k));
       break;
-    case element_none: break;
+    case element_none:
+      break;
   }
   if (inset == spacing) inset = 0;
 }
@@ -97,7 +106,8 @@ void move_element(GridSnap& g, const Hold& h, int v) {
 bool take_hold(const GridSnap& g, int x, int y, Hold& hold) {
   GridElement ex = element_none, ey = element_none;
   const int sx = SnapX(g, x, y, &ex), sy = SnapY(g, y, x, &ey);
-  const bool use_x = ex != element_none && (ey == element_none || std::abs(sx - x) <= std::abs(sy - y));
+  const bool use_x =
+      ex != element_none && (ey == element_none || std::abs(sx - x) <= std::abs(sy - y));
   if (!use_x && ey == element_none) return false;
   hold.axis = use_x ? x_fields() : y_fields();
   hold.element = use_x ? ex : ey;
@@ -179,7 +189,8 @@ void move_range(GridSnap& g, int x, int y) {
   int r[4];
   shifted(x, y, r);
   show(g);
-  g.x_start = int16_t(r[0]), g.y_start = int16_t(r[1]), g.x_end = int16_t(r[2]), g.y_end = int16_t(r[3]);
+  g.x_start = int16_t(r[0]), g.y_start = int16_t(r[1]), g.x_end = int16_t(r[2]),
+  g.y_end = int16_t(r[3]);
   show(g);
 }
 
@@ -202,7 +213,8 @@ void new_range(GridSnap& g, int x, int y) {
   drawn(x, y, r);
   show(g);
   g.x_start = int16_t(r[0]), g.y_start = int16_t(r[1]);
-  g.x_end = int16_t(std::min(r[2], gfx::getmaxx())), g.y_end = int16_t(std::min(r[3], gfx::getmaxy()));
+  g.x_end = int16_t(std::min(r[2], gfx::getmaxx())),
+  g.y_end = int16_t(std::min(r[3], gfx::getmaxy()));
   fit(g.width, g.x_inset, g.x_end - g.x_start);
   fit(g.height, g.y_inset, g.y_end - g.y_start);
   show(g);
@@ -221,10 +233,14 @@ bool key(GridSnap& g, uint16_t key_code, bool& range_armed) {
     return true;
   }
   GridSnap changed = g;
-  if (ch == 'x' || ch == 'X') changed.x_grid = int16_t(!changed.x_grid);
-  else if (ch == 'y' || ch == 'Y') changed.y_grid = int16_t(!changed.y_grid);
-  else if (ch == 0 && scan == k_scan_x) toggle_inset(changed, x_fields());
-  else if (ch == 0 && scan == k_scan_y) toggle_inset(changed, y_fields());
+  if (ch == 'x' || ch == 'X')
+    changed.x_grid = int16_t(!changed.x_grid);
+  else if (ch == 'y' || ch == 'Y')
+    changed.y_grid = int16_t(!changed.y_grid);
+  else if (ch == 0 && scan == k_scan_x)
+    toggle_inset(changed, x_fields());
+  else if (ch == 0 && scan == k_scan_y)
+    toggle_inset(changed, y_fields());
   show(g);
   g = changed;
   show(g);
@@ -258,9 +274,12 @@ void grid_visual_mode(GridSnap& g) {
       break;
     }
     if (buttons & platform::k_button_left) {
-      if (range_armed) new_range(g, x, y);
-      else if (platform::key_shift_down()) move_range(g, x, y);
-      else drag(g, x, y);
+      if (range_armed)
+        new_range(g, x, y);
+      else if (platform::key_shift_down())
+        move_range(g, x, y);
+      else
+        drag(g, x, y);
       range_armed = false;
       continue;
     }

@@ -84,7 +84,8 @@ int line_pattern_button_at(int x, int y) {
 }
 
 int LineStyleDialog(int& style, int& thickness, unsigned& pattern) {
-  ui::Window* window = ui::window_open(98, 44, 408, 250, 7, 7, ui::window_zoom | ui::window_outline);
+  ui::Window* window =
+      ui::window_open(98, 44, 408, 250, 7, 7, ui::window_zoom | ui::window_outline);
   if (!window) {
     report_no_memory(0, "Line Style Dialog");
     return 0;

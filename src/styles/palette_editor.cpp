@@ -153,12 +153,18 @@ bool on_arrow(int x, int y, int ax, int ay) {
 void press(PaletteView& view, int x, int y) {
   const int entry = button_at(x, y, k_entry_x, k_entry_y, k_shown_entries);
   const int value = button_at(x, y, k_value_x, k_value_y, k_shown_values);
-  if (entry >= 0) pick_entry(view, entry);
-  else if (value >= 0) pick_value(view, value);
-  else if (on_arrow(x, y, k_entry_left_x, k_entry_arrow_y)) scroll_entries(view, -1);
-  else if (on_arrow(x, y, k_entry_right_x, k_entry_arrow_y)) scroll_entries(view, 1);
-  else if (on_arrow(x, y, k_value_left_x, k_value_arrow_y)) scroll_values(view, -1);
-  else if (on_arrow(x, y, k_value_right_x, k_value_arrow_y)) scroll_values(view, 1);
+  if (entry >= 0)
+    pick_entry(view, entry);
+  else if (value >= 0)
+    pick_value(view, value);
+  else if (on_arrow(x, y, k_entry_left_x, k_entry_arrow_y))
+    scroll_entries(view, -1);
+  else if (on_arrow(x, y, k_entry_right_x, k_entry_arrow_y))
+    scroll_entries(view, 1);
+  else if (on_arrow(x, y, k_value_left_x, k_value_arrow_y))
+    scroll_values(view, -1);
+  else if (on_arrow(x, y, k_value_right_x, k_value_arrow_y))
+    scroll_values(view, 1);
   platform::wait_left_release();
 }
 

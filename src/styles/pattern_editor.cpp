@@ -7,8 +7,8 @@
 #include "images/resource.h"
 #include "platform/graphics.h"
 #include "platform/input_wait.h"
-#include "platform/mouse.h"
 #include "platform/message_hook.h"
+#include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "render/drawing_state.h"
 #include "styles/style_dialog.h"
@@ -26,8 +26,21 @@ constexpr int k_topic = 76, k_topic_file = 106;
 constexpr const char* k_title = "???? Fill Pattern file";
 
 enum Buttons {
-  ok, cancel, help, load, save, clear, reverse_x, reverse_y, transpose, invert,
-  up, down, left, right, button_count
+  ok,
+  cancel,
+  help,
+  load,
+  save,
+  clear,
+  reverse_x,
+  reverse_y,
+  transpose,
+  invert,
+  up,
+  down,
+  left,
+  right,
+  button_count
 };
 
 char g_last_pattern_file[ui::k_file_buffer_size];
@@ -150,20 +163,29 @@ void lay_out(ui::Control* b) {
   b[right] = arrow(287, 150, ui::res::RIGHT_ARROW, 77);
 }
 
+// The operations of buttons 5-13, after which the grid and the sample are drawn again.
+struct Operation {
+  int button;
+  void (*apply)(Pattern p);
+};
+constexpr Operation k_operations[] = {
+    {clear, pattern_clear},
+    {reverse_x, pattern_reverse_x},
+    {reverse_y, pattern_reverse_y},
+    {transpose, pattern_transpose},
+    {invert, pattern_invert},
+    {up, [](Pattern p) { pattern_scroll(p, 0, -1); }},
+    {down, [](Pattern p) { pattern_scroll(p, 0, 1); }},
+    {left, [](Pattern p) { pattern_scroll(p, -1, 0); }},
+    {right, [](Pattern p) { pattern_scroll(p, 1, 0); }},
+};
+
 void operate(PatternView& v, int button) {
-  switch (button) {
-    case clear: pattern_clear(v.grid); break;
-    case reverse_x: pattern_reverse_x(v.grid); break;
-    case reverse_y: pattern_reverse_y(v.grid); break;
-    case transpose: pattern_transpose(v.grid); break;
-    case invert: pattern_invert(v.grid); break;
-    case up: pattern_scroll(v.grid, 0, -1); break;
-    case down: pattern_scroll(v.grid, 0, 1); break;
-    case left: pattern_scroll(v.grid, -1, 0); break;
-    case right: pattern_scroll(v.grid, 1, 0); break;
-    default: return;
+  for (const Operation& o : k_operations) {
+    if (o.button != button) continue;
+    o.apply(v.grid);
+    draw_grid_and_sample(v);
   }
-  draw_grid_and_sample(v);
 }
 
 // Runs the editor until OK (1) or Cancel (0).
@@ -235,8 +257,8 @@ void pattern_scroll(Pattern p, int dx, int dy) {
 }
 
 int PatternEditor(int x, int y, Pattern pattern, int select) {
-  ui::Window* window = ui::window_open(x - 7, y - 6, 323, 263, 7, 7,
-                                       ui::window_zoom | ui::window_outline);
+  ui::Window* window =
+      ui::window_open(x - 7, y - 6, 323, 263, 7, 7, ui::window_zoom | ui::window_outline);
   if (!window) {
     platform::beep_error();
     return -1;

@@ -11,10 +11,10 @@ using Pattern = uint8_t[8];
 
 // The operations of the editor's buttons, in place.
 void pattern_clear(Pattern p);
-void pattern_reverse_x(Pattern p);   // mirror left-right
-void pattern_reverse_y(Pattern p);   // mirror top-bottom
-void pattern_transpose(Pattern p);   // cell (c, r) swaps with (r, c)
-void pattern_invert(Pattern p);      // every cell flips
+void pattern_reverse_x(Pattern p);               // mirror left-right
+void pattern_reverse_y(Pattern p);               // mirror top-bottom
+void pattern_transpose(Pattern p);               // cell (c, r) swaps with (r, c)
+void pattern_invert(Pattern p);                  // every cell flips
 void pattern_scroll(Pattern p, int dx, int dy);  // rotate by one cell: dx, dy each -1, 0 or 1
 
 int pattern_cell(const Pattern p, int column, int row);

@@ -56,8 +56,8 @@ int style_poll(ui::Window* window, int count, ui::Control* controls, int help_to
   return style_poll(window, count, controls, help_topic, x, y, key);
 }
 
-int style_poll(ui::Window* window, int count, ui::Control* controls, int help_topic, int& x,
-               int& y, int& key_read) {
+int style_poll(ui::Window* window, int count, ui::Control* controls, int help_topic, int& x, int& y,
+               int& key_read) {
   platform::mouse_on();
   for (;;) {
     if (platform::close_requested()) return k_poll_closed;
@@ -107,7 +107,8 @@ ui::Control style_button(int x, int y, const char* label, int scan, int is_defau
 
 void spread_buttons(ui::Control* buttons, int count, int left, int right) {
   int total = 0;
-  for (int i = 0; i < count; ++i) total += ui::label_extent(buttons[i].label, buttons[i].font, buttons[i].size).width;
+  for (int i = 0; i < count; ++i)
+    total += ui::label_extent(buttons[i].label, buttons[i].font, buttons[i].size).width;
   const int gap = (right - left - total) / (count + 1);
   int x = left + gap;
   for (int i = 0; i < count; ++i) {

@@ -21,8 +21,8 @@ inline constexpr int k_poll_key = -3;     // a key no control takes (it is remov
 int style_poll(ui::Window* window, int count, ui::Control* controls, int help_topic, int& x,
                int& y);
 // The same, with the key of k_poll_key (scan code << 8 | character) in key.
-int style_poll(ui::Window* window, int count, ui::Control* controls, int help_topic, int& x,
-               int& y, int& key);
+int style_poll(ui::Window* window, int count, ui::Control* controls, int help_topic, int& x, int& y,
+               int& key);
 
 // A text button (font 1, size 1) at (x, y) of the window with a hot key's scan code.
 ui::Control style_button(int x, int y, const char* label, int scan, int is_default);

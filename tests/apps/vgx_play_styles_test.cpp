@@ -38,7 +38,8 @@ TEST(StyleEditorsPlayed, PaletteEditorChangesTheSurfaceAndARedrawKeepsIt) {
   test_support::WorkFolder folder;
   const test_support::ProcessResult r = folder.play(
       "key alt+p\nclick 290 90\nclick 252 180\nshot palette_editor.png\nkey o\nwait 500\n"
-      "shot palette_after.png\nkey F10\nwait 500\nshot palette_redraw.png\nkey alt+x\nkey n\nkey y\n",
+      "shot palette_after.png\nkey F10\nwait 500\nshot palette_redraw.png\nkey alt+x\nkey n\nkey "
+      "y\n",
       "-n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_TRUE(shot_matches(folder, "palette_editor"));

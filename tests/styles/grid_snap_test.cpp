@@ -11,10 +11,10 @@
 
 #include "platform/graphics.h"
 #include "render/renderer.h"
-#include "support/scratch_dir.h"
 #include "styles/style_fixture.h"
-#include "ui/menubar.h"
+#include "support/scratch_dir.h"
 #include "ui/dialog.h"
+#include "ui/menubar.h"
 #include "ui/text_field.h"
 
 namespace {
@@ -86,8 +86,8 @@ TEST(GridSnapPoints, EverySnappedPointInTheRangeIsOnAGridLine) {
     g.height = int16_t(3 + random() % 20);
     const int x = start + int(random() % (600 - start + 1)), y = 10 + int(random() % 331);
     int sx = x, sy = y;
-    SCOPED_TRACE(testing::Message() << "start " << start << " width " << width << " inset "
-                                    << inset << " x " << x);
+    SCOPED_TRACE(testing::Message()
+                 << "start " << start << " width " << width << " inset " << inset << " x " << x);
     const int d = width + inset;
     const int ox = styles::SnapX(g, sx, sy) - start;
     EXPECT_TRUE(ox % d == 0 || (inset > 0 && ox % d == width)) << ox;
@@ -148,7 +148,8 @@ TEST_F(GridSnapScreen, LinesAreXorSoDrawingTwiceRemovesThem) {
   int columns = 0;
   for (int x = 0; x < 640; ++x) columns += gfx::getpixel(x, 30) == 9u;
   EXPECT_EQ(columns, 7);
-  EXPECT_EQ(lit_pixels_in_row(20, 9), 201 - 7) << "y start across the x range, XOR at the crossings";
+  EXPECT_EQ(lit_pixels_in_row(20, 9), 201 - 7)
+      << "y start across the x range, XOR at the crossings";
   EXPECT_EQ(gfx::getpixel(100, 10), 0u) << "above the y range";
   styles::DrawGridLines(g);
   for (int y = 0; y < 120; ++y) ASSERT_EQ(lit_pixels_in_row(y, 9), 0) << y;

@@ -57,8 +57,10 @@ TEST_F(SnappedStrokes, EveryCommittedPointLiesOnTheGrid) {
       in >> letter;
       int v = 0;
       for (int i = 0; in >> v; ++i) {
-        if (i % 2 == 0) EXPECT_EQ((v - 20) % 12, 0) << shape;
-        else EXPECT_EQ((v - 16) % 8, 0) << shape;
+        if (i % 2 == 0)
+          EXPECT_EQ((v - 20) % 12, 0) << shape;
+        else
+          EXPECT_EQ((v - 16) % 8, 0) << shape;
       }
     }
   }

@@ -13,11 +13,11 @@
 #include "render/drawing_state.h"
 #include "render/renderer.h"
 #include "scene/command_table.h"
-#include "support/scratch_dir.h"
 #include "scene/search_lists.h"
 #include "script/reader.h"
 #include "script/writer.h"
 #include "styles/style_fixture.h"
+#include "support/scratch_dir.h"
 #include "ui/dialog.h"
 #include "ui/text_field.h"
 
@@ -185,7 +185,8 @@ TEST_F(PaletteEditorTest, SaveAndLoadGoThroughTheFileSelector) {
   styles_test::type_file_name("mine");
   letter('o');
   styles::PaletteEditor();
-  EXPECT_EQ(palette_objects(), std::vector<std::string>{std::to_string(kind_set_one_color) + ":1,6"});
+  EXPECT_EQ(palette_objects(),
+            std::vector<std::string>{std::to_string(kind_set_one_color) + ":1,6"});
   ui::set_text_field_editor(nullptr);
 }
 
@@ -234,20 +235,21 @@ constexpr int k_colours_left = 119, k_colours_right = 516, k_colour_arrows_y = 1
 
 TEST_F(PaletteEditorTest, ArrowsScrollWithinTheirLimitsAndTheSelectionFollowsItsEntry) {
   const size_t tones = platform::headless_tones().size();
-  click(k_entries_left, k_arrows_y);    // e = 0 already: a beep
+  click(k_entries_left, k_arrows_y);         // e = 0 already: a beep
   click(k_colours_left, k_colour_arrows_y);  // v = 0 already: a beep
-  click(colour_x(0), k_colour_y);       // nothing selected: a beep
-  click(entry_x(3), k_entry_y);         // entry 3
-  click(k_entries_right, k_arrows_y);   // e = 1: entry 3 on button 2, still selected
+  click(colour_x(0), k_colour_y);            // nothing selected: a beep
+  click(entry_x(3), k_entry_y);              // entry 3
+  click(k_entries_right, k_arrows_y);        // e = 1: entry 3 on button 2, still selected
   click(k_colours_right, k_colour_arrows_y);
-  click(k_colours_right, k_colour_arrows_y);  // v = 2
-  click(colour_x(0), k_colour_y);       // entry 3 = 2
-  click(entry_x(1), k_entry_y);         // entry 2
+  click(k_colours_right, k_colour_arrows_y);                       // v = 2
+  click(colour_x(0), k_colour_y);                                  // entry 3 = 2
+  click(entry_x(1), k_entry_y);                                    // entry 2
   for (int i = 0; i < 3; ++i) click(k_entries_right, k_arrows_y);  // e = 4: entry 2 scrolled out
-  click(colour_x(5), k_colour_y);       // nothing selected: a beep
+  click(colour_x(5), k_colour_y);                                  // nothing selected: a beep
   letter('o');
   styles::PaletteEditor();
-  EXPECT_EQ(palette_objects(), std::vector<std::string>{std::to_string(kind_set_one_color) + ":3,2"});
+  EXPECT_EQ(palette_objects(),
+            std::vector<std::string>{std::to_string(kind_set_one_color) + ":3,2"});
   int beeps = 0;
   for (size_t i = tones; i < platform::headless_tones().size(); ++i)
     beeps += platform::headless_tones()[i].hz == 1000 && platform::headless_tones()[i].ms == 25;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "render/drawing_state.h"
-#include "support/scratch_dir.h"
 #include "styles/style_fixture.h"
+#include "support/scratch_dir.h"
 #include "ui/dialog.h"
 #include "ui/text_field.h"
 
@@ -42,14 +42,21 @@ TEST(PatternOperations, EachButtonMovesTheCellsAsShown) {
       {"reverse y", styles::pattern_reverse_y, corner, {0x01, 0, 0, 0, 0, 0, 0x80, 0xC0}},
       {"invert", styles::pattern_invert, corner, {0x3F, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}},
       {"new", styles::pattern_clear, corner, {}},
-      {"up: row 0 becomes row 7", [](styles::Pattern p) { styles::pattern_scroll(p, 0, -1); },
-       corner, {0x80, 0, 0, 0, 0, 0, 0x01, 0xC0}},
-      {"down: row 7 becomes row 0", [](styles::Pattern p) { styles::pattern_scroll(p, 0, 1); },
-       corner, {0x01, 0xC0, 0x80, 0, 0, 0, 0, 0}},
+      {"up: row 0 becomes row 7",
+       [](styles::Pattern p) { styles::pattern_scroll(p, 0, -1); },
+       corner,
+       {0x80, 0, 0, 0, 0, 0, 0x01, 0xC0}},
+      {"down: row 7 becomes row 0",
+       [](styles::Pattern p) { styles::pattern_scroll(p, 0, 1); },
+       corner,
+       {0x01, 0xC0, 0x80, 0, 0, 0, 0, 0}},
       {"left: column 0 becomes column 7",
-       [](styles::Pattern p) { styles::pattern_scroll(p, -1, 0); }, corner,
+       [](styles::Pattern p) { styles::pattern_scroll(p, -1, 0); },
+       corner,
        {0x81, 0x01, 0, 0, 0, 0, 0, 0x02}},
-      {"right", [](styles::Pattern p) { styles::pattern_scroll(p, 1, 0); }, corner,
+      {"right",
+       [](styles::Pattern p) { styles::pattern_scroll(p, 1, 0); },
+       corner,
        {0x60, 0x40, 0, 0, 0, 0, 0, 0x80}},
   };
   for (const Case& c : cases) {
