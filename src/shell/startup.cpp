@@ -40,6 +40,7 @@
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 #include "ui/message_box.h"
+#include "ui/text_field.h"
 #include "ui/window.h"
 
 StartupState startup_state{0, 1};
@@ -380,6 +381,7 @@ void start_editor(int argc, char** argv) {
   platform::console_clear(stdout);
   reset_global_state();
   ui::message_boxes_install();
+  ui::text_fields_install();
   open_devices();
   check_mouse();
   print_banner();

@@ -87,3 +87,44 @@ TEST(StyleEditorsPlayed, GridDialogTheGridOverAndUnderABarAndTheVisualMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each editor saves its file through the file selector into its folder, and a second run loads
+// it back: the palette and the grid show again, the pattern becomes the user pattern.
+TEST(StyleEditorsPlayed, FilesSavedInOneRunLoadInTheNext) {
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult saved = folder.play(
+      "key alt+p\nclick 290 90\nclick 252 180\nkey s\nwait 300\ntype mine\nkey Enter\nwait 300\n"
+      "key c\nwait 300\n"
+      "key F4\nwait 300\nkey i\nkey s\nwait 300\ntype mine\nkey Enter\nwait 300\nkey c\n"
+      "key ctrl+F5\nwait 300\nkey x\nkey s\nwait 300\ntype mine\nkey Enter\nwait 300\nkey c\n"
+      "key alt+x\n",
+      "-n");
+  ASSERT_EQ(saved.exit_code, 0) << saved.out;
+  const std::string palette = folder.scratch.get("PALETTES/MINE.PAL");
+  ASSERT_EQ(palette.size(), 16u);
+  EXPECT_EQ(palette[1], 2);
+  EXPECT_EQ(folder.scratch.get("PATTERNS/MINE.PAT"), std::string(8, '\0')) << "all set, inverted";
+  const std::string grid = folder.scratch.get("GRIDS/MINE.GRD");
+  ASSERT_EQ(grid.size(), 26u);
+  EXPECT_EQ(grid[6], 1) << "X grid";
+  EXPECT_EQ(grid[16], 0) << "Y grid";
+
+  const test_support::ProcessResult loaded = folder.play(
+      "key alt+p\nkey l\nwait 300\ntype mine\nkey Enter\nwait 300\nkey o\nwait 500\n"
+      "shot palette_loaded.png\n"
+      "key ctrl+F5\nwait 300\nkey l\nwait 300\ntype mine\nkey Enter\nwait 300\nkey k\nwait 500\n"
+      "shot grid_loaded.png\nkey alt+x\nkey n\nkey y\n",
+      "-n");
+  ASSERT_EQ(loaded.exit_code, 0) << loaded.out;
+  const platform::IndexedImage shot = read_shot(folder, "palette_loaded.png");
+  ASSERT_GE(shot.palette.size(), 16u);
+  EXPECT_EQ(shot.palette[1], 0x00AA00u) << "entry 1 shows EGA value 2 again";
+  const platform::IndexedImage lines = read_shot(folder, "grid_loaded.png");
+  int lit = 0;
+  for (int x = 0; x < 640; ++x) lit += lines.pixels[size_t(20) * 640 + x] == 9;
+  EXPECT_EQ(lit, 64) << "x lines every 10 pixels across row 20";
+}
+
+}  // namespace
