@@ -158,14 +158,32 @@ TEST_F(GridSnapScreen, LinesAreXorSoDrawingTwiceRemovesThem) {
 TEST_F(GridSnapScreen, ToggleKeepsTheLastGridAndTheRedrawShowsItUnderOrOverTheScene) {
   set_redraw_grid(styles::grid_lines_for_redraw);
   styles::grid_snap = x_only(0, 639, 20, 0);
+  const auto checked = [] {
+    return ui::menu_checked(ui::menu_options, ui::options_menu::toggle_grid_snap);
+  };
   styles::ToggleGridSnap();
   EXPECT_EQ(styles::grid_snap.x_grid, 0);
   EXPECT_EQ(styles::grid_snap_backup.width, 20);
   EXPECT_EQ(lit_pixels_in_row(200, 9), 0);
+  EXPECT_FALSE(checked());
   styles::ToggleGridSnap();
   EXPECT_EQ(styles::grid_snap.x_grid, 1);
   EXPECT_EQ(styles::grid_snap.width, 20);
   EXPECT_GT(lit_pixels_in_row(200, 9), 20);
+  EXPECT_TRUE(checked());
+  // With no backup axis on, the toggle turns both axes on with the current values.
+  styles::grid_snap_reset();
+  styles::ToggleGridSnap();
+  EXPECT_EQ(styles::grid_snap.x_grid, 1);
+  EXPECT_EQ(styles::grid_snap.y_grid, 1);
+  EXPECT_EQ(lit_pixels_in_row(8, 9), 640 - 64) << "row 8 across, XOR away where 64 columns cross";
+  // Invis: snapping on, no lines drawn.
+  styles::ToggleGridSnap();
+  styles::grid_snap_backup.invis = 1;
+  styles::ToggleGridSnap();
+  RedrawScene(0);
+  EXPECT_EQ(lit_pixels_in_row(8, 9), 0);
+  EXPECT_EQ(styles::grid_snap.x_grid, 1);
   set_redraw_grid(nullptr);
 }
 
