@@ -6,6 +6,7 @@
 
 #include "render/drawing_state.h"
 #include "scene/command_table.h"
+#include "styles/pattern_editor.h"
 #include "styles/style_fixture.h"
 
 namespace {
@@ -85,6 +86,29 @@ TEST_F(LineStyleDialogTest, APatternEditUnderTheSolidStyleEmitsNoLineStyle) {
   emit_line_attributes();
   for (const std::string& o : styles_test::scene_objects())
     EXPECT_NE(o.rfind(std::to_string(kind_line_style) + ":", 0), 0u) << o;
+}
+
+}  // namespace
+
+namespace {
+
+// Without memory for their windows the dialogs say so (or beep) and change nothing.
+TEST_F(LineStyleDialogTest, DialogsWithoutMemoryForTheirWindowChangeNothing) {
+  int style = 2, thickness = 3;
+  unsigned pattern = 0x1234;
+  store_fail_allocation(0);
+  EXPECT_EQ(styles::LineStyleDialog(style, thickness, pattern), 0);
+  store_fail_allocation(-1);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].text.find("Line Style Dialog"), std::string::npos) << messages()[0].text;
+  EXPECT_EQ(style, 2);
+  EXPECT_EQ(pattern, 0x1234u);
+
+  uint8_t rows[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  store_fail_allocation(0);
+  EXPECT_EQ(styles::PatternEditor(196, 40, rows, 1), -1);
+  store_fail_allocation(-1);
+  EXPECT_EQ(rows[0], 1);
 }
 
 }  // namespace

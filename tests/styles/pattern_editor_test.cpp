@@ -121,6 +121,7 @@ TEST_F(PatternEditorTest, PatternFilesReadEightBytesOrChangeNothing) {
       {"SHORT.PAT", "1234567", "Error reading pattern from file \"" + dir.root + "/SHORT.PAT\"!"},
       {"LONG.PAT", "123456789", "Error reading pattern from file \"" + dir.root + "/LONG.PAT\"!"},
       {"NONE.PAT", "", "File not found"},
+      {"NUL.PAT", "", "That is not a valid filename"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.name);
