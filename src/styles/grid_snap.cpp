@@ -181,38 +181,33 @@ void encode_grid(const GridSnap& grid, uint8_t bytes[k_grid_file_size]) {
   for (int i = 0; i < k_grid_file_size / 2; ++i) put16(bytes + 2 * i, grid.*k_file_fields[i]);
 }
 
-int grid_field_accepts(const GridSnap& g, int field, int v, int& shown) {
-  const int maxx = gfx::getmaxx(), maxy = gfx::getmaxy();
-  const int x_range = g.x_end - g.x_start, y_range = g.y_end - g.y_start;
+namespace {
+
+// The table's rule for one axis: field 0 start, 1 end, 2 spacing, 3 inset; last is the
+// screen's last column or row.
+int axis_field_accepts(int start, int end, int last, int field, int v, int& shown) {
+  const int range = end - start;
   switch (field) {
     case 0:
-      shown = g.x_end - 1;
-      return v >= 0 && v < g.x_end;
+      shown = end - 1;
+      return v >= 0 && v < end;
     case 1:
-      shown = maxx - 1;
-      return v >= 2 && v <= maxx && v > g.x_start;
+      shown = last - 1;
+      return v >= 2 && v <= last && v > start;
     case 2:
-      shown = x_range - 1;
-      return v >= 1 && v < x_range;
-    case 3:
-      shown = x_range - 1;
-      return v >= 0 && v < x_range;
-    case 4:
-      shown = g.y_end - 1;
-      return v >= 0 && v < g.y_end;
-    case 5:
-      shown = maxy - 1;
-      return v >= 2 && v <= maxy && v > g.y_start;
-    case 6:
-      shown = y_range - 1;
-      return v >= 1 && v < y_range;
-    case 7:
-      shown = y_range - 1;
-      return v >= 0 && v < y_range;
+      shown = range - 1;
+      return v >= 1 && v < range;
     default:
-      shown = 0;
-      return 0;
+      shown = range - 1;
+      return v >= 0 && v < range;
   }
+}
+
+}  // namespace
+
+int grid_field_accepts(const GridSnap& g, int field, int v, int& shown) {
+  if (field < 4) return axis_field_accepts(g.x_start, g.x_end, gfx::getmaxx(), field, v, shown);
+  return axis_field_accepts(g.y_start, g.y_end, gfx::getmaxy(), field - 4, v, shown);
 }
 
 int decode_grid(const uint8_t bytes[k_grid_file_size], GridSnap& grid) {
