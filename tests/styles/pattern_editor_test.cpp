@@ -10,6 +10,7 @@
 #include <string>
 
 #include "render/drawing_state.h"
+#include "scene/command_table.h"
 #include "styles/style_fixture.h"
 #include "support/scratch_dir.h"
 #include "ui/dialog.h"
@@ -81,6 +82,13 @@ TEST_F(PatternEditorTest, OkStoresTheGridAndSelectsTheUserPattern) {
   ASSERT_EQ(styles::PatternEditor(196, 40, pattern, 1), 1);
   EXPECT_EQ(drawing_state.fill_style, 12);
   EXPECT_EQ(drawing_state.user_pattern[7], 8);
+  // The next filled shape brings the "s" object with the pattern's rows.
+  scene_clear();
+  emit_fill_attributes();
+  std::string custom;
+  for (const std::string& o : styles_test::scene_objects())
+    if (o.rfind(std::to_string(kind_custom_fill) + ":", 0) == 0) custom = o;
+  EXPECT_NE(custom.find("1,2,3,4,5,6,7,8"), std::string::npos) << custom;
 
   // A stroke that starts on a clear cell sets every cell it crosses, set or clear.
   drawing_state.fill_style = 1;
