@@ -23,6 +23,7 @@ namespace {
 
 StepWait step_wait = platform::wait_click_or_key;
 void (*g_redraw_overlays)() = nullptr;
+void (*g_redraw_grid)(int under) = nullptr;
 
 // How many values an action needs; objects with any other count are skipped.
 enum CountRule : uint8_t {
@@ -459,8 +460,12 @@ void ShowInvisiblePoints() {
 }
 
 void set_redraw_overlays(void (*redraw)()) { g_redraw_overlays = redraw; }
+void set_redraw_grid(void (*draw)(int under)) { g_redraw_grid = draw; }
 
-void RedrawScene(int step) {
+namespace {
+
+// The redraw on the active page; with_extras adds the grid lines and the overlays.
+void redraw_scene(int step, bool with_extras) {
   // 1. The user's choices survive the replay.
   const DrawingSnapshot saved = drawing_save();
   // 2. A clean screen.
@@ -474,17 +479,25 @@ void RedrawScene(int step) {
   reset_drawing_state();
   DestroyClipboard();
   ClearMouseRegions();
-  // 6. The scene itself.
+  // 6. The scene itself, between the grid lines drawn under it and those drawn over it.
+  if (with_extras && g_redraw_grid) g_redraw_grid(1);
   if (Scene.count > 0) ReplayScene(step);
+  if (with_extras && g_redraw_grid) g_redraw_grid(0);
   // 7-8. The user's choices return; the frame is drawn over the picture.
   drawing_restore(saved);
   apply_replay_state();
   if (show_borders) DrawTextWindowFrame();
   // 10. The overlays go over the new picture, and the pointer comes back.
-  if (g_redraw_overlays) g_redraw_overlays();
+  if (with_extras && g_redraw_overlays) g_redraw_overlays();
   platform::g_toolkit.mouse_allowed = 1;
   platform::mouse_on();
 }
+
+}  // namespace
+
+void RedrawScene(int step) { redraw_scene(step, true); }
+
+void RedrawScenePlain() { redraw_scene(0, false); }
 
 void ToggleInvisiblePoints() {
   renderer.show_invisible_points = !renderer.show_invisible_points;

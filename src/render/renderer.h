@@ -27,9 +27,17 @@ StepWait set_step_wait(StepWait wait);
 // null for nothing.
 void set_redraw_overlays(void (*redraw)());
 
+// Installs what a redraw draws under the scene (called with 1 after the clear) and over it
+// (called with 0 after the replay, before the overlays): the grid lines; null for nothing.
+void set_redraw_grid(void (*draw)(int under));
+
 // Clears the screen and replays the scene inside the redraw bracket: the user's drawing
 // choices are kept, the emitted state, text window and viewport are left as the scene ends.
 void RedrawScene(int step);
+
+// RedrawScene without the grid lines and the overlays, on the active page: the picture alone,
+// as the grid snap's visual mode shows it on the second page.
+void RedrawScenePlain();
 
 // Replays every object of the Scene onto the surface as it stands; with step on, pauses after
 // each object but the last (Escape at the prompt turns step off).

@@ -25,6 +25,10 @@
 #include "shell/project_commands.h"
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
+#include "styles/grid_snap.h"
+#include "styles/line_style_dialog.h"
+#include "styles/palette_editor.h"
+#include "styles/pattern_editor.h"
 #include "tools/mouse_borders.h"
 #include "tools/tool_framework.h"
 #include "tools/undo.h"
@@ -195,6 +199,14 @@ void reset_windows(int) {
   scene_add_bare(kind_reset_windows);
 }
 
+void palette_editor(int) { styles::PaletteEditor(); }
+void pattern_editor(int) { styles::edit_user_pattern(); }
+void load_pattern(int) { styles::load_user_pattern(); }
+void save_pattern(int) { styles::save_user_pattern(); }
+void line_style(int) { styles::edit_line_style(); }
+void grid_snap_dialog(int) { styles::GridSnapDialog(); }
+void toggle_grid_snap(int) { styles::ToggleGridSnap(); }
+
 void help_topic(int topic) { ui::show_help_topic(topic); }
 void current_help(int) { ui::show_help_topic(help_topic_current_tool_base + current_tool.id); }
 void help_on_menus(int) { ui::help_on_menus(); }
@@ -303,14 +315,14 @@ constexpr CommandDef k_commands[] = {
     {Cmd::fill_colour,           "Fill Color",                fill_colour,               nullptr},
     {Cmd::border_colour,         "Fill Border",               border_colour,             nullptr},
     {Cmd::pattern_chooser,       "Fill Pattern",              pattern_chooser,           nullptr},
-    {Cmd::pattern_editor,        "Fill Pattern Editor",       pending,                   nullptr},
-    {Cmd::load_pattern,          "Load Pattern",              pending,                   nullptr},
-    {Cmd::save_pattern,          "Save Pattern",              pending,                   nullptr},
-    {Cmd::line_pattern_editor,   "Line Pattern Editor",       pending,                   nullptr},
-    {Cmd::palette_editor,        "Color Palette Editor",      pending,                   nullptr},
-    {Cmd::grid_snap_key,         "Grid Snap (key)",           pending,                   nullptr},
-    {Cmd::grid_snap_menu,        "Grid Snap (menu)",          pending,                   nullptr},
-    {Cmd::toggle_grid_snap,      "Toggle Grid Snap",          pending,                   nullptr},
+    {Cmd::pattern_editor,        "Fill Pattern Editor",       pattern_editor,            nullptr},
+    {Cmd::load_pattern,          "Load Pattern",              load_pattern,              nullptr},
+    {Cmd::save_pattern,          "Save Pattern",              save_pattern,              nullptr},
+    {Cmd::line_pattern_editor,   "Line Pattern Editor",       line_style,                nullptr},
+    {Cmd::palette_editor,        "Color Palette Editor",      palette_editor,            confirm_discard_icon},
+    {Cmd::grid_snap_key,         "Grid Snap (key)",           grid_snap_dialog,          confirm_discard_icon},
+    {Cmd::grid_snap_menu,        "Grid Snap (menu)",          grid_snap_dialog,          confirm_discard_icon},
+    {Cmd::toggle_grid_snap,      "Toggle Grid Snap",          toggle_grid_snap,          confirm_discard_icon},
     {Cmd::undo,                  "Undo",                      undo,                      confirm_discard_icon},
     {Cmd::object_lister,         "Object Lister",             object_lister,             nullptr},
     {Cmd::save_clipboard,        "Save Clipboard",            pending,                   nullptr},

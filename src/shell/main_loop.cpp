@@ -10,6 +10,7 @@
 #include "render/status_bar.h"
 #include "render/toolbox.h"
 #include "shell/key_dispatch.h"
+#include "styles/grid_snap.h"
 #include "tools/tool_framework.h"
 #include "ui/menubar.h"
 #include "ui/text_field.h"
@@ -79,6 +80,8 @@ void main_loop() {
   ui::g_text_field.alt_text_hook = alt_text_for_key;
   set_drawing_refresh(RefreshStatusBar);
   set_redraw_overlays(overlays_after_redraw);
+  set_redraw_grid(styles::grid_lines_for_redraw);
+  set_grid_snap_hook(styles::snap_to_grid);
   while (main_loop_pass()) {
   }
 }

@@ -35,8 +35,10 @@
 #include "shell/project_commands.h"
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
+#include "styles/grid_snap.h"
 #include "ui/background.h"
 #include "ui/draw.h"
+#include "ui/file_selector.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
 #include "ui/message_box.h"
@@ -229,6 +231,7 @@ void set_zooming_windows(int on) {
 }  // namespace
 
 void release_editor_run() {
+  ui::file_selector_abandon();
   ui::pick_list_free_all();
   ui::window_free_all();
   ui::resource_free_all();
@@ -377,6 +380,7 @@ void reset_global_state() {
   show_borders = 1;
   startup_state = StartupState{1, 1};
   scene_files = SceneFiles{};
+  styles::grid_snap_reset();
 }
 
 void start_editor(int argc, char** argv) {

@@ -57,6 +57,7 @@ struct FileSelector {
   std::string listed_path;      // the fields the rows were last read with
   std::string listed_pattern;
   bool list_shown;  // the fields are on the screen (the list runs)
+  PickList* open_list;  // the list while the selector runs, null otherwise
 };
 
 FileSelector g_selector;
@@ -242,6 +243,7 @@ const char* file_select(int save, int control_count, Control* controls, int keep
   g_text_field.alt_text_hook = nullptr;
   PickList* list = pick_list_create(89, 15, 458, 295, 35, 24, 49, 7, 10, &s.rows, 0, row_painter,
                                     nullptr, controls, control_count, button_hook, help_topic);
+  s.open_list = list;
   const char* result = nullptr;
   while (list) {
     bool host_only = false;
@@ -263,11 +265,19 @@ const char* file_select(int save, int control_count, Control* controls, int keep
     result = g_result.c_str();
     break;
   }
+  s.open_list = nullptr;
   pick_list_free(list);
   file_listing_free(s.rows);
   g_text_field.alt_text_hook = alt_hook;
   if (caller_title) controls[file_title].label = caller_title;
   return result;
+}
+
+void file_selector_abandon() {
+  if (!g_selector.open_list) return;
+  pick_list_free(g_selector.open_list);
+  g_selector.open_list = nullptr;
+  file_listing_free(g_selector.rows);
 }
 
 }  // namespace ui

@@ -61,4 +61,8 @@ extern FileSelectorHooks g_file_selector_hooks;
 const char* file_select(int save, int control_count, Control* controls, int keep_name,
                         int help_topic, char* dir, char* pattern, char* name);
 
+// Frees the list and rows of a selector still running, without touching the screen: for a run
+// that ends while it is open (its window goes with it).
+void file_selector_abandon();
+
 }  // namespace ui
