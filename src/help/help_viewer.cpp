@@ -211,17 +211,7 @@ void highlight(Viewer& v, int index) {
 enum ButtonRow { contents_button, cancel_button, back_button, button_count };
 
 ui::Control text_button(int x, const char* label, int scan) {
-  ui::Control c{};
-  c.x = int16_t(x);
-  c.y = k_button_row;
-  c.font = 0;
-  c.size = 1;
-  c.label = label;
-  c.frame_colour = ui::k_no_frame;
-  c.active = 1;
-  c.hot_key = uint8_t(scan);
-  c.help_topic = -1;
-  return c;
+  return ui::plain_button(x, k_button_row, label, 0, scan, 0);
 }
 
 struct Buttons {

@@ -21,18 +21,7 @@ constexpr int k_scan_o = 0x18, k_scan_c = 0x2E;
 constexpr int k_left = 12, k_top = 24, k_right = 24, k_bottom = 44;
 
 ui::Control button(int x, const char* label, int scan, int is_default) {
-  ui::Control c{};
-  c.x = int16_t(x);
-  c.y = -36;
-  c.font = 1;
-  c.size = 1;
-  c.label = label;
-  c.frame_colour = ui::k_no_frame;
-  c.active = 1;
-  c.hot_key = uint8_t(scan);
-  c.is_default = int16_t(is_default);
-  c.help_topic = -1;
-  return c;
+  return ui::plain_button(x, -36, label, 1, scan, is_default);
 }
 
 ui::Control title() {

@@ -57,16 +57,7 @@ struct EditorRun {
 int first_field_control() { return button_count + 1; }
 
 ui::Control button(int index, const char* label) {
-  ui::Control c{};
-  c.x = int16_t(k_button_x[index]);
-  c.y = k_button_y;
-  c.font = 0;
-  c.size = 1;
-  c.label = label;
-  c.frame_colour = ui::k_no_frame;
-  c.active = 1;
-  c.help_topic = -1;
-  return c;
+  return ui::plain_button(k_button_x[index], k_button_y, label, 0, 0, 0);
 }
 
 ui::Control static_text(int x, int y, const char* text) {

@@ -91,18 +91,7 @@ int style_poll(ui::Window* window, int count, ui::Control* controls, int help_to
 }
 
 ui::Control style_button(int x, int y, const char* label, int scan, int is_default) {
-  ui::Control c{};
-  c.x = int16_t(x);
-  c.y = int16_t(y);
-  c.font = 1;
-  c.size = 1;
-  c.label = label;
-  c.frame_colour = ui::k_no_frame;
-  c.active = 1;
-  c.hot_key = uint8_t(scan);
-  c.is_default = int16_t(is_default);
-  c.help_topic = -1;
-  return c;
+  return ui::plain_button(x, y, label, 1, scan, is_default);
 }
 
 void spread_buttons(ui::Control* buttons, int count, int left, int right) {

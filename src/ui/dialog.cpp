@@ -312,6 +312,21 @@ ScreenPoint control_position(const Window& window, const Control& c) {
           (c.y < 0 ? window_bottom(window) : window.y) + c.y};
 }
 
+Control plain_button(int x, int y, const char* label, int font, int scan, int is_default) {
+  Control c{};
+  c.x = int16_t(x);
+  c.y = int16_t(y);
+  c.font = int16_t(font);
+  c.size = 1;
+  c.label = label;
+  c.frame_colour = k_no_frame;
+  c.active = 1;
+  c.hot_key = uint8_t(scan);
+  c.is_default = int16_t(is_default);
+  c.help_topic = -1;
+  return c;
+}
+
 void dialog_draw(Window* window, int count, Control* controls) {
   if (!window || !controls) return;
   platform::mouse_off();

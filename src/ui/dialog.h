@@ -52,6 +52,10 @@ struct Control {
 enum class ControlKind { static_label, image_toggle, text_button, text_field };
 ControlKind control_kind(const Control& control);
 
+// A text button without a frame or a help topic of its own: label in font (size 1) at (x, y),
+// hot key scan (0 none), is_default 1 for the button Enter presses.
+Control plain_button(int x, int y, const char* label, int font, int scan, int is_default);
+
 // Where the control's top-left corner lies on the screen.
 struct ScreenPoint {
   int x, y;

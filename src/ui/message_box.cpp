@@ -40,18 +40,7 @@ int ch() { return g_toolkit_drawing.char_height; }
 
 // A button of the row near the bottom: font 1 size 1, no frame, no help of its own.
 Control text_button(int x, const char* label, int scan, int is_default) {
-  Control c{};
-  c.x = int16_t(x);
-  c.y = k_button_row;
-  c.font = 1;
-  c.size = 1;
-  c.label = label;
-  c.frame_colour = k_no_frame;
-  c.active = 1;
-  c.hot_key = uint8_t(scan);
-  c.is_default = int16_t(is_default);
-  c.help_topic = -1;
-  return c;
+  return plain_button(x, k_button_row, label, 1, scan, is_default);
 }
 
 int button_width(const char* label) { return label_extent(label ? label : "", 1, 1).width; }
