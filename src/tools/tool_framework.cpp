@@ -91,7 +91,7 @@ constexpr ToolDef k_tool_table[tool_count] = {
     {tool_magnify,        "Magnify",              drag,    nullptr,             nullptr},
     {tool_pixel,          "Pixel",                drag,    pixel_tool,          nullptr},
     {tool_set_palette,    "Set Palette",          drag,    nullptr,             nullptr},
-    {tool_import_text,    "Import Text",          drag,    nullptr,             nullptr},
+    {tool_import_text,    "Import Text",          drag,    import_text_tool,    nullptr},
     {tool_pencil,         "Pencil",               drag,    nullptr,             nullptr},
     {tool_button,         "Button",               polling, nullptr,             nullptr},
     {tool_bezier,         "Bezier Curve",         drag,    bezier_tool,         nullptr},
