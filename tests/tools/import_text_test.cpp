@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "render/renderer.h"
+#include "script/reader.h"
+#include "script/writer.h"
 #include "support/scratch_dir.h"
 #include "tool_fixture.h"
 #include "tools/text_tools.h"
@@ -90,6 +92,16 @@ TEST_F(ImportText, CommonIndentationGoesAndTheBlockReplaysAlike) {
   EXPECT_EQ(std::count(all.begin(), all.end(), "1T 100 40 300 200 0 0"), 1);
   EXPECT_EQ(all.back(), "1E");
   expect_commit_equals_replay();
+  // The same picture from the saved script read back.
+  const std::vector<uint8_t> committed = screen();
+  const std::string saved = scratch.root + "/A.VGX";
+  ASSERT_EQ(save_scene_to(saved.c_str()), 1);
+  scene_clear();
+  ASSERT_EQ(load_script_file(saved.c_str()), 1);
+  // The empty line comes back as the single space it is drawn as.
+  EXPECT_EQ(block_lines(), (Strings{"The first line.  Second", "line here", " ", "  'Indented'"}));
+  RedrawScene(0);
+  EXPECT_TRUE(committed == screen()) << "the loaded block draws otherwise";
 }
 
 TEST_F(ImportText, BadFilesAndRegionsAddNothing) {
