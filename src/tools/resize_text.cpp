@@ -48,6 +48,7 @@ void draw_grid(const Drag& d) {
   gfx::setcolor(14);
   gfx::setlinestyle(gfx::USERBIT_LINE, 0x3333, gfx::NORM_WIDTH);
   gfx::rectangle(x0, y0, x1, y1);
+  if (d.w != 8) DrawByteAlignedMarks({x0, y0, x1, y1});
 }
 
 // The size in cells over the saved corner of the screen.
