@@ -37,4 +37,18 @@ TEST(PlayText, TakenBackCharactersLeaveNoTraceAndAFinishedLineIsSaved) {
   EXPECT_EQ(folder.scratch.get("VGX/T.VGX"), "!|1K|c0F|w0010271610|W0|Y00000100|@2S2SHi\r\n\r\n");
 }
 
+// The rectangle dragged, the file chosen in the selector, the block saved as it was imported.
+TEST(PlayText, ImportTextThroughTheFileSelector) {
+  test_support::WorkFolder folder;
+  folder.scratch.put("NOTE.TXT", "    Hello \"there\" my friend.\n    Second line.\n");
+  const test_support::ProcessResult r = folder.play(
+      "key alt+i\nwait 100\ndrag 20 20 300 120\nwait 500\ntype note.txt\nkey Enter\nwait 500\n"
+      "key alt+s\nwait 500\ntype out\nkey Enter\nwait 500\nkey alt+x\nwait 300\nkey y\n",
+      "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(folder.scratch.get("VGX/OUT.VGX"),
+            "!|1K|w0010271610|c0F|W0|Y00000100|1T0K0K8C3C00\r\n"
+            "!|1t1Hello 'there' my friend.  Second|1t0line.|1E\r\n\r\n");
+}
+
 }  // namespace
