@@ -203,6 +203,12 @@ LineEnd type_line(TextLine& line) {
   }
 }
 
+// The end of every call: COPY, a solid thin line and the default justification again.
+void end_call() {
+  reset_tool_state();
+  gfx::settextjustify(0, 0);
+}
+
 }  // namespace
 
 void set_text_variable_hook(ui::AltTextHook hook) { g_variable_hook = hook; }
@@ -215,8 +221,7 @@ void text_tool() {
   Point p{};
   const int pressed = driver_buttons(p.x, p.y) & platform::k_button_left;
   if (!pressed && !hover(p, line.cw, line.ch)) {
-    reset_tool_state();
-    gfx::settextjustify(0, 0);
+    end_call();
     return;
   }
   if (pressed) platform::wait_left_release();
@@ -227,8 +232,7 @@ void text_tool() {
     ReadSnappedMouse(line.start.x, line.start.y);
     line.typed.clear();
   }
-  reset_tool_state();
-  gfx::settextjustify(0, 0);
+  end_call();
   platform::mouse_on();
   if (aside) overlays_back();
 }
