@@ -79,6 +79,23 @@ void ResetWindows() {
   ClearTextWindow();
 }
 
+void DrawByteAlignedMarks(const PixelRect& r) {
+  const int a = std::max(0, r.x0 / 8 * 8);
+  const int c = r.x1 % 8 == 0 ? r.x1 : std::min(gfx::getmaxx(), (r.x1 / 8 + 1) * 8);
+  // Each side is marked only when it is off a byte: an XOR mark on an aligned edge would
+  // erase that edge.
+  if (a != r.x0) {
+    gfx::line(a, r.y0, a, r.y1);
+    gfx::line(a, r.y0, r.x0, r.y0);
+    gfx::line(a, r.y1, r.x0, r.y1);
+  }
+  if (c != r.x1) {
+    gfx::line(c, r.y0, c, r.y1);
+    gfx::line(r.x1, r.y0, c, r.y0);
+    gfx::line(r.x1, r.y1, c, r.y1);
+  }
+}
+
 void DrawTextWindowFrame() {
   const TextWindow& w = drawing_state.text_window;
   if (w.x0 == 0 && w.y0 == 0 && w.x1 == 0 && w.y1 == 0) return;
@@ -91,20 +108,7 @@ void DrawTextWindowFrame() {
   gfx::rectangle(r.x0, r.y0, r.x1, r.y1);
   // 3. Narrow cells: mark where the window lies on whole bytes of the screen.
   if (text_window_font(w.font).cell_width != 8) {
-    const int a = std::max(0, r.x0 / 8 * 8);
-    const int c = r.x1 % 8 == 0 ? r.x1 : std::min(gfx::getmaxx(), (r.x1 / 8 + 1) * 8);
-    // Each side is marked only when it is off a byte: an XOR mark on an aligned edge would
-    // erase that edge.
-    if (a != r.x0) {
-      gfx::line(a, r.y0, a, r.y1);
-      gfx::line(a, r.y0, r.x0, r.y0);
-      gfx::line(a, r.y1, r.x0, r.y1);
-    }
-    if (c != r.x1) {
-      gfx::line(c, r.y0, c, r.y1);
-      gfx::line(r.x1, r.y0, c, r.y0);
-      gfx::line(r.x1, r.y1, c, r.y1);
-    }
+    DrawByteAlignedMarks(r);
   }
   // 4. Back to the user's pen.
   gfx::setcolor(drawing_state.colour);

@@ -47,6 +47,10 @@ void ClearTextWindow();
 // emitted; then clears the new text window.
 void ResetWindows();
 
+// The marks beside r where its left or right side is off a whole byte of the screen: a line on
+// the byte boundary joined to the corners, in the current pen.
+void DrawByteAlignedMarks(const PixelRect& r);
+
 // XOR frame of the text window (skipped for (0, 0)-(0, 0)); drawing it twice removes it.
 void DrawTextWindowFrame();
 

@@ -35,9 +35,10 @@ void put_face(int button, int op) {
 
 void draw_title() {
   const char* title = "Toolbox";
+  // Measured in the title's own font, whatever font a tool left set.
+  gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
   const int o = (159 - gfx::textwidth(title) + 10) / 2;
   gfx::setcolor(0);
-  gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
   gfx::settextjustify(gfx::LEFT_TEXT, gfx::BOTTOM_TEXT);
   gfx::outtextxy(toolbox.left + o, toolbox.top + 12, title);
   gfx::setcolor(8);

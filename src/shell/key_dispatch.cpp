@@ -30,6 +30,7 @@
 #include "styles/palette_editor.h"
 #include "styles/pattern_editor.h"
 #include "tools/mouse_borders.h"
+#include "tools/text_window_tools.h"
 #include "tools/tool_framework.h"
 #include "tools/undo.h"
 #include "ui/choosers.h"
@@ -192,6 +193,8 @@ void disable_text(int) {
   scene_add(kind_text_window, 5, zeros);
 }
 
+void resize_text(int) { resize_text_window(); }
+
 void reset_windows(int) {
   overlays_aside();
   ResetWindows();
@@ -289,7 +292,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::clear_text,            "Clear Text",                clear_text,                nullptr},
     {Cmd::disable_text,          "Disable Text",              disable_text,              nullptr},
     {Cmd::reset_windows,         "RESET All Windows",         reset_windows,             nullptr},
-    {Cmd::resize_text,           "Resize Text",               pending,                   nullptr},
+    {Cmd::resize_text,           "Resize Text",               resize_text,               nullptr},
     {Cmd::help_topic,            "help topic",                help_topic,                nullptr},
     {Cmd::current_help,          "Current Help",              current_help,              nullptr},
     {Cmd::help_on_menus,         "Help on Menus",             help_on_menus,             nullptr},

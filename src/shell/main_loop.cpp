@@ -11,6 +11,7 @@
 #include "render/toolbox.h"
 #include "shell/key_dispatch.h"
 #include "styles/grid_snap.h"
+#include "tools/text_tools.h"
 #include "tools/tool_framework.h"
 #include "ui/menubar.h"
 #include "ui/text_field.h"
@@ -78,6 +79,7 @@ int main_loop_pass() {
 
 void main_loop() {
   ui::g_text_field.alt_text_hook = alt_text_for_key;
+  set_text_variable_hook(alt_text_for_key);
   set_drawing_refresh(RefreshStatusBar);
   set_redraw_overlays(overlays_after_redraw);
   set_redraw_grid(styles::grid_lines_for_redraw);

@@ -13,6 +13,7 @@
 #include "render/text_window.h"
 #include "scene/scene.h"
 #include "tools/drawing_tools.h"
+#include "tools/text_tools.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void run_drag(DragHandler handler, int x, int y) {
 
 // clang-format off
 constexpr ToolDef k_tool_table[tool_count] = {
-    {tool_text,           "Text",                 polling, nullptr,             nullptr},
+    {tool_text,           "Text",                 polling, nullptr,             text_tool},
     {tool_rectangle,      "Rectangle",            drag,    rectangle_tool,      nullptr},
     {tool_arc,            "Arc",                  drag,    arc_tool,            nullptr},
     {tool_polygon,        "Polygon",              polling, nullptr,             polygon_tool},
@@ -90,7 +91,7 @@ constexpr ToolDef k_tool_table[tool_count] = {
     {tool_magnify,        "Magnify",              drag,    nullptr,             nullptr},
     {tool_pixel,          "Pixel",                drag,    pixel_tool,          nullptr},
     {tool_set_palette,    "Set Palette",          drag,    nullptr,             nullptr},
-    {tool_import_text,    "Import Text",          drag,    nullptr,             nullptr},
+    {tool_import_text,    "Import Text",          drag,    import_text_tool,    nullptr},
     {tool_pencil,         "Pencil",               drag,    nullptr,             nullptr},
     {tool_button,         "Button",               polling, nullptr,             nullptr},
     {tool_bezier,         "Bezier Curve",         drag,    bezier_tool,         nullptr},
