@@ -26,6 +26,7 @@
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
 #include "tools/mouse_borders.h"
+#include "tools/mouse_fields.h"
 #include "tools/tool_framework.h"
 #include "tools/undo.h"
 #include "ui/choosers.h"
@@ -153,6 +154,13 @@ void set_top_border(int) { border_command(border_top); }
 void set_bottom_border(int) { border_command(border_bottom); }
 
 void undo(int) { undo_last(); }
+
+void field_info_command(int) { field_info(); }
+void kill_fields_command(int) { kill_fields(confirm_discard_icon); }
+void show_fields_command(int) {
+  toggle_show_fields();
+  ui::menu_check(ui::menu_mouse, ui::mouse_menu::show_fields, show_fields);
+}
 
 // Commands that change what lies under the overlays take them and the text window frame off
 // the screen first and put them back after, so that what the overlays saved keeps matching the
@@ -319,9 +327,9 @@ constexpr CommandDef k_commands[] = {
     {Cmd::clipboard_lock,        "Clipboard Lock",            pending,                   nullptr},
     {Cmd::zoom_last_icon,        "Zoom Last Icon",            pending,                   nullptr},
     {Cmd::edit_field,            "Edit Field",                pending,                   nullptr},
-    {Cmd::show_fields,           "Show Fields",               pending,                   nullptr},
-    {Cmd::field_info,            "Field Info",                pending,                   nullptr},
-    {Cmd::kill_fields,           "Kill Fields",               pending,                   nullptr},
+    {Cmd::show_fields,           "Show Fields",               show_fields_command,       nullptr},
+    {Cmd::field_info,            "Field Info",                field_info_command,        nullptr},
+    {Cmd::kill_fields,           "Kill Fields",               kill_fields_command,       nullptr},
     {Cmd::button_designer,       "Button Designer",           pending,                   regions_left_key},
     {Cmd::define_text_variable,  "Define Text Variable",      pending,                   nullptr},
     {Cmd::query_text_variable,   "Query Text Variable",       pending,                   nullptr},

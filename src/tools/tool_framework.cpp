@@ -13,6 +13,7 @@
 #include "render/text_window.h"
 #include "scene/scene.h"
 #include "tools/drawing_tools.h"
+#include "tools/mouse_fields.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr int16_t drag = k_drag_mode_drag;
 constexpr int16_t polling = k_drag_mode_polling;
 
 SnapHook g_snap = nullptr;
+SelectToolHook g_select_tool = nullptr;
 int g_redraw_requested = 0;
 // The driver's last read of the pointer.
 struct DriverRead {
@@ -85,7 +87,7 @@ constexpr ToolDef k_tool_table[tool_count] = {
     {tool_flood_fill,     "Flood Fill",           drag,    flood_fill_tool,     nullptr},
     {tool_copy,           "Copy to Clipboard",    drag,    copy_tool,           nullptr},
     {tool_paste,          "Paste Clipboard",      drag,    paste_tool,          nullptr},
-    {tool_mouse_field,    "Mouse Field",          drag,    nullptr,             nullptr},
+    {tool_mouse_field,    "Mouse Field",          drag,    mouse_field_tool,    nullptr},
     {tool_zoom,           "Zoom (Edit Icon)",     drag,    nullptr,             nullptr},
     {tool_magnify,        "Magnify",              drag,    nullptr,             nullptr},
     {tool_pixel,          "Pixel",                drag,    pixel_tool,          nullptr},
@@ -124,6 +126,18 @@ void tool_install(int id) {
   current_tool.drag_mode = k_tool_table[id].drag_mode;
   current_tool.drag = k_tool_table[id].drag;
   current_tool.poll = k_tool_table[id].poll;
+}
+
+void set_select_tool_hook(SelectToolHook hook) { g_select_tool = hook; }
+
+void select_tool_by_id(int id) {
+  if (g_select_tool) {
+    g_select_tool(id);
+    return;
+  }
+  if (id < 0 || id >= tool_count) return;
+  current_tool.id = int16_t(id);
+  tool_install(id);
 }
 
 void set_grid_snap_hook(SnapHook hook) { g_snap = hook; }

@@ -27,6 +27,12 @@ extern const ToolDef k_tool_table[tool_count];
 // itself is the caller's. Ids outside 0-24 change nothing.
 void tool_install(int id);
 
+// The editor's tool selection (menu check, toolbox highlight, status bar), installed by the
+// shell; without it the tool is only installed. Tools that hand over to another call it.
+using SelectToolHook = void (*)(int id);
+void set_select_tool_hook(SelectToolHook hook);
+void select_tool_by_id(int id);
+
 // --- The snapped pointer
 
 // The grid snap: moves (x, y) onto the grid. The grid snap editor installs its routine; without

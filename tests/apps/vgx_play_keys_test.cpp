@@ -50,7 +50,7 @@ const KeyCase k_keys[] = {
     {"ctrl+o", false}, {"Esc", false},  {"alt+p", true},  {"alt+s", false}, {"Esc", false},   {"alt+d", false},
     {"ctrl+d", true}, {"alt+f", false}, {"Esc", false},   {"ctrl+f", false}, {"Esc", false}, {"alt+k", true},   {"alt+l", false}, {"Esc", false},
     {"ctrl+l", true}, {"ctrl+shift+l", true}, {"alt+z", false}, {"Esc", false}, {"ctrl+x", false}, {"Esc", false}, {"alt+c", true},
-    {"ctrl+c", false}, {"Esc", false}, {"alt+v", false},  {"alt+b", false}, {"alt+n", false}, {"Esc", false},   {"alt+m", true},
+    {"ctrl+c", false}, {"Esc", false}, {"alt+v", false},  {"alt+b", false}, {"alt+n", false}, {"Esc", false},   {"alt+m", false},
     {"ctrl+m", false}, {"alt+F7", false},
     {"F2", false}, {"Esc", false},  {"F3", false}, {"Esc", false},  {"F4", true},  {"F5", false}, {"Esc", false},  {"F6", false}, {"Esc", false},  {"F7", false}, {"Esc", false},
     {"F8", false}, {"Esc", false},  {"F10", false}, {"shift+F10", false}, {"ctrl+F2", true},
