@@ -248,7 +248,7 @@ int button_tool_checks() {
   }
   if (!button_style_defined) {
     button_style = k_default_button_style;
-    button_style_defined = 1;
+    if (!AppendButtonStyle()) return 0;
   }
   return 1;
 }

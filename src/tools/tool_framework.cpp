@@ -12,6 +12,7 @@
 #include "render/status_bar.h"
 #include "render/text_window.h"
 #include "scene/scene.h"
+#include "tools/buttons.h"
 #include "tools/drawing_tools.h"
 #include "tools/mouse_fields.h"
 
@@ -72,6 +73,14 @@ void run_drag(DragHandler handler, int x, int y) {
   if (aside && !g_redraw_requested) overlays_back();
 }
 
+
+void image_outline(int x, int y, int w, int h) {
+  platform::mouse_off();
+  rubber_band_pen();
+  gfx::rectangle(x, y, x + w - 1, y + h - 1);
+  platform::mouse_on();
+}
+
 }  // namespace
 
 // clang-format off
@@ -126,6 +135,7 @@ void tool_install(int id) {
   current_tool.drag_mode = k_tool_table[id].drag_mode;
   current_tool.drag = k_tool_table[id].drag;
   current_tool.poll = k_tool_table[id].poll;
+  if (id == tool_button) install_button_handler();
 }
 
 void set_select_tool_hook(SelectToolHook hook) { g_select_tool = hook; }
@@ -227,3 +237,41 @@ void order_corners(int& x0, int& y0, int& x1, int& y1) {
   if (x1 < x0) std::swap(x0, x1);
   if (y1 < y0) std::swap(y0, y1);
 }
+
+void confine_for_image(int w, int h) {
+  const MouseBorders& b = drawing_state.mouse_borders;
+  const int left = std::max<int>(b.left, 0), top = std::max<int>(b.top, 0);
+  const int right = std::max(left, std::min<int>(gfx::getmaxx(), b.right) - w + 1);
+  const int bottom = std::max(top, std::min<int>(gfx::getmaxy(), b.bottom) - h + 1);
+  platform::mouse_set_limits(left, top, right, bottom);
+}
+
+void confine_to_borders() {
+  const MouseBorders& b = drawing_state.mouse_borders;
+  platform::mouse_set_limits(b.left, b.top, b.right, b.bottom);
+}
+
+int place_image(int w, int h, int& x, int& y) {
+  platform::mouse_read(x, y);
+  image_outline(x, y, w, h);
+  int released = 0;
+  for (;;) {
+    int nx = x, ny = y;
+    if (!(platform::mouse_read(nx, ny) & platform::k_button_left)) {
+      released = 1;
+      break;
+    }
+    if (platform::input_over()) break;
+    if (nx == x && ny == y) {
+      platform::wait_idle();
+      continue;
+    }
+    image_outline(x, y, w, h);
+    x = nx;
+    y = ny;
+    image_outline(x, y, w, h);
+  }
+  image_outline(x, y, w, h);
+  return released;
+}
+

@@ -88,3 +88,12 @@ void commit_done();
 
 // Orders two corners so that x0 <= x1 and y0 <= y1.
 void order_corners(int& x0, int& y0, int& x1, int& y1);
+
+// The pointer range that keeps a w x h image on the screen and inside the mouse borders; when
+// the image is larger than that area the pointer stays on its top-left corner.
+void confine_for_image(int w, int h);
+// The pointer range back to the mouse borders.
+void confine_to_borders();
+// Moves a w x h outline in the rubber-band pen with the pointer while the left button is held;
+// leaves (x, y) where it was released, the outline erased. 0 when the input ended first.
+int place_image(int w, int h, int& x, int& y);
