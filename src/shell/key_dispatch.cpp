@@ -27,6 +27,7 @@
 #include "shell/setup_file.h"
 #include "tools/mouse_borders.h"
 #include "tools/mouse_fields.h"
+#include "tools/text_variables.h"
 #include "tools/tool_framework.h"
 #include "tools/undo.h"
 #include "ui/choosers.h"
@@ -156,6 +157,8 @@ void set_bottom_border(int) { border_command(border_bottom); }
 void undo(int) { undo_last(); }
 
 void field_info_command(int) { field_info(); }
+void define_variable_command(int) { DefineTextVariable(); }
+void query_variable_command(int) { QueryTextVariable(); }
 void kill_fields_command(int) { kill_fields(confirm_discard_icon); }
 void show_fields_command(int) {
   toggle_show_fields();
@@ -331,8 +334,8 @@ constexpr CommandDef k_commands[] = {
     {Cmd::field_info,            "Field Info",                field_info_command,        nullptr},
     {Cmd::kill_fields,           "Kill Fields",               kill_fields_command,       nullptr},
     {Cmd::button_designer,       "Button Designer",           pending,                   regions_left_key},
-    {Cmd::define_text_variable,  "Define Text Variable",      pending,                   nullptr},
-    {Cmd::query_text_variable,   "Query Text Variable",       pending,                   nullptr},
+    {Cmd::define_text_variable,  "Define Text Variable",      define_variable_command,   nullptr},
+    {Cmd::query_text_variable,   "Query Text Variable",       query_variable_command,    nullptr},
     {Cmd::text_variable_dialog,  "Text Variable (Alt-V)",     pending,                   nullptr},
 };
 // clang-format on

@@ -56,7 +56,7 @@ const KeyCase k_keys[] = {
     {"F8", false}, {"Esc", false},  {"F10", false}, {"shift+F10", false}, {"ctrl+F2", true},
     {"ctrl+F3", true}, {"ctrl+F5", true}, {"ctrl+F6", true}, {"ctrl+F7", true}, {"alt+F10", false}, {"Esc", false},
     {"alt+5", false},
-    {"alt+9", true}, {"alt+0", true},
+    {"alt+9", false}, {"Esc", false}, {"alt+0", false}, {"Esc", false},
     {"Tab", false}, {"ctrl+i", false}, {"Space", false}, {"Space", false}, {"0", false},
     {"5", false}, {"a", false}, {"b", false}, {"c", false}, {"e", false}, {"f", false},
     {"g", false}, {"l", false}, {"m", false}, {"o", false}, {"p", false}, {"r", false},
