@@ -157,6 +157,7 @@ void set_bottom_border(int) { border_command(border_bottom); }
 void undo(int) { undo_last(); }
 
 void field_info_command(int) { field_info(); }
+void edit_field_command(int) { FieldEditMode(); }
 void define_variable_command(int) { DefineTextVariable(); }
 void query_variable_command(int) { QueryTextVariable(); }
 void kill_fields_command(int) { kill_fields(confirm_discard_icon); }
@@ -329,7 +330,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::paste_lock,            "Paste Lock",                pending,                   nullptr},
     {Cmd::clipboard_lock,        "Clipboard Lock",            pending,                   nullptr},
     {Cmd::zoom_last_icon,        "Zoom Last Icon",            pending,                   nullptr},
-    {Cmd::edit_field,            "Edit Field",                pending,                   nullptr},
+    {Cmd::edit_field,            "Edit Field",                edit_field_command,        nullptr},
     {Cmd::show_fields,           "Show Fields",               show_fields_command,       nullptr},
     {Cmd::field_info,            "Field Info",                field_info_command,        nullptr},
     {Cmd::kill_fields,           "Kill Fields",               kill_fields_command,       nullptr},

@@ -2,15 +2,20 @@
 
 #include "tools/mouse_fields.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "elements/button_style.h"
 #include "elements/mouse_regions.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/message_hook.h"
+#include "platform/input_wait.h"
+#include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "render/renderer.h"
+#include "render/status_bar.h"
 #include "scene/command_table.h"
 #include "scene/scene.h"
 #include "tools/tool_framework.h"
@@ -174,4 +179,127 @@ void kill_fields(int (*confirm_discard)()) {
   strip_regions();
   ClearMouseRegions();
   RedrawScene(0);
+}
+
+namespace {
+
+// The first entry whose rectangle holds (x, y), edges included; -1 for none.
+int region_at(int x, int y) {
+  for (int i = 0; i < mouse_regions.count; ++i) {
+    const MouseRegion& r = mouse_regions.entries[i];
+    int x0 = r.x0, y0 = r.y0, x1 = r.x1, y1 = r.y1;
+    order_corners(x0, y0, x1, y1);
+    if (x0 <= x && x <= x1 && y0 <= y && y <= y1) return i;
+  }
+  return -1;
+}
+
+// XOR colour 13, dotted: the same call marks and unmarks the entry being edited.
+void mark_region(const MouseRegion& r) {
+  platform::mouse_off();
+  gfx::setwritemode(gfx::XOR_PUT);
+  gfx::setcolor(13);
+  gfx::setlinestyle(gfx::DOTTED_LINE, 0, gfx::NORM_WIDTH);
+  gfx::rectangle(r.x0, r.y0, r.x1, r.y1);
+  gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+  gfx::setwritemode(gfx::COPY_PUT);
+  platform::mouse_on();
+}
+
+SceneObject* region_object(int index) {
+  for (ListNode* n = Scene.head; n; n = n->next) {
+    SceneObject* o = static_cast<SceneObject*>(n->payload);
+    if (o->kind == kind_mouse_area && o->count >= 7 && o->values[0] == index) return o;
+  }
+  return nullptr;
+}
+
+// The scene's "1M" for entry index takes the entry's command and flags.
+void update_region_object(int index) {
+  const MouseRegion& r = mouse_regions.entries[index];
+  SceneObject* o = region_object(index);
+  char* copy = o ? copy_region_command(r.command ? r.command : "") : nullptr;
+  if (o && !copy) report_no_memory(long(std::strlen(r.command ? r.command : "") + 1), "Host Command");
+  if (!copy) {
+    platform::msg_box(423, "Could not locate Region #%d in Scene - ERROR!", index);
+    return;
+  }
+  o->values[5] = r.invert;
+  o->values[6] = r.reset;
+  std::free(o->text);
+  o->text = copy;
+  scene_modified = 1;
+  platform::msg_box(422, "Mouse Region #%d updated", index);
+}
+
+// Steps 5-9 for one picked entry.
+void edit_region(int index) {
+  MouseRegion& r = mouse_regions.entries[index];
+  char command[k_command_length + 1] = "";
+  if (r.command) {
+    std::strncpy(command, r.command, k_command_length);
+  } else {
+    platform::beep_tune();
+  }
+  if (!ui::prompt_text(50, 40, command, k_command_length, k_host_question, 342)) return;
+  if (!*command) {
+    platform::msg_box(421, "You must specify some text command!");
+    return;
+  }
+  const int invert = ui::ask_yes_no(50, 40, k_invert_question, 1, 189);
+  if (invert < 0) return;
+  const int reset = ui::ask_yes_no(50, 40, k_reset_question, 0, 113);
+  if (reset < 0) return;
+  r.invert = int16_t(invert);
+  r.reset = int16_t(reset);
+  char* copy = copy_region_command(command);
+  if (!copy) {
+    report_no_memory(long(std::strlen(command) + 1), "Host Command");
+    return;
+  }
+  std::free(r.command);
+  r.command = copy;
+  update_region_object(index);
+}
+
+void pick_region(int x, int y) {
+  const int index = region_at(x, y);
+  if (index < 0) {
+    platform::msg_box(420, "That is not a Mouse Region.  Please try again.");
+    return;
+  }
+  if (mouse_regions.entries[index].is_button) {
+    platform::msg_box(656, "You cannot edit a BUTTON mouse region");
+    return;
+  }
+  const MouseRegion marked = mouse_regions.entries[index];
+  mark_region(marked);
+  edit_region(index);
+  mark_region(marked);
+}
+
+}  // namespace
+
+void FieldEditMode() {
+  if (mouse_regions.count == 0) {
+    platform::msg_box(419, "No Mouse Regions defined");
+    return;
+  }
+  StatusMessage("Select Mouse Field to edit or <ESC> to quit Field Edit Mode");
+  for (;;) {
+    if (platform::input_over()) break;
+    if (platform::bios_key_waiting()) {
+      if (platform::key_read_upper()) break;
+      platform::beep_error();
+      continue;
+    }
+    int x = 0, y = 0;
+    if (!(ReadSnappedMouse(x, y) & platform::k_button_left)) {
+      platform::wait_idle();
+      continue;
+    }
+    platform::wait_left_release();
+    pick_region(x, y);
+  }
+  RefreshStatusBar();
 }

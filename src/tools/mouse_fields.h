@@ -19,3 +19,8 @@ void outline_all_regions();
 // Kill Fields: either appends "1K", or strips every "1M" (and the "1U" drawn under a style with
 // Mouse Area) from the scene after confirm_discard returned 1, then redraws.
 void kill_fields(int (*confirm_discard)());
+
+// Edit Field: picks regions with the left button until Escape and asks their host command and
+// flags again, updating the entry and the "1M" whose region number is the entry's index.
+// Buttons' regions are refused.
+void FieldEditMode();

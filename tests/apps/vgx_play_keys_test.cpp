@@ -45,7 +45,7 @@ struct KeyCase {
 // for the user; the tools' tests drive them.
 // clang-format off
 const KeyCase k_keys[] = {
-    {"alt+w", false}, {"Esc", false},  {"ctrl+w", true},  {"alt+e", true},  {"ctrl+e", false}, {"alt+r", false},
+    {"alt+w", false}, {"Esc", false},  {"ctrl+w", true},  {"alt+e", false}, {"Esc", false},  {"ctrl+e", false}, {"alt+r", false},
     {"ctrl+r", true}, {"alt+t", true},   {"alt+y", false}, {"alt+i", false},
     {"ctrl+o", false}, {"Esc", false},  {"alt+p", true},  {"alt+s", false}, {"Esc", false},   {"alt+d", false},
     {"ctrl+d", true}, {"alt+f", false}, {"Esc", false},   {"ctrl+f", false}, {"Esc", false}, {"alt+k", true},   {"alt+l", false}, {"Esc", false},

@@ -184,3 +184,67 @@ TEST_F(MouseFields, KillFieldsAppendsTheCommandOrStripsTheRegions) {
 }
 
 }  // namespace
+
+namespace {
+
+class FieldEdit : public MouseFields {
+ protected:
+  static void click(int x, int y) {
+    queue_click(x, y);
+  }
+};
+
+// The refusals and the edit in one session of the mode, which ends with Escape.
+TEST_F(FieldEdit, PicksRefusesAndUpdates) {
+  make_region(40, 40, 100, 90, "OLD", true, false);
+  MouseRegion button{};
+  button.x0 = 200;
+  button.y0 = 40;
+  button.x1 = 260;
+  button.y1 = 90;
+  button.is_button = 1;
+  mouse_region_add(button);
+  messages().clear();
+  click(300, 200);  // nothing there
+  click(230, 60);   // a button's region
+  click(100, 90);   // the region's corner, edges count
+  queue_key(platform::k_scan_end, 0);
+  type("NEW");
+  answer(false);
+  answer(true);
+  queue_key(platform::k_scan_escape, 27);
+  const std::vector<uint8_t> before = screen();
+  FieldEditMode();
+  std::vector<int> topics;
+  for (const auto& m : messages()) topics.push_back(m.topic);
+  EXPECT_EQ(topics, (std::vector<int>{420, 656, 422}));
+  EXPECT_EQ(entry(0), "40 40 100 90 01 OLDNEW");
+  EXPECT_EQ(text_of_last(), "OLDNEW");
+  EXPECT_EQ(regions(), (Strings{"1M 0 40 40 100 90 0 1 0 0"}));
+  EXPECT_TRUE(before == screen()) << "a mark is left behind";
+}
+
+TEST_F(FieldEdit, ARegionWhoseNumberNoLongerMatchesIsReported) {
+  make_region(40, 40, 100, 90, "A");
+  make_region(140, 40, 200, 90, "B");
+  SceneObject* first = static_cast<SceneObject*>(Scene.head->payload);
+  list_remove(&Scene, Scene.head, 0);  // as the lister deletes the first "1M"
+  object_free(first);
+  RedrawScene(0);
+  messages().clear();
+  click(150, 50);
+  type("C");
+  answer(true);
+  answer(true);
+  queue_key(platform::k_scan_escape, 27);
+  FieldEditMode();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text, "Could not locate Region #0 in Scene - ERROR!");
+  messages().clear();
+  ClearMouseRegions();
+  FieldEditMode();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].topic, 419);
+}
+
+}  // namespace
