@@ -248,3 +248,17 @@ TEST_F(FieldEdit, ARegionWhoseNumberNoLongerMatchesIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MouseFields, UndoOfARegionReleasesItsEntry) {
+  make_region(40, 40, 100, 90, "A");
+  make_region(140, 40, 200, 90, "B");
+  queue_key(67, 0);  // F9
+  run();
+  EXPECT_EQ(regions(), (Strings{"1M 0 40 40 100 90 1 0 0 0"}));
+  ASSERT_EQ(mouse_regions.count, 1);
+  EXPECT_EQ(entry(0), "40 40 100 90 10 A");
+}
+
+}  // namespace
