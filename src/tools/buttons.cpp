@@ -10,15 +10,20 @@
 #include "elements/mouse_regions.h"
 #include "images/clipboard.h"
 #include "platform/backend.h"
+#include "platform/dos_files.h"
 #include "platform/graphics.h"
 #include "platform/input_wait.h"
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
 #include "render/drawing_state.h"
+#include "render/status_bar.h"
+#include "render/toolbox.h"
 #include "scene/command_table.h"
 #include "scene/scene.h"
+#include "scene/search_lists.h"
 #include "tools/tool_framework.h"
+#include "ui/file_selector.h"
 #include "ui/help_hook.h"
 #include "ui/message_box.h"
 
@@ -101,7 +106,128 @@ std::string plain_text(const ButtonAnswers& a) {
   return std::string("<>") + a.label + "<>" + a.command;
 }
 
+constexpr long k_icon_size_limit = 30001;
+
+// The chosen icon file opened, or after a search of the icon directories by its bare name;
+// path becomes the file opened. Null when none opens.
+FILE* open_icon(std::string& path) {
+  FILE* f = platform::dos_fopen_regular(path, "rb");
+  if (f) return f;
+  const size_t cut = path.find_last_of("\\/:");
+  char name[ui::k_file_buffer_size];
+  std::snprintf(name, sizeof name, "%s", path.substr(cut == std::string::npos ? 0 : cut + 1).c_str());
+  f = open_regular_on_search_path(&search_lists[dir_icons], name, sizeof name, "rb");
+  if (f) path = name;
+  return f;
+}
+
+// The image header's two words (width - 1, height - 1) of an icon file; 0 after the message
+// that says why the file cannot make a button.
+int read_icon_header(const std::string& path, int& w, int& h) {
+  std::string opened = path;
+  FILE* f = open_icon(opened);
+  if (!f) {
+    platform::msg_box(307, "Unable to open file");
+    return 0;
+  }
+  std::fseek(f, 0, SEEK_END);
+  const long length = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  unsigned char header[4];
+  const bool short_file = length <= 4 || std::fread(header, 1, 4, f) != 4;
+  std::fclose(f);
+  if (short_file) {
+    platform::msg_box(305, "Image is not a correct Icon format");
+    return 0;
+  }
+  if (length >= k_icon_size_limit) {
+    platform::msg_box(404, "Icon is too large to make a button out of");
+    return 0;
+  }
+  w = header[0] | header[1] << 8;
+  h = header[2] | header[3] << 8;
+  return 1;
+}
+
+// The icon name of the ButtonText: upper case, cut at the first ".ICN".
+std::string icon_name(const std::string& path) {
+  std::string name = path;
+  for (char& c : name) c = char(upper(static_cast<unsigned char>(c)));
+  const size_t ext = name.find(".ICN");
+  return ext == std::string::npos ? name : name.substr(0, ext);
+}
+
+// Asks for an icon file until one can make a button; empty when cancelled.
+std::string choose_icon(int& w, int& h) {
+  static char dir[ui::k_file_buffer_size] = "";
+  static char pattern[ui::k_file_field_length + 1] = "*.ICN";
+  if (!*dir && search_lists[dir_icons].head)
+    std::snprintf(dir, sizeof dir, "%s", static_cast<const char*>(search_lists[dir_icons].head->payload));
+  for (;;) {
+    ui::FileDialog dialog;
+    const int count = ui::file_dialog_init(dialog, ui::k_file_titles[1], false);
+    char name[ui::k_file_buffer_size] = "";
+    const char* chosen = ui::file_select(0, count, dialog.controls, 0, 108, dir, pattern, name);
+    if (!chosen) return "";
+    const std::string path = chosen;
+    if (is_device_name(path.c_str())) {
+      platform::msg_box(634, "That is not a valid filename");
+      continue;
+    }
+    if (read_icon_header(path, w, h)) return path;
+  }
+}
+
+// Moves the icon's outline with the pointer until a button is pressed; 0 when input ended.
+int place_icon(int w, int h, int& x, int& y) {
+  platform::mouse_read(x, y);
+  image_outline_at(x, y, w + 1, h + 1);
+  int placed = 0;
+  for (;;) {
+    int nx = x, ny = y;
+    if (platform::mouse_read(nx, ny) & (platform::k_button_left | platform::k_button_right)) {
+      placed = 1;
+      break;
+    }
+    if (platform::input_over()) break;
+    if (platform::key_help_pending()) ui::show_help_topic(399);
+    if (nx == x && ny == y) {
+      platform::wait_idle();
+      continue;
+    }
+    image_outline_at(x, y, w + 1, h + 1);
+    x = nx;
+    y = ny;
+    image_outline_at(x, y, w + 1, h + 1);
+  }
+  image_outline_at(x, y, w + 1, h + 1);
+  return placed;
+}
+
 }  // namespace
+
+void button_icon_tool() {
+  reset_tool_state();
+  int w = 0, h = 0;
+  const std::string path = choose_icon(w, h);
+  if (!path.empty()) {
+    confine_for_image(w + 1, h + 1);
+    HideToolbox();
+    HideStatusBar();
+    int x = 0, y = 0;
+    const int placed = place_icon(w, h, x, y);
+    platform::wait_left_release();
+    confine_to_borders();
+    ButtonAnswers answers;
+    if (placed && ask_button_texts(answers))
+      finish_button(x, y, 0, 0, icon_name(path) + "<>" + answers.label + "<>" + answers.command,
+                    answers);
+  }
+  select_tool_by_id(tool_line);
+  RefreshStatusBar();
+  ShowToolbox();
+  commit_done();
+}
 
 int ask_hotkey() {
   for (;;) {
@@ -198,6 +324,12 @@ void button_sized_tool(int, int, int, int, int) {
 }
 
 void install_button_handler() {
+  if (button_style.flags & k_bs_user_icon) {
+    current_tool.drag_mode = k_drag_mode_polling;
+    current_tool.drag = nullptr;
+    current_tool.poll = button_icon_tool;
+    return;
+  }
   current_tool.drag_mode = k_drag_mode_drag;
   current_tool.poll = nullptr;
   int w = 0, h = 0;

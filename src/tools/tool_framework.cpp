@@ -74,12 +74,6 @@ void run_drag(DragHandler handler, int x, int y) {
 }
 
 
-void image_outline(int x, int y, int w, int h) {
-  platform::mouse_off();
-  rubber_band_pen();
-  gfx::rectangle(x, y, x + w - 1, y + h - 1);
-  platform::mouse_on();
-}
 
 }  // namespace
 
@@ -253,7 +247,7 @@ void confine_to_borders() {
 
 int place_image(int w, int h, int& x, int& y) {
   platform::mouse_read(x, y);
-  image_outline(x, y, w, h);
+  image_outline_at(x, y, w, h);
   int released = 0;
   for (;;) {
     int nx = x, ny = y;
@@ -266,12 +260,19 @@ int place_image(int w, int h, int& x, int& y) {
       platform::wait_idle();
       continue;
     }
-    image_outline(x, y, w, h);
+    image_outline_at(x, y, w, h);
     x = nx;
     y = ny;
-    image_outline(x, y, w, h);
+    image_outline_at(x, y, w, h);
   }
-  image_outline(x, y, w, h);
+  image_outline_at(x, y, w, h);
   return released;
 }
 
+
+void image_outline_at(int x, int y, int w, int h) {
+  platform::mouse_off();
+  rubber_band_pen();
+  gfx::rectangle(x, y, x + w - 1, y + h - 1);
+  platform::mouse_on();
+}

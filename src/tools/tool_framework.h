@@ -92,6 +92,8 @@ void order_corners(int& x0, int& y0, int& x1, int& y1);
 // The pointer range that keeps a w x h image on the screen and inside the mouse borders; when
 // the image is larger than that area the pointer stays on its top-left corner.
 void confine_for_image(int w, int h);
+// A w x h outline at (x, y) in the rubber-band pen, the pointer hidden; a second call erases it.
+void image_outline_at(int x, int y, int w, int h);
 // The pointer range back to the mouse borders.
 void confine_to_borders();
 // Moves a w x h outline in the rubber-band pen with the pointer while the left button is held;

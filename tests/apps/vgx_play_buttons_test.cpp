@@ -5,6 +5,7 @@
 #include <string>
 
 #include "elements/button_style.h"
+#include "platform/graphics.h"
 #include "scene/command_table.h"
 #include "scene/scene.h"
 #include "script/writer.h"
@@ -70,6 +71,41 @@ TEST(PlayButtons, TheQuestionsAndTheOutlines) {
   EXPECT_TRUE(test_support::shot_matches(folder.path("fields_a.png"), "fields_shown_a"));
   EXPECT_TRUE(test_support::shot_matches(folder.path("fields_b.png"), "fields_shown_b"));
   EXPECT_NE(folder.scratch.get("fields_a.png"), folder.scratch.get("fields_b.png"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string icon_file(int w, int h, size_t pad_to = 0) {
+  gfx::initgraph();
+  gfx::setfillstyle(gfx::SOLID_FILL, 12);
+  gfx::bar(0, 0, w - 1, h - 1);
+  std::string bytes(gfx::imagesize(0, 0, w - 1, h - 1), '\0');
+  gfx::getimage(0, 0, w - 1, h - 1, bytes.data());
+  if (bytes.size() < pad_to) bytes.resize(pad_to, '\0');
+  return bytes;
+}
+
+// An icon button under a User Icon style: a file too large is refused and the selector asked
+// again; the one that fits is placed and only the label asked (no Mouse Area).
+TEST(PlayButtons, AnIconFileTooLargeIsRefusedAndAnotherChosen) {
+  test_support::WorkFolder folder;
+  int16_t values[17] = {0, 0, 2, int16_t(k_bs_user_icon), 3, 15, 0, 15, 8, 7, 0, 0, 15, 7, 0, 0, 0};
+  SceneObject style{kind_button_style, 17, values, nullptr};
+  folder.scratch.put("VGX/ICONSTY.VGX", "!" + object_command(&style) + "\r\n\r\n");
+  folder.scratch.put("ICONS/DOT.ICN", icon_file(10, 8));
+  folder.scratch.put("ICONS/BIG.ICN", icon_file(10, 8, 30001));
+  const test_support::ProcessResult r = folder.play(
+      "wait 300\nkey alt+q\nwait 500\ntype big\nkey Enter\nwait 500\nkey Enter\nwait 300\n"
+      "type dot\nkey Enter\nwait 500\nmove 100 100\nwait 100\nclick 100 100\nwait 300\n",
+      "ICONSTY");
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  const size_t refused = r.out.find("message 404: Icon is too large to make a button out of");
+  const size_t label = r.out.find("prompt 401");
+  ASSERT_NE(refused, std::string::npos) << r.out;
+  ASSERT_NE(label, std::string::npos) << r.out;
+  EXPECT_LT(refused, label);
 }
 
 }  // namespace
