@@ -312,12 +312,8 @@ void button_sized_tool(int, int, int, int, int) {
     platform::wait_left_release();
     return;
   }
-  confine_for_image(w, h);
   int x = 0, y = 0;
-  const int placed = place_image(w, h, x, y);
-  confine_to_borders();
-  reset_tool_state();
-  if (!placed) return;
+  if (!place_confined_image(w, h, x, y)) return;
   ButtonAnswers answers;
   if (ask_button_texts(answers)) finish_button(x, y, 0, 0, plain_text(answers), answers);
   commit_done();

@@ -142,12 +142,8 @@ void paste_tool(int, int, int, int, int) {
     platform::wait_left_release();
     return;
   }
-  confine_for_image(w, h);
   int x = 0, y = 0;
-  const int placed = place_image(w, h, x, y);
-  confine_to_borders();
-  reset_tool_state();
-  if (!placed) return;
+  if (!place_confined_image(w, h, x, y)) return;
   const int mode = AskPasteMode();
   if (mode < 0) return;
   platform::mouse_off();

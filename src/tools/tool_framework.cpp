@@ -276,3 +276,11 @@ void image_outline_at(int x, int y, int w, int h) {
   gfx::rectangle(x, y, x + w - 1, y + h - 1);
   platform::mouse_on();
 }
+
+int place_confined_image(int w, int h, int& x, int& y) {
+  confine_for_image(w, h);
+  const int placed = place_image(w, h, x, y);
+  confine_to_borders();
+  reset_tool_state();
+  return placed;
+}

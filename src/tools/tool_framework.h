@@ -99,3 +99,6 @@ void confine_to_borders();
 // Moves a w x h outline in the rubber-band pen with the pointer while the left button is held;
 // leaves (x, y) where it was released, the outline erased. 0 when the input ended first.
 int place_image(int w, int h, int& x, int& y);
+// place_image with the pointer confined so that the image stays inside the borders and the
+// screen, then the borders' range and the tool state back; 1 when the image was placed.
+int place_confined_image(int w, int h, int& x, int& y);
