@@ -30,6 +30,8 @@
 #include "styles/palette_editor.h"
 #include "styles/pattern_editor.h"
 #include "tools/mouse_borders.h"
+#include "tools/mouse_fields.h"
+#include "tools/text_variables.h"
 #include "tools/text_window_tools.h"
 #include "tools/tool_framework.h"
 #include "tools/undo.h"
@@ -159,6 +161,16 @@ void set_bottom_border(int) { border_command(border_bottom); }
 
 void undo(int) { undo_last(); }
 
+void field_info_command(int) { field_info(); }
+void edit_field_command(int) { FieldEditMode(); }
+void define_variable_command(int) { DefineTextVariable(); }
+void query_variable_command(int) { QueryTextVariable(); }
+void kill_fields_command(int) { kill_fields(confirm_discard_icon); }
+void show_fields_command(int) {
+  toggle_show_fields();
+  ui::menu_check(ui::menu_mouse, ui::mouse_menu::show_fields, show_fields);
+}
+
 // Commands that change what lies under the overlays take them and the text window frame off
 // the screen first and put them back after, so that what the overlays saved keeps matching the
 // screen and the XOR frame is drawn over the final picture.
@@ -255,7 +267,7 @@ int button_tool_checks() {
   }
   if (!button_style_defined) {
     button_style = k_default_button_style;
-    button_style_defined = 1;
+    if (!AppendButtonStyle()) return 0;
   }
   return 1;
 }
@@ -333,13 +345,13 @@ constexpr CommandDef k_commands[] = {
     {Cmd::paste_lock,            "Paste Lock",                pending,                   nullptr},
     {Cmd::clipboard_lock,        "Clipboard Lock",            pending,                   nullptr},
     {Cmd::zoom_last_icon,        "Zoom Last Icon",            pending,                   nullptr},
-    {Cmd::edit_field,            "Edit Field",                pending,                   nullptr},
-    {Cmd::show_fields,           "Show Fields",               pending,                   nullptr},
-    {Cmd::field_info,            "Field Info",                pending,                   nullptr},
-    {Cmd::kill_fields,           "Kill Fields",               pending,                   nullptr},
+    {Cmd::edit_field,            "Edit Field",                edit_field_command,        nullptr},
+    {Cmd::show_fields,           "Show Fields",               show_fields_command,       nullptr},
+    {Cmd::field_info,            "Field Info",                field_info_command,        nullptr},
+    {Cmd::kill_fields,           "Kill Fields",               kill_fields_command,       nullptr},
     {Cmd::button_designer,       "Button Designer",           pending,                   regions_left_key},
-    {Cmd::define_text_variable,  "Define Text Variable",      pending,                   nullptr},
-    {Cmd::query_text_variable,   "Query Text Variable",       pending,                   nullptr},
+    {Cmd::define_text_variable,  "Define Text Variable",      define_variable_command,   nullptr},
+    {Cmd::query_text_variable,   "Query Text Variable",       query_variable_command,    nullptr},
     {Cmd::text_variable_dialog,  "Text Variable (Alt-V)",     pending,                   nullptr},
 };
 // clang-format on

@@ -30,12 +30,14 @@
 #include "script/reader.h"
 #include "shell/command_line.h"
 #include "shell/directories.h"
+#include "shell/key_dispatch.h"
 #include "shell/leave.h"
 #include "shell/main_loop.h"
 #include "shell/project_commands.h"
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
 #include "styles/grid_snap.h"
+#include "tools/tool_framework.h"
 #include "ui/background.h"
 #include "ui/draw.h"
 #include "ui/file_selector.h"
@@ -375,6 +377,7 @@ void reset_global_state() {
   setup = SetupRecord{};
   ui::g_toolkit_drawing.zoom_windows = 1;
   overlays_reset();
+  set_select_tool_hook([](int id) { shell::select_tool(id, shell::modes_item_of_tool(id)); });
   ui::menubar_reset();
   show_fields = 0;
   show_borders = 1;

@@ -45,54 +45,6 @@ void commit_filled_rectangle(int x0, int y0, int x1, int y1) {
   gfx::bar(bx0, by0, bx1, by1);
 }
 
-// The pointer range that keeps a w x h image on the screen and inside the mouse borders; when
-// the image is larger than that area the pointer stays on its top-left corner.
-void confine_for_image(int w, int h) {
-  const MouseBorders& b = drawing_state.mouse_borders;
-  const int left = std::max<int>(b.left, 0), top = std::max<int>(b.top, 0);
-  const int right = std::max(left, std::min<int>(gfx::getmaxx(), b.right) - w + 1);
-  const int bottom = std::max(top, std::min<int>(gfx::getmaxy(), b.bottom) - h + 1);
-  platform::mouse_set_limits(left, top, right, bottom);
-}
-
-void confine_to_borders() {
-  const MouseBorders& b = drawing_state.mouse_borders;
-  platform::mouse_set_limits(b.left, b.top, b.right, b.bottom);
-}
-
-void image_outline(int x, int y, int w, int h) {
-  platform::mouse_off();
-  rubber_band_pen();
-  gfx::rectangle(x, y, x + w - 1, y + h - 1);
-  platform::mouse_on();
-}
-
-// Moves the outline of the clipboard image with the pointer while the left button is held;
-// leaves (x, y) where it was released, the outline erased. 0 when the input ended first.
-int place_image(int w, int h, int& x, int& y) {
-  platform::mouse_read(x, y);
-  image_outline(x, y, w, h);
-  int released = 0;
-  for (;;) {
-    int nx = x, ny = y;
-    if (!(platform::mouse_read(nx, ny) & platform::k_button_left)) {
-      released = 1;
-      break;
-    }
-    if (platform::input_over()) break;
-    if (nx == x && ny == y) {
-      platform::wait_idle();
-      continue;
-    }
-    image_outline(x, y, w, h);
-    x = nx;
-    y = ny;
-    image_outline(x, y, w, h);
-  }
-  image_outline(x, y, w, h);
-  return released;
-}
-
 }  // namespace
 
 int AskPasteMode() {
@@ -190,12 +142,8 @@ void paste_tool(int, int, int, int, int) {
     platform::wait_left_release();
     return;
   }
-  confine_for_image(w, h);
   int x = 0, y = 0;
-  const int placed = place_image(w, h, x, y);
-  confine_to_borders();
-  reset_tool_state();
-  if (!placed) return;
+  if (!place_confined_image(w, h, x, y)) return;
   const int mode = AskPasteMode();
   if (mode < 0) return;
   platform::mouse_off();

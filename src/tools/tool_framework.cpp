@@ -12,7 +12,9 @@
 #include "render/status_bar.h"
 #include "render/text_window.h"
 #include "scene/scene.h"
+#include "tools/buttons.h"
 #include "tools/drawing_tools.h"
+#include "tools/mouse_fields.h"
 #include "tools/text_tools.h"
 
 namespace {
@@ -21,6 +23,7 @@ constexpr int16_t drag = k_drag_mode_drag;
 constexpr int16_t polling = k_drag_mode_polling;
 
 SnapHook g_snap = nullptr;
+SelectToolHook g_select_tool = nullptr;
 int g_redraw_requested = 0;
 // The driver's last read of the pointer.
 struct DriverRead {
@@ -71,6 +74,8 @@ void run_drag(DragHandler handler, int x, int y) {
   if (aside && !g_redraw_requested) overlays_back();
 }
 
+
+
 }  // namespace
 
 // clang-format off
@@ -86,7 +91,7 @@ constexpr ToolDef k_tool_table[tool_count] = {
     {tool_flood_fill,     "Flood Fill",           drag,    flood_fill_tool,     nullptr},
     {tool_copy,           "Copy to Clipboard",    drag,    copy_tool,           nullptr},
     {tool_paste,          "Paste Clipboard",      drag,    paste_tool,          nullptr},
-    {tool_mouse_field,    "Mouse Field",          drag,    nullptr,             nullptr},
+    {tool_mouse_field,    "Mouse Field",          drag,    mouse_field_tool,    nullptr},
     {tool_zoom,           "Zoom (Edit Icon)",     drag,    nullptr,             nullptr},
     {tool_magnify,        "Magnify",              drag,    nullptr,             nullptr},
     {tool_pixel,          "Pixel",                drag,    pixel_tool,          nullptr},
@@ -125,6 +130,19 @@ void tool_install(int id) {
   current_tool.drag_mode = k_tool_table[id].drag_mode;
   current_tool.drag = k_tool_table[id].drag;
   current_tool.poll = k_tool_table[id].poll;
+  if (id == tool_button) install_button_handler();
+}
+
+void set_select_tool_hook(SelectToolHook hook) { g_select_tool = hook; }
+
+void select_tool_by_id(int id) {
+  if (g_select_tool) {
+    g_select_tool(id);
+    return;
+  }
+  if (id < 0 || id >= tool_count) return;
+  current_tool.id = int16_t(id);
+  tool_install(id);
 }
 
 void set_grid_snap_hook(SnapHook hook) { g_snap = hook; }
@@ -213,4 +231,57 @@ void commit_done() {
 void order_corners(int& x0, int& y0, int& x1, int& y1) {
   if (x1 < x0) std::swap(x0, x1);
   if (y1 < y0) std::swap(y0, y1);
+}
+
+void confine_for_image(int w, int h) {
+  const MouseBorders& b = drawing_state.mouse_borders;
+  const int left = std::max<int>(b.left, 0), top = std::max<int>(b.top, 0);
+  const int right = std::max(left, std::min<int>(gfx::getmaxx(), b.right) - w + 1);
+  const int bottom = std::max(top, std::min<int>(gfx::getmaxy(), b.bottom) - h + 1);
+  platform::mouse_set_limits(left, top, right, bottom);
+}
+
+void confine_to_borders() {
+  const MouseBorders& b = drawing_state.mouse_borders;
+  platform::mouse_set_limits(b.left, b.top, b.right, b.bottom);
+}
+
+int place_image(int w, int h, int& x, int& y) {
+  platform::mouse_read(x, y);
+  image_outline_at(x, y, w, h);
+  int released = 0;
+  for (;;) {
+    int nx = x, ny = y;
+    if (!(platform::mouse_read(nx, ny) & platform::k_button_left)) {
+      released = 1;
+      break;
+    }
+    if (platform::input_over()) break;
+    if (nx == x && ny == y) {
+      platform::wait_idle();
+      continue;
+    }
+    image_outline_at(x, y, w, h);
+    x = nx;
+    y = ny;
+    image_outline_at(x, y, w, h);
+  }
+  image_outline_at(x, y, w, h);
+  return released;
+}
+
+
+void image_outline_at(int x, int y, int w, int h) {
+  platform::mouse_off();
+  rubber_band_pen();
+  gfx::rectangle(x, y, x + w - 1, y + h - 1);
+  platform::mouse_on();
+}
+
+int place_confined_image(int w, int h, int& x, int& y) {
+  confine_for_image(w, h);
+  const int placed = place_image(w, h, x, y);
+  confine_to_borders();
+  reset_tool_state();
+  return placed;
 }

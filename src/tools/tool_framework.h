@@ -27,6 +27,12 @@ extern const ToolDef k_tool_table[tool_count];
 // itself is the caller's. Ids outside 0-24 change nothing.
 void tool_install(int id);
 
+// The editor's tool selection (menu check, toolbox highlight, status bar), installed by the
+// shell; without it the tool is only installed. Tools that hand over to another call it.
+using SelectToolHook = void (*)(int id);
+void set_select_tool_hook(SelectToolHook hook);
+void select_tool_by_id(int id);
+
 // --- The snapped pointer
 
 // The grid snap: moves (x, y) onto the grid. The grid snap editor installs its routine; without
@@ -82,3 +88,17 @@ void commit_done();
 
 // Orders two corners so that x0 <= x1 and y0 <= y1.
 void order_corners(int& x0, int& y0, int& x1, int& y1);
+
+// The pointer range that keeps a w x h image on the screen and inside the mouse borders; when
+// the image is larger than that area the pointer stays on its top-left corner.
+void confine_for_image(int w, int h);
+// A w x h outline at (x, y) in the rubber-band pen, the pointer hidden; a second call erases it.
+void image_outline_at(int x, int y, int w, int h);
+// The pointer range back to the mouse borders.
+void confine_to_borders();
+// Moves a w x h outline in the rubber-band pen with the pointer while the left button is held;
+// leaves (x, y) where it was released, the outline erased. 0 when the input ended first.
+int place_image(int w, int h, int& x, int& y);
+// place_image with the pointer confined so that the image stays inside the borders and the
+// screen, then the borders' range and the tool state back; 1 when the image was placed.
+int place_confined_image(int w, int h, int& x, int& y);

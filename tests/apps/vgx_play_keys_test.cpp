@@ -45,18 +45,18 @@ struct KeyCase {
 // for the user; the tools' tests drive them.
 // clang-format off
 const KeyCase k_keys[] = {
-    {"alt+w", false}, {"Esc", false},  {"ctrl+w", true},  {"alt+e", true},  {"ctrl+e", false}, {"alt+r", false},
+    {"alt+w", false}, {"Esc", false},  {"ctrl+w", true},  {"alt+e", false}, {"Esc", false},  {"ctrl+e", false}, {"alt+r", false},
     {"ctrl+r", true}, {"alt+t", true},   {"alt+y", false}, {"alt+i", false},
     {"ctrl+o", false}, {"Esc", false},  {"alt+s", false}, {"Esc", false},   {"alt+d", false},
     {"ctrl+d", true}, {"alt+f", false}, {"Esc", false},   {"ctrl+f", false}, {"Esc", false}, {"alt+k", true},   {"alt+l", false}, {"Esc", false},
     {"ctrl+l", true}, {"ctrl+shift+l", true}, {"alt+z", false}, {"Esc", false}, {"ctrl+x", false}, {"Esc", false}, {"alt+c", true},
-    {"ctrl+c", false}, {"Esc", false}, {"alt+v", false},  {"alt+b", false}, {"alt+n", false}, {"Esc", false},   {"alt+m", true},
+    {"ctrl+c", false}, {"Esc", false}, {"alt+v", false},  {"alt+b", false}, {"alt+n", false}, {"Esc", false},   {"alt+m", false},
     {"ctrl+m", false}, {"alt+F7", false},
     {"F2", false}, {"Esc", false},  {"F3", false}, {"Esc", false},  {"F5", false}, {"Esc", false},  {"F6", false}, {"Esc", false},  {"F7", false}, {"Esc", false},
     {"F8", false}, {"Esc", false},  {"F10", false}, {"shift+F10", false},
     {"ctrl+F6", false}, {"ctrl+F6", false}, {"alt+F10", false}, {"Esc", false},
     {"alt+5", false},
-    {"alt+9", true}, {"alt+0", true},
+    {"alt+9", false}, {"Esc", false}, {"alt+0", false}, {"Esc", false},
     {"Tab", false}, {"ctrl+i", false}, {"Space", false}, {"Space", false}, {"0", false},
     {"5", false}, {"a", false}, {"b", false}, {"c", false}, {"e", false}, {"f", false},
     {"g", false}, {"l", false}, {"m", false}, {"o", false}, {"p", false}, {"r", false},

@@ -38,16 +38,7 @@ std::string list_values(const std::string& file) {
   return test_support::run_program("vgx", "list --values " + file).out;
 }
 
-// Puts a shot of the play onto page 0 so that it compares with a golden picture.
-::testing::AssertionResult shot_matches(const std::string& file, const std::string& golden) {
-  platform::IndexedImage shot;
-  if (!platform::png_read_indexed(file.c_str(), shot) || shot.width != 640 || shot.height != 350)
-    return ::testing::AssertionFailure() << "no shot " << file;
-  gfx::initgraph();
-  for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x) gfx::putpixel(x, y, shot.pixels[size_t(y) * 640 + x]);
-  return test_support::page_matches_golden(golden);
-}
+using test_support::shot_matches;
 
 std::string repeat(const std::string& line, int n) {
   std::string out;

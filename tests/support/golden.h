@@ -62,4 +62,15 @@ inline ::testing::AssertionResult page_matches_golden(const std::string& name, i
          << "; see " << actual << " and " << diff_png;
 }
 
+// Puts a shot of the play onto page 0 so that it compares with a golden picture.
+inline ::testing::AssertionResult shot_matches(const std::string& file, const std::string& golden) {
+  platform::IndexedImage shot;
+  if (!platform::png_read_indexed(file.c_str(), shot) || shot.width != 640 || shot.height != 350)
+    return ::testing::AssertionFailure() << "no shot " << file;
+  gfx::initgraph();
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) gfx::putpixel(x, y, shot.pixels[size_t(y) * 640 + x]);
+  return page_matches_golden(golden);
+}
+
 }  // namespace test_support

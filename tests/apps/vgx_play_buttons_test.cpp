@@ -1,0 +1,111 @@
+// Regions and buttons placed through vgx play, saved, and the file read back by vgx list.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "elements/button_style.h"
+#include "platform/graphics.h"
+#include "scene/command_table.h"
+#include "scene/scene.h"
+#include "script/writer.h"
+#include "support/golden.h"
+#include "support/run_process.h"
+#include "support/work_folder.h"
+
+namespace {
+
+TEST(PlayButtons, ARegionAndAButtonAreSavedAsTheirCommands) {
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key u\ndrag 100 90 40 40\nwait 300\ntype GO|\\x\nkey Enter\nwait 200\nkey y\nwait 200\n"
+      "key n\nwait 300\n"
+      "key alt+q\ndrag 200 40 300 90\nwait 300\ntype Label longer than the button\n"
+      "key Enter\nwait 300\n"
+      "key F3\nwait 500\ntype fields\nkey Enter\nwait 500\nkey alt+x\nwait 300\nkey Enter\n",
+      "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_TRUE(folder.has("VGX/FIELDS.VGX")) << r.out;
+  const std::string list =
+      test_support::run_program("vgx", "list --values " + folder.path("VGX/FIELDS.VGX")).out;
+  // The region with normalised corners and its command as typed; the style the Button tool
+  // appended first; the button with its label, longer than the button, kept whole.
+  EXPECT_NE(list.find("34 9 0 40 40 100 90 1 0 0 0\tGO|\\x\n"), std::string::npos) << list;
+  const size_t style = list.find("47 17 0 0 2 768 3 15 0 15 8 7 0 0 15 7 0 0 0\n");
+  const size_t button = list.find("52 7 200 40 300 90 0 0 0\t<>Label longer than the button<>\n");
+  ASSERT_NE(style, std::string::npos) << list;
+  ASSERT_NE(button, std::string::npos) << list;
+  EXPECT_LT(style, button);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene whose one "1B" has Mouse Area, so that the Button tool asks every question.
+std::string clickable_style_scene() {
+  int16_t values[17] = {0, 0, 2, int16_t(k_bs_plain | k_bs_bevel | k_bs_mouse_area), 3, 15, 0,
+                        15, 8, 7, 0, 0, 15, 7, 0, 0, 0};
+  SceneObject style{kind_button_style, 17, values, nullptr};
+  return "!" + object_command(&style) + "\r\n\r\n";
+}
+
+// Each question of the Button tool, then Show Fields over a region and a button, on and off.
+TEST(PlayButtons, TheQuestionsAndTheOutlines) {
+  test_support::WorkFolder folder;
+  folder.scratch.put("VGX/STYLE.VGX", clickable_style_scene());
+  const test_support::ProcessResult r = folder.play(
+      "wait 300\nkey u\ndrag 40 40 100 90\nwait 300\ntype R\nkey Enter\nwait 200\nkey y\n"
+      "wait 200\nkey n\nwait 300\n"
+      "key alt+q\ndrag 200 40 300 90\nwait 300\nshot hotkey.png\nkey q\nwait 300\n"
+      "shot confirm.png\nkey y\nwait 300\nshot label.png\ntype Go\nkey Enter\nwait 300\n"
+      "shot command.png\ntype GO\nkey Enter\nwait 300\nshot default.png\nkey n\nwait 300\n"
+      "shot fields_a.png\nkey alt+m\nwait 300\nshot fields_b.png\n",
+      "STYLE");
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  EXPECT_NE(r.out.find("prompt 401"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("question 575"), std::string::npos) << r.out;
+  for (const char* shot : {"hotkey", "confirm", "label", "command", "default"})
+    EXPECT_TRUE(test_support::shot_matches(folder.path(std::string(shot) + ".png"),
+                                           std::string("button_") + shot));
+  EXPECT_TRUE(test_support::shot_matches(folder.path("fields_a.png"), "fields_shown_a"));
+  EXPECT_TRUE(test_support::shot_matches(folder.path("fields_b.png"), "fields_shown_b"));
+  EXPECT_NE(folder.scratch.get("fields_a.png"), folder.scratch.get("fields_b.png"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string icon_file(int w, int h, size_t pad_to = 0) {
+  gfx::initgraph();
+  gfx::setfillstyle(gfx::SOLID_FILL, 12);
+  gfx::bar(0, 0, w - 1, h - 1);
+  std::string bytes(gfx::imagesize(0, 0, w - 1, h - 1), '\0');
+  gfx::getimage(0, 0, w - 1, h - 1, bytes.data());
+  if (bytes.size() < pad_to) bytes.resize(pad_to, '\0');
+  return bytes;
+}
+
+// An icon button under a User Icon style: a file too large is refused and the selector asked
+// again; the one that fits is placed and only the label asked (no Mouse Area).
+TEST(PlayButtons, AnIconFileTooLargeIsRefusedAndAnotherChosen) {
+  test_support::WorkFolder folder;
+  int16_t values[17] = {0, 0, 2, int16_t(k_bs_user_icon), 3, 15, 0, 15, 8, 7, 0, 0, 15, 7, 0, 0, 0};
+  SceneObject style{kind_button_style, 17, values, nullptr};
+  folder.scratch.put("VGX/ICONSTY.VGX", "!" + object_command(&style) + "\r\n\r\n");
+  folder.scratch.put("ICONS/DOT.ICN", icon_file(10, 8));
+  folder.scratch.put("ICONS/BIG.ICN", icon_file(10, 8, 30001));
+  const test_support::ProcessResult r = folder.play(
+      "wait 300\nkey alt+q\nwait 500\ntype big\nkey Enter\nwait 500\nkey Enter\nwait 300\n"
+      "type dot\nkey Enter\nwait 500\nmove 100 100\nwait 100\nclick 100 100\nwait 300\n",
+      "ICONSTY");
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  const size_t refused = r.out.find("message 404: Icon is too large to make a button out of");
+  const size_t label = r.out.find("prompt 401");
+  ASSERT_NE(refused, std::string::npos) << r.out;
+  ASSERT_NE(label, std::string::npos) << r.out;
+  EXPECT_LT(refused, label);
+}
+
+}  // namespace
