@@ -25,6 +25,7 @@
 #include "shell/project_commands.h"
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
+#include "tools/clipboard_commands.h"
 #include "tools/mouse_borders.h"
 #include "tools/tool_framework.h"
 #include "tools/undo.h"
@@ -95,6 +96,10 @@ void save_and_exit_command(int) { save_and_exit(); }
 void font_style_command(int) { choose_font_style(); }
 void font_size_command(int) { choose_font_size(); }
 void zooming_windows_command(int) { toggle_zooming_windows(); }
+void destroy_clipboard_menu(int) { destroy_clipboard_command(); }
+void save_clipboard_menu(int) { save_clipboard_command(); }
+void paste_lock_menu(int) { choose_paste_lock(); }
+void clipboard_lock_menu(int) { choose_clipboard_lock(); }
 void invisible_points_command(int) { toggle_invisible_points(); }
 void bezier_command(int) { set_bezier_segments(); }
 
@@ -313,10 +318,10 @@ constexpr CommandDef k_commands[] = {
     {Cmd::toggle_grid_snap,      "Toggle Grid Snap",          pending,                   nullptr},
     {Cmd::undo,                  "Undo",                      undo,                      confirm_discard_icon},
     {Cmd::object_lister,         "Object Lister",             object_lister,             nullptr},
-    {Cmd::save_clipboard,        "Save Clipboard",            pending,                   nullptr},
-    {Cmd::destroy_clipboard,     "Destroy Clipboard",         pending,                   nullptr},
-    {Cmd::paste_lock,            "Paste Lock",                pending,                   nullptr},
-    {Cmd::clipboard_lock,        "Clipboard Lock",            pending,                   nullptr},
+    {Cmd::save_clipboard,        "Save Clipboard",            save_clipboard_menu,       nullptr},
+    {Cmd::destroy_clipboard,     "Destroy Clipboard",         destroy_clipboard_menu,    nullptr},
+    {Cmd::paste_lock,            "Paste Lock",                paste_lock_menu,           nullptr},
+    {Cmd::clipboard_lock,        "Clipboard Lock",            clipboard_lock_menu,       nullptr},
     {Cmd::zoom_last_icon,        "Zoom Last Icon",            pending,                   nullptr},
     {Cmd::edit_field,            "Edit Field",                pending,                   nullptr},
     {Cmd::show_fields,           "Show Fields",               pending,                   nullptr},

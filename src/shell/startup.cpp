@@ -35,6 +35,7 @@
 #include "shell/project_commands.h"
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
+#include "tools/clipboard_commands.h"
 #include "ui/background.h"
 #include "ui/draw.h"
 #include "ui/help_hook.h"
@@ -365,6 +366,7 @@ void reset_global_state() {
   scene_modified = 0;
   reset_drawing_state();
   DestroyClipboard();
+  clipboard_commands_reset();
   ClearMouseRegions();
   button_style = ButtonStyle{};
   button_style_defined = 0;

@@ -1,0 +1,54 @@
+// The clipboard commands as a user meets them through vgx play: Save Clipboard writes the
+// captured image as an icon file and asks before replacing one, Destroy Clipboard reports what
+// it did, and a Paste Lock makes the paste tool ask nothing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/work_folder.h"
+
+namespace {
+
+using test_support::WorkFolder;
+
+int word_at(const std::string& bytes, size_t at) {
+  return uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8;
+}
+
+// A 16 x 11 capture of a filled bar: the file holds header words 15 and 10 and the planes,
+// 6 + 4 x 11 x 2 bytes. Saving under the same name asks first; NO leaves the file as it was.
+TEST(PlayClipboard, SaveClipboardWritesTheCaptureAsAnIconFile) {
+  WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key ctrl+w\nwait 300\nkey Enter\n"
+      "key b\nmove 20 20\npress left\nmove 60 50\nrelease left\n"
+      "key g\nmove 25 25\npress left\nmove 40 35\nrelease left\n"
+      "key ctrl+w\nwait 500\ntype clip\nkey Enter\nwait 300\n"
+      "key ctrl+w\nwait 500\ntype clip\nkey Enter\nwait 300\nkey n\nwait 300\n",
+      "-n");
+  EXPECT_NE(r.out.find("message 318: The Clipboard has not been created yet"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("file written: ICONS/CLIP.ICN"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("question 386: Overwrite file CLIP.ICN?"), std::string::npos) << r.out;
+  const std::string icon = folder.scratch.get("ICONS/CLIP.ICN");
+  ASSERT_EQ(icon.size(), 6u + 4 * 11 * 2);
+  EXPECT_EQ(word_at(icon, 0), 15);
+  EXPECT_EQ(word_at(icon, 2), 10);
+  EXPECT_NE(icon.substr(4, 80), std::string(80, '\0')) << "the bar's pixels are in the planes";
+}
+
+TEST(PlayClipboard, DestroyTwiceSaysWhatItDid) {
+  WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key g\nmove 10 10\npress left\nmove 25 20\nrelease left\n"
+      "key ctrl+d\nwait 300\nkey Enter\nkey ctrl+d\nwait 300\nkey Enter\n",
+      "-n");
+  const size_t first = r.out.find("message 317: Clipboard destroyed");
+  ASSERT_NE(first, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("message 318: The Clipboard has not been created yet", first),
+            std::string::npos)
+      << r.out;
+}
+
+}  // namespace
