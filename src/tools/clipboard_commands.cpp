@@ -47,6 +47,8 @@ struct IconSelector {
 };
 IconSelector icon_selector;
 
+}  // namespace
+
 std::string select_icon_file(int save) {
   if (!icon_selector.dir_set) {
     const ListNode* first = search_lists[dir_icons].head;
@@ -61,6 +63,8 @@ std::string select_icon_file(int save) {
                                        icon_selector.dir, icon_selector.pattern, name);
   return chosen ? chosen : "";
 }
+
+namespace {
 
 int write_clipboard(FILE* file) {
   const long size = icon_image_size(clipboard.buffer);
@@ -101,7 +105,7 @@ int save_clipboard_to(const std::string& path) {
   if (target.exists) {
     char question[96];
     std::snprintf(question, sizeof question, "Overwrite file %-7s?", shown.c_str());
-    if (ui::ask_yes_no(75, 50, question, k_no, k_topic_overwrite) != 0) return 0;
+    if (ui::ask_yes_no(75, 50, question, k_no, k_topic_overwrite) != 1) return 0;
   }
   if (platform::dos_save_file(target, "CLIPICN", "wb", write_clipboard)) return 1;
   platform::msg_box_detail(platform::dos_error_text(errno), k_topic_write_error,

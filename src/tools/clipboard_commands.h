@@ -1,6 +1,6 @@
 #pragma once
-// The Options menu's clipboard commands: Destroy Clipboard, Save Clipboard (an icon file of
-// the clipboard image) and the Paste Lock and Clipboard Lock choosers.
+// The clipboard and icon commands: Destroy Clipboard, Save Clipboard (an icon file of the
+// clipboard image), the Paste Lock and Clipboard Lock choosers, and Load Icon.
 
 #include <string>
 
@@ -25,3 +25,11 @@ void save_clipboard_command();
 // clipboard_lock with the menu item's check mark and label; Escape changes nothing.
 void choose_paste_lock();
 void choose_clipboard_lock();
+
+// The icon selector (save nonzero: for saving); the path chosen, or empty when cancelled.
+std::string select_icon_file(int save);
+
+// Load Icon (Ctrl-L): an icon file from the icon selector (looked up in the icon directories
+// when it does not open), onto the clipboard too when the lock or the answer says so, placed
+// with an outline at the pointer and the paste mode, and appended as "1I".
+void load_icon_command();

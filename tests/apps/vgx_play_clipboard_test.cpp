@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/png.h"
 #include "support/work_folder.h"
 
 namespace {
@@ -49,6 +50,41 @@ TEST(PlayClipboard, DestroyTwiceSaysWhatItDid) {
   EXPECT_NE(r.out.find("message 318: The Clipboard has not been created yet", first),
             std::string::npos)
       << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A capture saved as an icon and loaded back elsewhere with each paste mode: on the cleared
+// screen the COPY leaves the same pixels as the capture's source.
+TEST(PlayClipboard, LoadIconPlacesTheSavedCaptureAndAppendsIt) {
+  WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key b\nmove 20 20\npress left\nmove 60 50\nrelease left\n"
+      "key g\nmove 25 25\npress left\nmove 40 35\nrelease left\n"
+      "key ctrl+w\nwait 500\ntype clip\nkey Enter\nwait 300\n"
+      "key ctrl+l\nwait 500\ntype clip\nkey Enter\nwait 300\nkey n\nwait 300\n"
+      "move 200 100\nwait 100\npress left\nwait 50\nrelease left\nwait 300\nkey c\nwait 300\nshot placed.png\n"
+      "key alt+x\nwait 300\nkey Enter\nwait 500\ntype placed\nkey Enter\nwait 500\n",
+      "-n");
+  EXPECT_NE(r.out.find("question 387: Put Icon on Clipboard too?"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("file written: VGX/PLACED.VGX"), std::string::npos) << r.out;
+  const std::string objects =
+      test_support::run_program("vgx", "list --values " + folder.path("VGX/PLACED.VGX")).out;
+  EXPECT_NE(objects.find("33 6 200 100 0 0 1 0\tICONS\\CLIP\n"), std::string::npos) << objects;
+  platform::IndexedImage shot;
+  ASSERT_TRUE(platform::png_read_indexed(folder.path("placed.png").c_str(), shot));
+  ASSERT_EQ(shot.width, 640);
+  int differing = 0, bar = 0;
+  for (int y = 0; y <= 10; ++y)
+    for (int x = 0; x <= 15; ++x) {
+      const uint8_t source = shot.pixels[size_t(25 + y) * 640 + size_t(25 + x)];
+      differing += shot.pixels[size_t(100 + y) * 640 + size_t(200 + x)] != source;
+      bar += source != 0;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(bar, 16 * 11) << "the source is all bar";
 }
 
 }  // namespace

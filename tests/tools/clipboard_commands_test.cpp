@@ -71,6 +71,15 @@ TEST_F(ToolStrokes, SaveClipboardFailsCleanly) {
   const std::string bytes = dir.get("A.ICN");
   ASSERT_EQ(long(bytes.size()), icon_image_size(clipboard.buffer));
   EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(clipboard.buffer), bytes.size()));
+
+  // An existing file is replaced only after YES.
+  dir.put("OLD.ICN", "old");
+  queue_key(k_scan_n, 'n');
+  EXPECT_EQ(save_clipboard_to(dir.root + "/OLD.ICN"), 0);
+  EXPECT_EQ(dir.get("OLD.ICN"), "old");
+  queue_key(k_scan_y, 'y');
+  EXPECT_EQ(save_clipboard_to(dir.root + "/OLD.ICN"), 1);
+  EXPECT_EQ(dir.get("OLD.ICN"), bytes);
 }
 
 }  // namespace
