@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "platform/graphics.h"
 #include "platform/png.h"
+#include "support/golden.h"
 #include "support/work_folder.h"
 
 namespace {
@@ -85,6 +87,46 @@ TEST(PlayClipboard, LoadIconPlacesTheSavedCaptureAndAppendsIt) {
     }
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(bar, 16 * 11) << "the source is all bar";
+}
+
+}  // namespace
+
+namespace {
+
+platform::IndexedImage read_shot(const std::string& file) {
+  platform::IndexedImage shot;
+  if (!platform::png_read_indexed(file.c_str(), shot)) shot.width = 0;
+  return shot;
+}
+
+// A 10 x 10 rectangle shows as 15 x 12 cells in a 174 x 140 window in the middle of the
+// screen; a key closes it and leaves the screen as it was.
+TEST(PlayMagnify, TheWindowShowsTheCellsUntilAKey) {
+  WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key b\nmove 20 20\npress left\nmove 60 50\nrelease left\nkey m\nwait 100\n"
+      "shot before.png\nmove 15 15\npress left\nmove 24 24\nrelease left\nwait 300\n"
+      "shot magnify.png\nkey a\nwait 300\nshot after.png\n",
+      "-n");
+  const platform::IndexedImage before = read_shot(folder.path("before.png"));
+  const platform::IndexedImage shown = read_shot(folder.path("magnify.png"));
+  const platform::IndexedImage after = read_shot(folder.path("after.png"));
+  ASSERT_EQ(shown.width, 640) << r.out;
+  ASSERT_EQ(after.width, 640) << r.out;
+  const auto at = [](const platform::IndexedImage& image, int x, int y) {
+    return image.pixels[size_t(y) * 640 + size_t(x)];
+  };
+  // The grid's corner is at (238, 109): cell (5, 5) is the bar's corner pixel (20, 20),
+  // cell (0, 0) the background at (15, 15).
+  EXPECT_NE(at(before, 20, 20), at(before, 15, 15));
+  EXPECT_EQ(at(shown, 238 + 5 * 15, 109 + 5 * 12), at(before, 20, 20));
+  EXPECT_EQ(at(shown, 238 + 5 * 15 + 14, 109 + 5 * 12 + 11), at(before, 20, 20));
+  EXPECT_EQ(at(shown, 238 + 4 * 15 + 14, 109 + 4 * 12 + 11), at(before, 15, 15));
+  EXPECT_TRUE(before.pixels == after.pixels) << "closing gives the screen back";
+  gfx::initgraph();
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) gfx::putpixel(x, y, at(shown, x, y));
+  EXPECT_TRUE(test_support::page_matches_golden("magnify_window"));
 }
 
 }  // namespace
