@@ -29,6 +29,7 @@
 #include "tools/mouse_borders.h"
 #include "tools/tool_framework.h"
 #include "tools/undo.h"
+#include "tools/zoom_editor.h"
 #include "ui/choosers.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
@@ -101,6 +102,7 @@ void save_clipboard_menu(int) { save_clipboard_command(); }
 void paste_lock_menu(int) { choose_paste_lock(); }
 void clipboard_lock_menu(int) { choose_clipboard_lock(); }
 void load_icon_menu(int) { load_icon_command(); }
+void zoom_last_icon_menu(int) { zoom_last_icon(); }
 void invisible_points_command(int) { toggle_invisible_points(); }
 void bezier_command(int) { set_bezier_segments(); }
 
@@ -323,7 +325,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::destroy_clipboard,     "Destroy Clipboard",         destroy_clipboard_menu,    nullptr},
     {Cmd::paste_lock,            "Paste Lock",                paste_lock_menu,           nullptr},
     {Cmd::clipboard_lock,        "Clipboard Lock",            clipboard_lock_menu,       nullptr},
-    {Cmd::zoom_last_icon,        "Zoom Last Icon",            pending,                   nullptr},
+    {Cmd::zoom_last_icon,        "Zoom Last Icon",            zoom_last_icon_menu,       nullptr},
     {Cmd::edit_field,            "Edit Field",                pending,                   nullptr},
     {Cmd::show_fields,           "Show Fields",               pending,                   nullptr},
     {Cmd::field_info,            "Field Info",                pending,                   nullptr},

@@ -36,6 +36,7 @@
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
 #include "tools/clipboard_commands.h"
+#include "tools/zoom_editor.h"
 #include "ui/background.h"
 #include "ui/draw.h"
 #include "ui/help_hook.h"
@@ -367,6 +368,7 @@ void reset_global_state() {
   reset_drawing_state();
   DestroyClipboard();
   clipboard_commands_reset();
+  last_zoom = {-1, -1, -1, -1, -1, -1};
   ClearMouseRegions();
   button_style = ButtonStyle{};
   button_style_defined = 0;

@@ -14,6 +14,7 @@
 #include "scene/scene.h"
 #include "tools/drawing_tools.h"
 #include "tools/magnify.h"
+#include "tools/zoom_editor.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ constexpr ToolDef k_tool_table[tool_count] = {
     {tool_copy,           "Copy to Clipboard",    drag,    copy_tool,           nullptr},
     {tool_paste,          "Paste Clipboard",      drag,    paste_tool,          nullptr},
     {tool_mouse_field,    "Mouse Field",          drag,    nullptr,             nullptr},
-    {tool_zoom,           "Zoom (Edit Icon)",     drag,    nullptr,             nullptr},
+    {tool_zoom,           "Zoom (Edit Icon)",     drag,    zoom_tool,           nullptr},
     {tool_magnify,        "Magnify",              drag,    magnify_tool,        nullptr},
     {tool_pixel,          "Pixel",                drag,    pixel_tool,          nullptr},
     {tool_set_palette,    "Set Palette",          drag,    nullptr,             nullptr},
