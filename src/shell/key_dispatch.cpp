@@ -101,7 +101,8 @@ void destroy_clipboard_menu(int) { destroy_clipboard_command(); }
 void save_clipboard_menu(int) { save_clipboard_command(); }
 void paste_lock_menu(int) { choose_paste_lock(); }
 void clipboard_lock_menu(int) { choose_clipboard_lock(); }
-void load_icon_menu(int) { load_icon_command(); }
+void load_icon_menu(int) { load_icon_command(0); }
+void load_edit_icon_menu(int) { load_icon_command(1); }
 void zoom_last_icon_menu(int) { zoom_last_icon(); }
 void invisible_points_command(int) { toggle_invisible_points(); }
 void bezier_command(int) { set_bezier_segments(); }
@@ -294,7 +295,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::load_scene,            "Load Scene",                load_scene_command,        nullptr},
     {Cmd::save_scene,            "Save Scene",                save_scene_command,        nullptr},
     {Cmd::load_icon,             "Load Icon",                 load_icon_menu,            nullptr},
-    {Cmd::load_edit_icon,        "Load/Edit Icon",            pending,                   nullptr},
+    {Cmd::load_edit_icon,        "Load/Edit Icon",            load_edit_icon_menu,       nullptr},
     {Cmd::save_setup,            "Save Setup",                save_setup,                nullptr},
     {Cmd::scene_options,         "Scene Output Options",      scene_options_command,     nullptr},
     {Cmd::optimize_scene,        "Optimize Scene",            optimize_command,          nullptr},

@@ -66,10 +66,6 @@ std::string select_icon_file(int save) {
 
 namespace {
 
-int write_clipboard(FILE* file) {
-  const long size = icon_image_size(clipboard.buffer);
-  return std::fwrite(clipboard.buffer, 1, size_t(size), file) == size_t(size);
-}
 
 }  // namespace
 
@@ -91,6 +87,10 @@ int save_clipboard_to(const std::string& path) {
     platform::msg_box(k_topic_no_clipboard, "The Clipboard has not been created yet");
     return 0;
   }
+  return save_icon_image(path, clipboard.buffer);
+}
+
+int save_icon_image(const std::string& path, const uint8_t* image) {
   const std::string shown = upper_case(name_only(path));
   if (shown.empty() || is_device_name(path.c_str())) {
     platform::msg_box(k_topic_bad_name, "That is not a valid filename");
@@ -107,7 +107,9 @@ int save_clipboard_to(const std::string& path) {
     std::snprintf(question, sizeof question, "Overwrite file %-7s?", shown.c_str());
     if (ui::ask_yes_no(75, 50, question, k_no, k_topic_overwrite) != 1) return 0;
   }
-  if (platform::dos_save_file(target, "CLIPICN", "wb", write_clipboard)) return 1;
+  const size_t size = size_t(icon_image_size(image));
+  const auto write_image = [&](FILE* file) { return std::fwrite(image, 1, size, file) == size; };
+  if (platform::dos_save_file(target, "ICON", "wb", write_image)) return 1;
   platform::msg_box_detail(platform::dos_error_text(errno), k_topic_write_error,
                            "Error writing file %s", shown.c_str());
   return 0;

@@ -2,6 +2,7 @@
 // The clipboard and icon commands: Destroy Clipboard, Save Clipboard (an icon file of the
 // clipboard image), the Paste Lock and Clipboard Lock choosers, and Load Icon.
 
+#include <cstdint>
 #include <string>
 
 // 1: every loaded icon goes onto the clipboard without asking. 0 at start.
@@ -16,6 +17,10 @@ void destroy_clipboard_command();
 // Writes the clipboard image, header first, to path through a temporary file that replaces
 // the old one only when complete. 1 on success; 0 after the message (nothing is left behind).
 int save_clipboard_to(const std::string& path);
+
+// Writes an image in the getimage layout to path as save_clipboard_to does: asks before
+// replacing a file, reports failures, leaves nothing behind. 1 on success.
+int save_icon_image(const std::string& path, const uint8_t* image);
 
 // Save Clipboard (Ctrl-W): picks an icon file (".ICN" added to a name without extension),
 // asks before replacing an existing one, and writes it. Without a clipboard only the message.
@@ -32,4 +37,5 @@ std::string select_icon_file(int save);
 // Load Icon (Ctrl-L): an icon file from the icon selector (looked up in the icon directories
 // when it does not open), onto the clipboard too when the lock or the answer says so, placed
 // with an outline at the pointer and the paste mode, and appended as "1I".
-void load_icon_command();
+// Load/Edit Icon (Ctrl-Shift-L, edit 1) then opens the zoom editor on the placed icon.
+void load_icon_command(int edit = 0);

@@ -20,6 +20,7 @@
 #include "tools/clipboard_commands.h"
 #include "tools/drawing_tools.h"
 #include "tools/tool_framework.h"
+#include "tools/zoom_editor.h"
 #include "ui/help_hook.h"
 #include "ui/message_box.h"
 #include "util/utility.h"
@@ -96,11 +97,12 @@ std::string stored_name(const std::string& path) {
   return name;
 }
 
-// Puts the icon read into image onto the screen and into the scene; 1 when it was placed.
-int place_icon(const std::string& path, const std::vector<uint8_t>& image, int on_clipboard) {
+// Puts the icon read into image onto the screen and into the scene; 1 when it was placed, at
+// (x, y).
+int place_icon(const std::string& path, const std::vector<uint8_t>& image, int on_clipboard,
+               int& x, int& y) {
   const int w = image[0] | image[1] << 8, h = image[2] | image[3] << 8;
   const int aside = overlays_aside();
-  int x = 0, y = 0;
   int placed = place_outline(w, h, x, y);
   const int mode = placed ? AskPasteMode() : -1;
   placed = mode >= 0;
@@ -119,7 +121,7 @@ int place_icon(const std::string& path, const std::vector<uint8_t>& image, int o
 
 }  // namespace
 
-void load_icon_command() {
+void load_icon_command(int edit) {
   reset_tool_state();
   std::string path = select_icon_file(0);
   if (path.empty()) return;
@@ -144,5 +146,7 @@ void load_icon_command() {
     }
     std::memcpy(clipboard.buffer, image.data(), image.size());
   }
-  place_icon(path, image, on_clipboard);
+  int x = 0, y = 0;
+  if (place_icon(path, image, on_clipboard, x, y) && edit)
+    ZoomEditor(x, y, x + (image[0] | image[1] << 8), y + (image[2] | image[3] << 8));
 }

@@ -13,11 +13,13 @@
 #include "render/drawing_state.h"
 #include "render/renderer.h"
 #include "scene/scene.h"
+#include "tools/clipboard_commands.h"
 #include "tools/tool_framework.h"
 #include "ui/choosers.h"
 #include "ui/help_hook.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
+#include "util/utility.h"
 
 LastZoom last_zoom = {-1, -1, -1, -1, -1, -1};
 
@@ -194,7 +196,7 @@ void press(Zoom& z, int px, int py) {
   }
 }
 
-enum class Leave { escape, moved };
+enum class Leave { escape, moved, save };
 
 // The event loop; dx, dy receive the move an arrow key asked for.
 Leave run_editor(Zoom& z, int& dx, int& dy) {
@@ -227,6 +229,8 @@ Leave run_editor(Zoom& z, int& dx, int& dy) {
       make_mask(z);
     } else if (ch == 'R') {
       replace_colour(z);
+    } else if (ch == 'S' || ch == 'C') {
+      return Leave::save;
     }
   }
 }
@@ -271,6 +275,15 @@ int open_editor(Zoom& z) {
   return 1;
 }
 
+// The rectangle as the screen now shows it, saved as an icon file picked in the icon selector.
+void save_rectangle(int x0, int y0, int x1, int y1) {
+  std::vector<uint8_t> image(gfx::imagesize(x0, y0, x1, y1));
+  gfx::getimage(x0, y0, x1, y1, image.data());
+  const std::string chosen = select_icon_file(1);
+  if (!chosen.empty() && save_icon_image(add_default_ext(chosen, ".ICN"), image.data()))
+    renderer.icon_modified = 0;
+}
+
 }  // namespace
 
 int zoom_fit(int w, int h, int& zx, int& zy) {
@@ -303,9 +316,10 @@ void ZoomEditor(int x0, int y0, int x1, int y1) {
     const Leave leave = run_editor(z, dx, dy);
     ui::window_close(z.window);
     platform::mouse_off();
-    write_back(z);
     outline(z);
+    write_back(z);
     if (leave == Leave::escape) break;
+    if (leave == Leave::save) save_rectangle(x0, y0, x1, y1);
     x0 += dx;
     x1 += dx;
     y0 += dy;

@@ -130,3 +130,44 @@ TEST(PlayMagnify, TheWindowShowsTheCellsUntilAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell painted in the zoom editor, saved from it, loaded back elsewhere: the loaded icon
+// shows the edited pixels.
+TEST(PlayZoom, ACellPaintedAndSavedLoadsBackEdited) {
+  WorkFolder folder;
+  // The 20 x 15 rectangle (10, 10)-(29, 24) puts its grid's corner at (142, 42).
+  const test_support::ProcessResult r = folder.play(
+      "key b\nmove 20 20\npress left\nmove 60 50\nrelease left\n"
+      "key z\nmove 10 10\npress left\nmove 29 24\nrelease left\nwait 500\n"
+      "move 149 48\npress left\nwait 50\nrelease left\nwait 100\nshot zoom.png\n"
+      "key s\nwait 500\ntype edited\nkey Enter\nwait 500\nkey Esc\nwait 500\n"
+      "key ctrl+l\nwait 500\ntype edited\nkey Enter\nwait 300\nkey n\nwait 300\n"
+      "move 100 200\nwait 100\npress left\nwait 50\nrelease left\nwait 300\nkey c\nwait 300\n"
+      "shot loaded.png\n",
+      "-n");
+  EXPECT_NE(r.out.find("file written: ICONS/EDITED.ICN"), std::string::npos) << r.out;
+  const std::string icon = folder.scratch.get("ICONS/EDITED.ICN");
+  ASSERT_EQ(icon.size(), 6u + 4 * 15 * 3) << r.out;
+  EXPECT_EQ(word_at(icon, 0), 19);
+  EXPECT_EQ(word_at(icon, 2), 14);
+  const platform::IndexedImage loaded = read_shot(folder.path("loaded.png"));
+  ASSERT_EQ(loaded.width, 640) << r.out;
+  const auto at = [&](int x, int y) { return loaded.pixels[size_t(y) * 640 + size_t(x)]; };
+  EXPECT_EQ(at(100, 200), 15) << "the painted cell";
+  EXPECT_EQ(at(101, 200), 0);
+  EXPECT_EQ(at(110, 210), 15) << "the bar";
+  int differing = 0;
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 20; ++x) differing += at(100 + x, 200 + y) != at(10 + x, 10 + y);
+  EXPECT_EQ(differing, 0);
+  const platform::IndexedImage zoom = read_shot(folder.path("zoom.png"));
+  ASSERT_EQ(zoom.width, 640) << r.out;
+  gfx::initgraph();
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) gfx::putpixel(x, y, zoom.pixels[size_t(y) * 640 + size_t(x)]);
+  EXPECT_TRUE(test_support::page_matches_golden("zoom_editor"));
+}
+
+}  // namespace

@@ -49,7 +49,7 @@ const KeyCase k_keys[] = {
     {"ctrl+r", false}, {"Esc", false}, {"alt+t", true},   {"alt+y", false}, {"alt+i", false},
     {"ctrl+o", false}, {"Esc", false},  {"alt+p", true},  {"alt+s", false}, {"Esc", false},   {"alt+d", false},
     {"ctrl+d", false}, {"Esc", false}, {"alt+f", false}, {"Esc", false},   {"ctrl+f", false}, {"Esc", false}, {"alt+k", false}, {"Esc", false},   {"alt+l", false}, {"Esc", false},
-    {"ctrl+l", false}, {"Esc", false}, {"ctrl+shift+l", true}, {"alt+z", false}, {"Esc", false}, {"ctrl+x", false}, {"Esc", false}, {"alt+c", false}, {"Esc", false},
+    {"ctrl+l", false}, {"Esc", false}, {"ctrl+shift+l", false}, {"Esc", false}, {"alt+z", false}, {"Esc", false}, {"ctrl+x", false}, {"Esc", false}, {"alt+c", false}, {"Esc", false},
     {"ctrl+c", false}, {"Esc", false}, {"alt+v", false},  {"alt+b", false}, {"alt+n", false}, {"Esc", false},   {"alt+m", true},
     {"ctrl+m", false}, {"alt+F7", false},
     {"F2", false}, {"Esc", false},  {"F3", false}, {"Esc", false},  {"F4", true},  {"F5", false}, {"Esc", false},  {"F6", false}, {"Esc", false},  {"F7", false}, {"Esc", false},
