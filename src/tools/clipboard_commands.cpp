@@ -30,8 +30,8 @@ constexpr int k_topic_clipboard_lock = 93;
 constexpr int k_no = 1;  // default button of ask_yes_no
 
 constexpr const char* k_paste_lock_items[] = {
-    "~D~ISABLE LOCK",           "Normal mode     (~C~OPY)", "Compliment mode (~X~OR)",
-    "Merge mode      (~O~R)",   "Mask mode       (~A~ND)",  "Inverse mode    (~N~OT)",
+    "~D~ISABLE LOCK",         "Normal mode     (~C~OPY)", "Compliment mode (~X~OR)",
+    "Merge mode      (~O~R)", "Mask mode       (~A~ND)",  "Inverse mode    (~N~OT)",
 };
 constexpr const char* k_clipboard_lock_items[] = {
     "~N~o -- Ask for each Icon",
@@ -64,10 +64,7 @@ std::string select_icon_file(int save) {
   return chosen ? chosen : "";
 }
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void clipboard_commands_reset() {
   paste_lock = -1;
@@ -131,14 +128,13 @@ void choose_paste_lock() {
   if (choice < 0) return;
   paste_lock = choice - 1;
   ui::menu_check(ui::menu_options, ui::options_menu::paste_lock, choice > 0);
-  ui::menu_set_label(ui::menu_options, ui::options_menu::paste_lock,
-                     ui::paste_lock_labels[choice]);
+  ui::menu_set_label(ui::menu_options, ui::options_menu::paste_lock, ui::paste_lock_labels[choice]);
 }
 
 void choose_clipboard_lock() {
-  const int choice = ui::choose_from_list(-1, -1, k_clipboard_lock_items,
-                                          "Lock Icon onto Clipboard?", clipboard_lock,
-                                          k_topic_clipboard_lock);
+  const int choice =
+      ui::choose_from_list(-1, -1, k_clipboard_lock_items, "Lock Icon onto Clipboard?",
+                           clipboard_lock, k_topic_clipboard_lock);
   if (choice < 0) return;
   clipboard_lock = choice;
   ui::menu_check(ui::menu_options, ui::options_menu::clipboard_lock, choice);

@@ -99,8 +99,8 @@ std::string stored_name(const std::string& path) {
 
 // Puts the icon read into image onto the screen and into the scene; 1 when it was placed, at
 // (x, y).
-int place_icon(const std::string& path, const std::vector<uint8_t>& image, int on_clipboard,
-               int& x, int& y) {
+int place_icon(const std::string& path, const std::vector<uint8_t>& image, int on_clipboard, int& x,
+               int& y) {
   const int w = image[0] | image[1] << 8, h = image[2] | image[3] << 8;
   const int aside = overlays_aside();
   int placed = place_outline(w, h, x, y);
@@ -110,8 +110,7 @@ int place_icon(const std::string& path, const std::vector<uint8_t>& image, int o
     platform::mouse_off();
     gfx::putimage(x, y, on_clipboard ? clipboard.buffer : image.data(), mode);
     const int16_t values[] = {int16_t(x), int16_t(y), int16_t(mode), int16_t(on_clipboard), 1, 0};
-    if (emit_text_window())
-      scene_add_command(kind_icon, 6, values, stored_name(path).c_str());
+    if (emit_text_window()) scene_add_command(kind_icon, 6, values, stored_name(path).c_str());
   }
   if (aside) overlays_back();
   commit_done();
@@ -133,8 +132,8 @@ void load_icon_command(int edit) {
   if (!read_icon(path, image)) return;
   int on_clipboard = 1;
   if (clipboard_lock != 1) {
-    const int answer = ui::ask_yes_no(75, 50, "Put Icon on Clipboard too?", k_yes,
-                                      k_topic_on_clipboard);
+    const int answer =
+        ui::ask_yes_no(75, 50, "Put Icon on Clipboard too?", k_yes, k_topic_on_clipboard);
     if (answer < 0) return;
     on_clipboard = answer == 1;
   }

@@ -59,8 +59,7 @@ bool under_window(const Zoom& z, int x, int y) {
 
 void draw_cell(Zoom& z, int x, int y) {
   gfx::setfillstyle(gfx::SOLID_FILL, pixel(z, x, y));
-  gfx::bar(z.gx + x * z.zx, z.gy + y * z.zy, z.gx + (x + 1) * z.zx - 1,
-           z.gy + (y + 1) * z.zy - 1);
+  gfx::bar(z.gx + x * z.zx, z.gy + y * z.zy, z.gx + (x + 1) * z.zx - 1, z.gy + (y + 1) * z.zy - 1);
 }
 
 // The outline around the rectangle on the screen, XOR in colour 13 (drawn again: taken off).
@@ -306,8 +305,8 @@ void ZoomEditor(int x0, int y0, int x1, int y1) {
     z.y0 = y0;
     z.w = x1 - x0 + 1;
     z.h = y1 - y0 + 1;
-    const bool same = last_zoom.x0 == x0 && last_zoom.y0 == y0 && last_zoom.x1 == x1 &&
-                      last_zoom.y1 == y1;
+    const bool same =
+        last_zoom.x0 == x0 && last_zoom.y0 == y0 && last_zoom.x1 == x1 && last_zoom.y1 == y1;
     z.zx = same ? last_zoom.zx : 15;
     z.zy = same ? last_zoom.zy : 12;
     last_zoom = {x0, y0, x1, y1, last_zoom.zx, last_zoom.zy};

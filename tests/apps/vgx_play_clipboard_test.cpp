@@ -67,7 +67,8 @@ TEST(PlayClipboard, LoadIconPlacesTheSavedCaptureAndAppendsIt) {
       "key g\nmove 25 25\npress left\nmove 40 35\nrelease left\n"
       "key ctrl+w\nwait 500\ntype clip\nkey Enter\nwait 300\n"
       "key ctrl+l\nwait 500\ntype clip\nkey Enter\nwait 300\nkey n\nwait 300\n"
-      "move 200 100\nwait 100\npress left\nwait 50\nrelease left\nwait 300\nkey c\nwait 300\nshot placed.png\n"
+      "move 200 100\nwait 100\npress left\nwait 50\nrelease left\nwait 300\nkey c\nwait 300\nshot "
+      "placed.png\n"
       "key alt+x\nwait 300\nkey Enter\nwait 500\ntype placed\nkey Enter\nwait 500\n",
       "-n");
   EXPECT_NE(r.out.find("question 387: Put Icon on Clipboard too?"), std::string::npos) << r.out;
@@ -168,6 +169,42 @@ TEST(PlayZoom, ACellPaintedAndSavedLoadsBackEdited) {
   for (int y = 0; y < 350; ++y)
     for (int x = 0; x < 640; ++x) gfx::putpixel(x, y, zoom.pixels[size_t(y) * 640 + size_t(x)]);
   EXPECT_TRUE(test_support::page_matches_golden("zoom_editor"));
+}
+
+}  // namespace
+
+namespace {
+
+// Unsaved edits of the zoom editor are on the screen only: each command that rebuilds the
+// screen asks "Discard Icon modifications?" first, and NO keeps them.
+TEST(PlayZoom, CommandsThatWouldLoseTheEditsAskFirst) {
+  struct Case {
+    const char* keys;  // the command, with the answers to what it asks before
+  };
+  const Case cases[] = {
+      {"key F10\n"},                     // Redraw Scene
+      {"key F9\n"},                      // Undo
+      {"key ctrl+o\n"},                  // Optimize Scene
+      {"key alt+n\nwait 300\nkey y\n"},  // New Scene, after "Start over?"
+      {"key F2\n"},                      // Load Scene
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WorkFolder folder;
+    const test_support::ProcessResult r = folder.play(
+        std::string("key b\nmove 20 20\npress left\nmove 60 50\nrelease left\n"
+                    "key z\nmove 10 10\npress left\nmove 29 24\nrelease left\nwait 500\n"
+                    "move 149 48\npress left\nwait 50\nrelease left\nwait 100\nkey Esc\n"
+                    "wait 500\nshot edited.png\n") +
+            c.keys + "wait 300\nkey Enter\nwait 300\nshot kept.png\n",
+        "-n");
+    EXPECT_NE(r.out.find("question 111: Discard Icon modifications?"), std::string::npos) << r.out;
+    const platform::IndexedImage edited = read_shot(folder.path("edited.png"));
+    const platform::IndexedImage kept = read_shot(folder.path("kept.png"));
+    ASSERT_EQ(kept.width, 640) << r.out;
+    EXPECT_EQ(edited.pixels[10 * 640 + 10], 15) << "the painted pixel";
+    EXPECT_TRUE(edited.pixels == kept.pixels);
+  }
 }
 
 }  // namespace

@@ -18,9 +18,7 @@ namespace {
 
 constexpr int k_scan_d = 32, k_scan_x = 45, k_scan_y = 21, k_scan_n = 49, k_scan_escape = 1;
 
-std::string label_of(int item) {
-  return ui::menu_items(ui::menu_options)[size_t(item)].label;
-}
+std::string label_of(int item) { return ui::menu_items(ui::menu_options)[size_t(item)].label; }
 
 TEST_F(ToolStrokes, PasteLockSetsTheLockTheMarkAndTheLabel) {
   queue_key(k_scan_x, 'x');

@@ -18,8 +18,8 @@ TEST(ZoomFit, TheFactorsShrinkInTurnUntilTheWindowFits) {
   const Case cases[] = {
       {20, 15, 1, 15, 12},  // a 300 x 180 grid
       {60, 30, 1, 9, 7},
-      {100, 10, 1, 5, 3},   // the height shrinks too, though only the width is too large
-      {500, 1, 1, 1, 1},    // the width goes on alone once the height is at 1
+      {100, 10, 1, 5, 3},  // the height shrinks too, though only the width is too large
+      {500, 1, 1, 1, 1},   // the width goes on alone once the height is at 1
       {600, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
