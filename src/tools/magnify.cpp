@@ -10,6 +10,7 @@
 #include "platform/speaker.h"
 #include "render/drawing_state.h"
 #include "tools/tool_framework.h"
+#include "tools/zoom_editor.h"
 #include "ui/help_hook.h"
 #include "ui/window.h"
 
@@ -24,17 +25,6 @@ constexpr int k_grid_height_limit = 349 - 50;
 void too_big() {
   platform::beep_short();
   platform::msg_box(k_topic_too_big, "Selected Region is too big!");
-}
-
-void draw_cells(const std::vector<uint8_t>& pixels, int w, int h, int gx, int gy, int zx, int zy) {
-  gfx::setcolor(0);
-  gfx::setlinestyle(gfx::SOLID_LINE, 0, 1);
-  gfx::rectangle(gx - 1, gy - 1, gx + w * zx, gy + h * zy);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      gfx::setfillstyle(gfx::SOLID_FILL, pixels[size_t(y) * size_t(w) + size_t(x)]);
-      gfx::bar(gx + x * zx, gy + y * zy, gx + (x + 1) * zx - 1, gy + (y + 1) * zy - 1);
-    }
 }
 
 // Waits for a mouse button or a key other than F1 (which shows help), then for the buttons to
@@ -93,7 +83,7 @@ void MagnifyWindow(int x0, int y0, int x1, int y1) {
       ui::window_open(cx - 7, cy - 6, gw + 24, gh + 20, 0, 7, ui::window_style_box);
   if (window) {
     platform::mouse_off();
-    draw_cells(pixels, w, h, cx + 5, cy + 4, zx, zy);
+    draw_zoom_grid(pixels.data(), w, h, cx + 5, cy + 4, zx, zy);
     platform::mouse_on();
     wait_for_dismissal();
     ui::window_close(window);

@@ -95,11 +95,7 @@ void mark_colour(const Zoom& z) {
 }
 
 void draw_editor(Zoom& z) {
-  gfx::setlinestyle(gfx::SOLID_LINE, 0, 1);
-  gfx::setcolor(0);
-  gfx::rectangle(z.gx - 1, z.gy - 1, z.gx + z.w * z.zx, z.gy + z.h * z.zy);
-  for (int y = 0; y < z.h; ++y)
-    for (int x = 0; x < z.w; ++x) draw_cell(z, x, y);
+  draw_zoom_grid(z.pixels.data(), z.w, z.h, z.gx, z.gy, z.zx, z.zy);
   for (int c = 0; c < 16; ++c) {
     int x = 0, y = 0;
     swatch_box(z, c, x, y);
@@ -284,6 +280,17 @@ void save_rectangle(int x0, int y0, int x1, int y1) {
 }
 
 }  // namespace
+
+void draw_zoom_grid(const uint8_t* pixels, int w, int h, int gx, int gy, int zx, int zy) {
+  gfx::setlinestyle(gfx::SOLID_LINE, 0, 1);
+  gfx::setcolor(0);
+  gfx::rectangle(gx - 1, gy - 1, gx + w * zx, gy + h * zy);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      gfx::setfillstyle(gfx::SOLID_FILL, pixels[size_t(y) * size_t(w) + size_t(x)]);
+      gfx::bar(gx + x * zx, gy + y * zy, gx + (x + 1) * zx - 1, gy + (y + 1) * zy - 1);
+    }
+}
 
 int zoom_fit(int w, int h, int& zx, int& zy) {
   bool width_next = true;

@@ -4,10 +4,16 @@
 // rectangle moves by single pixels (the arrow keys). Edits go to the screen, not the scene;
 // they set renderer.icon_modified.
 
+#include <cstdint>
+
 // The cell size for a w x h rectangle, starting from zx, zy: the width and the height shrink in
 // turn (the one at 1 is skipped) until the window is narrower than 639 and the grid lower
 // than 245 pixels. 1 with zx, zy set; 0 when a factor would drop below 1.
 int zoom_fit(int w, int h, int& zx, int& zy);
+
+// The w x h pixels (row after row) as zx x zy cells from (gx, gy), inside a black frame; the
+// zoom editor and the Magnify window both show them so.
+void draw_zoom_grid(const uint8_t* pixels, int w, int h, int gx, int gy, int zx, int zy);
 
 // The last rectangle zoomed and the factors that fitted it; all -1 before the first zoom.
 struct LastZoom {
