@@ -191,7 +191,7 @@ void press(Zoom& z, int px, int py) {
   }
 }
 
-enum class Leave { escape, moved, save };
+enum class Leave { escape, moved, save, look };
 
 // The event loop; dx, dy receive the move an arrow key asked for.
 Leave run_editor(Zoom& z, int& dx, int& dy) {
@@ -226,6 +226,8 @@ Leave run_editor(Zoom& z, int& dx, int& dy) {
       replace_colour(z);
     } else if (ch == 'S' || ch == 'C') {
       return Leave::save;
+    } else if (ch == ' ') {
+      return Leave::look;
     }
   }
 }
@@ -326,6 +328,8 @@ void ZoomEditor(int x0, int y0, int x1, int y1) {
     write_back(z);
     if (leave == Leave::escape) break;
     if (leave == Leave::save) save_rectangle(x0, y0, x1, y1);
+    // The edited image in place on the whole screen until a key or a click.
+    if (leave == Leave::look && platform::wait_click_or_key()) break;
     x0 += dx;
     x1 += dx;
     y0 += dy;

@@ -21,7 +21,9 @@ struct LastZoom {
 };
 extern LastZoom last_zoom;
 
-// Runs the editor on the rectangle (any two corners) until Escape; F1 shows help.
+// Runs the editor on the rectangle (any two corners) until Escape: painting with the left
+// button, M the mask, R colour replacement, S or C saving, Space a look at the screen, the
+// arrow keys a move by one pixel; F1 shows help.
 void ZoomEditor(int x0, int y0, int x1, int y1);
 
 // The Zoom tool's DragTool handler: the XOR rectangle while dragging, the editor at the release.
