@@ -7,6 +7,7 @@
 #include "render/renderer.h"
 #include "tool_fixture.h"
 #include "tools/zoom_editor.h"
+#include "ui/choosers.h"
 
 namespace tools_test {
 namespace {
@@ -65,6 +66,56 @@ TEST_F(ToolStrokes, PaintingACellInItsOwnColourChangesNothing) {
   queue_late_click(k_gx + 1 * 15 + 7, k_gy + 2 * 12 + 6);
   run();
   EXPECT_EQ(renderer.icon_modified, 0);
+}
+
+}  // namespace
+}  // namespace tools_test
+
+namespace tools_test {
+namespace {
+
+void queue_late_key(int scan, int ch) { platform::headless_key(scan, ch, 1000); }
+
+void queue_colour_pick(int colour) {
+  int x = 0, y = 0;
+  ui::grid_cell_origin(ui::g_color_grid, colour, x, y);
+  queue_late_click(x + 3, y + 3);
+}
+
+// R with Old 3 and New 5 recolours every pixel of colour 3 in the rectangle, and only those.
+TEST_F(ToolStrokes, ReplacingAColourRecoloursItsPixels) {
+  start_with(tool_zoom);
+  gfx::putpixel(41, 42, 3);
+  gfx::putpixel(50, 50, 3);
+  gfx::putpixel(51, 50, 4);
+  gfx::putpixel(61, 42, 3);  // outside the rectangle
+  queue_drag(40, 40, 59, 54);
+  queue_late_key(19, 'r');
+  queue_colour_pick(3);
+  queue_colour_pick(5);
+  run();
+  EXPECT_EQ(int(gfx::getpixel(41, 42)), 5);
+  EXPECT_EQ(int(gfx::getpixel(50, 50)), 5);
+  EXPECT_EQ(int(gfx::getpixel(51, 50)), 4);
+  EXPECT_EQ(int(gfx::getpixel(61, 42)), 3);
+  EXPECT_EQ(renderer.icon_modified, 1);
+}
+
+// M with mask colour 3, black pixels included: colour 3 and black become white, the rest black.
+TEST_F(ToolStrokes, AMaskOfAColourWithTheBlackPixelsIncluded) {
+  start_with(tool_zoom);
+  gfx::putpixel(41, 42, 3);
+  gfx::putpixel(51, 50, 4);
+  ASSERT_EQ(int(gfx::getpixel(45, 45)), 0);
+  queue_drag(40, 40, 59, 54);
+  queue_late_key(50, 'm');
+  queue_colour_pick(3);
+  queue_late_key(21, 'y');  // "Include these in the mask?"
+  run();
+  EXPECT_EQ(int(gfx::getpixel(41, 42)), 15);
+  EXPECT_EQ(int(gfx::getpixel(45, 45)), 15);
+  EXPECT_EQ(int(gfx::getpixel(51, 50)), 0);
+  EXPECT_EQ(renderer.icon_modified, 1);
 }
 
 }  // namespace
