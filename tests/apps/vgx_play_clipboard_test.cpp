@@ -208,3 +208,35 @@ TEST(PlayZoom, CommandsThatWouldLoseTheEditsAskFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files that are no icons give their message and add nothing; the file is left as it was.
+TEST(PlayClipboard, LoadIconRefusesBadFiles) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"four bytes", std::string("\x07\x00\x07\x00", 4),
+       "message 305: Image is not a correct Icon format"},
+      {"a header promising more than a screen", std::string("\x7F\x02\xFF\x7F\x00\x00\x00\x00", 8),
+       "message 306: Error reading file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkFolder folder;
+    folder.scratch.put("ICONS/BAD.ICN", c.bytes);
+    const test_support::ProcessResult r = folder.play(
+        "key ctrl+l\nwait 500\ntype bad\nkey Enter\nwait 300\nkey Enter\nwait 300\n"
+        "key alt+x\nwait 300\n",
+        "-n");
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("question 387"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("question 347"), std::string::npos) << "the scene is unchanged";
+    EXPECT_EQ(folder.scratch.get("ICONS/BAD.ICN"), c.bytes);
+  }
+}
+
+}  // namespace
