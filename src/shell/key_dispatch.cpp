@@ -29,12 +29,14 @@
 #include "styles/line_style_dialog.h"
 #include "styles/palette_editor.h"
 #include "styles/pattern_editor.h"
+#include "tools/clipboard_commands.h"
 #include "tools/mouse_borders.h"
 #include "tools/mouse_fields.h"
 #include "tools/text_variables.h"
 #include "tools/text_window_tools.h"
 #include "tools/tool_framework.h"
 #include "tools/undo.h"
+#include "tools/zoom_editor.h"
 #include "ui/choosers.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
@@ -102,6 +104,13 @@ void save_and_exit_command(int) { save_and_exit(); }
 void font_style_command(int) { choose_font_style(); }
 void font_size_command(int) { choose_font_size(); }
 void zooming_windows_command(int) { toggle_zooming_windows(); }
+void destroy_clipboard_menu(int) { destroy_clipboard_command(); }
+void save_clipboard_menu(int) { save_clipboard_command(); }
+void paste_lock_menu(int) { choose_paste_lock(); }
+void clipboard_lock_menu(int) { choose_clipboard_lock(); }
+void load_icon_menu(int) { load_icon_command(0); }
+void load_edit_icon_menu(int) { load_icon_command(1); }
+void zoom_last_icon_menu(int) { zoom_last_icon(); }
 void invisible_points_command(int) { toggle_invisible_points(); }
 void bezier_command(int) { set_bezier_segments(); }
 
@@ -312,8 +321,8 @@ constexpr CommandDef k_commands[] = {
     {Cmd::new_scene,             "New Scene",                 new_scene_command,         nullptr},
     {Cmd::load_scene,            "Load Scene",                load_scene_command,        nullptr},
     {Cmd::save_scene,            "Save Scene",                save_scene_command,        nullptr},
-    {Cmd::load_icon,             "Load Icon",                 pending,                   nullptr},
-    {Cmd::load_edit_icon,        "Load/Edit Icon",            pending,                   nullptr},
+    {Cmd::load_icon,             "Load Icon",                 load_icon_menu,            nullptr},
+    {Cmd::load_edit_icon,        "Load/Edit Icon",            load_edit_icon_menu,       nullptr},
     {Cmd::save_setup,            "Save Setup",                save_setup,                nullptr},
     {Cmd::scene_options,         "Scene Output Options",      scene_options_command,     nullptr},
     {Cmd::optimize_scene,        "Optimize Scene",            optimize_command,          nullptr},
@@ -340,11 +349,11 @@ constexpr CommandDef k_commands[] = {
     {Cmd::toggle_grid_snap,      "Toggle Grid Snap",          toggle_grid_snap,          confirm_discard_icon},
     {Cmd::undo,                  "Undo",                      undo,                      confirm_discard_icon},
     {Cmd::object_lister,         "Object Lister",             object_lister,             nullptr},
-    {Cmd::save_clipboard,        "Save Clipboard",            pending,                   nullptr},
-    {Cmd::destroy_clipboard,     "Destroy Clipboard",         pending,                   nullptr},
-    {Cmd::paste_lock,            "Paste Lock",                pending,                   nullptr},
-    {Cmd::clipboard_lock,        "Clipboard Lock",            pending,                   nullptr},
-    {Cmd::zoom_last_icon,        "Zoom Last Icon",            pending,                   nullptr},
+    {Cmd::save_clipboard,        "Save Clipboard",            save_clipboard_menu,       nullptr},
+    {Cmd::destroy_clipboard,     "Destroy Clipboard",         destroy_clipboard_menu,    nullptr},
+    {Cmd::paste_lock,            "Paste Lock",                paste_lock_menu,           nullptr},
+    {Cmd::clipboard_lock,        "Clipboard Lock",            clipboard_lock_menu,       nullptr},
+    {Cmd::zoom_last_icon,        "Zoom Last Icon",            zoom_last_icon_menu,       nullptr},
     {Cmd::edit_field,            "Edit Field",                edit_field_command,        nullptr},
     {Cmd::show_fields,           "Show Fields",               show_fields_command,       nullptr},
     {Cmd::field_info,            "Field Info",                field_info_command,        nullptr},

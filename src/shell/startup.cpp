@@ -37,7 +37,9 @@
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
 #include "styles/grid_snap.h"
+#include "tools/clipboard_commands.h"
 #include "tools/tool_framework.h"
+#include "tools/zoom_editor.h"
 #include "ui/background.h"
 #include "ui/draw.h"
 #include "ui/file_selector.h"
@@ -370,6 +372,8 @@ void reset_global_state() {
   scene_modified = 0;
   reset_drawing_state();
   DestroyClipboard();
+  clipboard_commands_reset();
+  last_zoom = {-1, -1, -1, -1, -1, -1};
   ClearMouseRegions();
   button_style = ButtonStyle{};
   button_style_defined = 0;

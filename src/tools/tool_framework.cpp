@@ -14,8 +14,10 @@
 #include "scene/scene.h"
 #include "tools/buttons.h"
 #include "tools/drawing_tools.h"
+#include "tools/magnify.h"
 #include "tools/mouse_fields.h"
 #include "tools/text_tools.h"
+#include "tools/zoom_editor.h"
 
 namespace {
 
@@ -92,8 +94,8 @@ constexpr ToolDef k_tool_table[tool_count] = {
     {tool_copy,           "Copy to Clipboard",    drag,    copy_tool,           nullptr},
     {tool_paste,          "Paste Clipboard",      drag,    paste_tool,          nullptr},
     {tool_mouse_field,    "Mouse Field",          drag,    mouse_field_tool,    nullptr},
-    {tool_zoom,           "Zoom (Edit Icon)",     drag,    nullptr,             nullptr},
-    {tool_magnify,        "Magnify",              drag,    nullptr,             nullptr},
+    {tool_zoom,           "Zoom (Edit Icon)",     drag,    zoom_tool,           nullptr},
+    {tool_magnify,        "Magnify",              drag,    magnify_tool,        nullptr},
     {tool_pixel,          "Pixel",                drag,    pixel_tool,          nullptr},
     {tool_set_palette,    "Set Palette",          drag,    nullptr,             nullptr},
     {tool_import_text,    "Import Text",          drag,    import_text_tool,    nullptr},

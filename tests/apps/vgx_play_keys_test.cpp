@@ -45,11 +45,11 @@ struct KeyCase {
 // for the user; the tools' tests drive them.
 // clang-format off
 const KeyCase k_keys[] = {
-    {"alt+w", false}, {"Esc", false},  {"ctrl+w", true},  {"alt+e", false}, {"Esc", false},  {"ctrl+e", false}, {"alt+r", false},
-    {"ctrl+r", true}, {"alt+t", true},   {"alt+y", false}, {"alt+i", false},
+    {"alt+w", false}, {"Esc", false},  {"ctrl+w", false}, {"Esc", false},  {"alt+e", false}, {"Esc", false},  {"ctrl+e", false}, {"alt+r", false},
+    {"ctrl+r", false}, {"Esc", false}, {"alt+t", true},   {"alt+y", false}, {"alt+i", false},
     {"ctrl+o", false}, {"Esc", false},  {"alt+s", false}, {"Esc", false},   {"alt+d", false},
-    {"ctrl+d", true}, {"alt+f", false}, {"Esc", false},   {"ctrl+f", false}, {"Esc", false}, {"alt+k", true},   {"alt+l", false}, {"Esc", false},
-    {"ctrl+l", true}, {"ctrl+shift+l", true}, {"alt+z", false}, {"Esc", false}, {"ctrl+x", false}, {"Esc", false}, {"alt+c", true},
+    {"ctrl+d", false}, {"Esc", false}, {"alt+f", false}, {"Esc", false},   {"ctrl+f", false}, {"Esc", false}, {"alt+k", false}, {"Esc", false},   {"alt+l", false}, {"Esc", false},
+    {"ctrl+l", false}, {"Esc", false}, {"ctrl+shift+l", false}, {"Esc", false}, {"alt+z", false}, {"Esc", false}, {"ctrl+x", false}, {"Esc", false}, {"alt+c", false}, {"Esc", false},
     {"ctrl+c", false}, {"Esc", false}, {"alt+v", false},  {"alt+b", false}, {"alt+n", false}, {"Esc", false},   {"alt+m", false},
     {"ctrl+m", false}, {"alt+F7", false},
     {"F2", false}, {"Esc", false},  {"F3", false}, {"Esc", false},  {"F5", false}, {"Esc", false},  {"F6", false}, {"Esc", false},  {"F7", false}, {"Esc", false},

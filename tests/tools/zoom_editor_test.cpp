@@ -1,0 +1,122 @@
+// The zoom icon editor: the cell size it picks, and edits made through the main loop reaching
+// the screen and the icon-modified flag, never the scene.
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics.h"
+#include "render/renderer.h"
+#include "tool_fixture.h"
+#include "tools/zoom_editor.h"
+#include "ui/choosers.h"
+
+namespace tools_test {
+namespace {
+
+TEST(ZoomFit, TheFactorsShrinkInTurnUntilTheWindowFits) {
+  struct Case {
+    int w, h, fits, zx, zy;
+  };
+  const Case cases[] = {
+      {20, 15, 1, 15, 12},  // a 300 x 180 grid
+      {60, 30, 1, 9, 7},
+      {100, 10, 1, 5, 3},  // the height shrinks too, though only the width is too large
+      {500, 1, 1, 1, 1},   // the width goes on alone once the height is at 1
+      {600, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    int zx = 15, zy = 12;
+    ASSERT_EQ(zoom_fit(c.w, c.h, zx, zy), c.fits);
+    if (c.fits) {
+      EXPECT_EQ(zx, c.zx);
+      EXPECT_EQ(zy, c.zy);
+    }
+  }
+}
+
+// A click inside the editor once its window has zoomed open.
+void queue_late_click(int x, int y) {
+  platform::headless_move(x, y, 1000);
+  platform::headless_buttons(platform::k_button_left, 5);
+  platform::headless_buttons(0, 5);
+}
+
+// A 20 x 15 rectangle: the grid's corner is at ((639 - 364) / 2 + 5, (349 - 272) / 2 + 4).
+constexpr int k_gx = 137 + 5, k_gy = 38 + 4;
+
+TEST_F(ToolStrokes, PaintingACellColoursThePixelAndMarksTheIcon) {
+  start_with(tool_zoom);
+  const size_t objects = commands().size();
+  gfx::putpixel(41, 42, 3);
+  queue_drag(40, 40, 59, 54);
+  queue_late_click(k_gx + 1 * 15 + 7, k_gy + 2 * 12 + 6);  // cell (1, 2): the pixel (41, 42)
+  run();
+  EXPECT_EQ(int(gfx::getpixel(41, 42)), drawing_state.colour);
+  EXPECT_EQ(renderer.icon_modified, 1);
+  EXPECT_EQ(commands().size(), objects) << "edits stay out of the scene";
+  EXPECT_EQ(last_zoom.x0, 40);
+  EXPECT_EQ(last_zoom.y1, 54);
+  EXPECT_EQ(last_zoom.zx, 15);
+}
+
+TEST_F(ToolStrokes, PaintingACellInItsOwnColourChangesNothing) {
+  start_with(tool_zoom);
+  gfx::putpixel(41, 42, drawing_state.colour);
+  queue_drag(40, 40, 59, 54);
+  queue_late_click(k_gx + 1 * 15 + 7, k_gy + 2 * 12 + 6);
+  run();
+  EXPECT_EQ(renderer.icon_modified, 0);
+}
+
+}  // namespace
+}  // namespace tools_test
+
+namespace tools_test {
+namespace {
+
+void queue_late_key(int scan, int ch) { platform::headless_key(scan, ch, 1000); }
+
+void queue_colour_pick(int colour) {
+  int x = 0, y = 0;
+  ui::grid_cell_origin(ui::g_color_grid, colour, x, y);
+  queue_late_click(x + 3, y + 3);
+}
+
+// R with Old 3 and New 5 recolours every pixel of colour 3 in the rectangle, and only those.
+TEST_F(ToolStrokes, ReplacingAColourRecoloursItsPixels) {
+  start_with(tool_zoom);
+  gfx::putpixel(41, 42, 3);
+  gfx::putpixel(50, 50, 3);
+  gfx::putpixel(51, 50, 4);
+  gfx::putpixel(61, 42, 3);  // outside the rectangle
+  queue_drag(40, 40, 59, 54);
+  queue_late_key(19, 'r');
+  queue_colour_pick(3);
+  queue_colour_pick(5);
+  run();
+  EXPECT_EQ(int(gfx::getpixel(41, 42)), 5);
+  EXPECT_EQ(int(gfx::getpixel(50, 50)), 5);
+  EXPECT_EQ(int(gfx::getpixel(51, 50)), 4);
+  EXPECT_EQ(int(gfx::getpixel(61, 42)), 3);
+  EXPECT_EQ(renderer.icon_modified, 1);
+}
+
+// M with mask colour 3, black pixels included: colour 3 and black become white, the rest black.
+TEST_F(ToolStrokes, AMaskOfAColourWithTheBlackPixelsIncluded) {
+  start_with(tool_zoom);
+  gfx::putpixel(41, 42, 3);
+  gfx::putpixel(51, 50, 4);
+  ASSERT_EQ(int(gfx::getpixel(45, 45)), 0);
+  queue_drag(40, 40, 59, 54);
+  queue_late_key(50, 'm');
+  queue_colour_pick(3);
+  queue_late_key(21, 'y');  // "Include these in the mask?"
+  run();
+  EXPECT_EQ(int(gfx::getpixel(41, 42)), 15);
+  EXPECT_EQ(int(gfx::getpixel(45, 45)), 15);
+  EXPECT_EQ(int(gfx::getpixel(51, 50)), 0);
+  EXPECT_EQ(renderer.icon_modified, 1);
+}
+
+}  // namespace
+}  // namespace tools_test
