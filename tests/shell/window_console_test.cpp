@@ -33,7 +33,9 @@ TEST(WindowConsole, TheLayoutQuestionIsAnsweredInTheWindow) {
       canvora +
       " -n </dev/null >out.txt 2>&1 & pid=$!; "
       "w=$(xdotool search --sync --onlyvisible --name Canvora | head -1); "
-      "xdotool windowfocus --sync $w; xdotool key --window $w c; sleep 1; "
+      "xdotool windowfocus --sync $w; "
+      // A key sent before the window reads its keys is lost: send it until it was taken.
+      "for i in $(seq 20); do xdotool key --window $w c; sleep 0.5; [ -d ICONS ] && break; done; "
       "xdotool key --window $w alt+x; wait $pid; echo status=$?";
   test_support::ProcessResult r =
       test_support::run_command("timeout 60 xvfb-run -a sh -c '" + session + "'");
