@@ -118,5 +118,44 @@ TEST_F(ToolStrokes, AMaskOfAColourWithTheBlackPixelsIncluded) {
   EXPECT_EQ(renderer.icon_modified, 1);
 }
 
+
+// The image buttons of a 20 x 15 editor do what their keys do: the arrows move the rectangle by
+// one pixel, the mask and replace buttons recolour through their choosers.
+TEST_F(ToolStrokes, EachImageButtonDoesWhatItsKeyDoes) {
+  constexpr int bx = 437, by = 236;  // the replace button, atop the save column
+  struct Case {
+    const char* button;
+    int x, y;
+    int picks[2];  // colours chosen afterwards, -1 for none
+    bool yes;      // "Include these in the mask?"
+    int x0, y0;    // the rectangle zoomed last
+    int pixel;     // (41, 42) afterwards, 3 before
+  };
+  const Case cases[] = {
+      {"left arrow", bx - 50 + 10, by + 18 + 7, {-1, -1}, false, 39, 40, 3},
+      {"right arrow", bx - 25 + 10, by + 18 + 7, {-1, -1}, false, 41, 40, 3},
+      {"up arrow", bx - 50 + 10, by + 36 + 7, {-1, -1}, false, 40, 39, 3},
+      {"down arrow", bx - 25 + 10, by + 36 + 7, {-1, -1}, false, 40, 41, 3},
+      {"save mask", bx + 28, by + 36 + 7, {3, -1}, true, 40, 40, 15},
+      {"replace colour", bx + 28, by + 7, {3, 5}, false, 40, 40, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    start_with(tool_zoom);
+    gfx::putpixel(41, 42, 3);
+    queue_drag(40, 40, 59, 54);
+    queue_late_click(c.x, c.y);
+    for (int colour : c.picks)
+      if (colour >= 0) queue_colour_pick(colour);
+    if (c.yes) queue_late_key(21, 'y');
+    run();
+    EXPECT_EQ(last_zoom.x0, c.x0);
+    EXPECT_EQ(last_zoom.y0, c.y0);
+    EXPECT_EQ(last_zoom.x1 - last_zoom.x0, 19);
+    EXPECT_EQ(int(gfx::getpixel(41, 42)), c.pixel);
+    EXPECT_EQ(renderer.icon_modified, c.pixel != 3);
+  }
+}
+
 }  // namespace
 }  // namespace tools_test
