@@ -5,6 +5,7 @@
 
 #include "platform/graphics.h"
 #include "render/renderer.h"
+#include "scene/scene.h"
 #include "tool_fixture.h"
 #include "tools/zoom_editor.h"
 #include "ui/choosers.h"
@@ -154,6 +155,38 @@ TEST_F(ToolStrokes, EachImageButtonDoesWhatItsKeyDoes) {
     EXPECT_EQ(last_zoom.x1 - last_zoom.x0, 19);
     EXPECT_EQ(int(gfx::getpixel(41, 42)), c.pixel);
     EXPECT_EQ(renderer.icon_modified, c.pixel != 3);
+  }
+}
+
+
+
+// When the window cannot be opened the editor tries again a factor smaller, until a factor is
+// below 2: then it says so and gives up.
+TEST_F(ToolStrokes, WithoutMemoryForTheWindowAFactorShrinks) {
+  struct Case {
+    int x0, y0, x1, y1;
+    int zx, zy;           // the factors it opened with
+    const char* message;  // the start of what it said, or "" for nothing
+  };
+  const Case cases[] = {
+      {40, 40, 59, 54, 14, 12, ""},
+      {0, 100, 499, 100, -1, -1, "Not enough Memory for Zoom Dialog"},  // 500 x 1 fits at 1 x 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 - c.x0 + 1 << " x " << c.y1 - c.y0 + 1);
+    last_zoom = {-1, -1, -1, -1, -1, -1};
+    messages().clear();
+    store_fail_allocation(0);  // the window's record
+    ZoomEditor(c.x0, c.y0, c.x1, c.y1);
+    store_fail_allocation(-1);
+    EXPECT_EQ(last_zoom.zx, c.zx);
+    EXPECT_EQ(last_zoom.zy, c.zy);
+    if (*c.message) {
+      ASSERT_EQ(messages().size(), 1u);
+      EXPECT_EQ(messages()[0].text.rfind(c.message, 0), 0u) << messages()[0].text;
+    } else {
+      EXPECT_TRUE(messages().empty());
+    }
   }
 }
 
