@@ -73,9 +73,10 @@ struct Surface {
   signed char entry0_own = 0;  // entry 0's value apart from setbkcolor
   viewporttype view = {0, 0, k_screen_width - 1, k_screen_height - 1, 1};
   int cpx = 0, cpy = 0;
-  // The fill pattern expanded to whole screen rows, so a span is one copy.
+  // The fill pattern expanded to whole screen rows, so a span is one copy; each row is expanded
+  // when a span first needs it, so that a colour change costs only the rows then filled.
   uint8_t fill_rows[8][k_screen_width] = {};
-  bool fill_rows_stale = true;
+  unsigned fill_rows_stale = 0xFF;  // bit r: row r is out of date
 };
 
 Surface g;
@@ -100,16 +101,18 @@ const uint8_t* current_fill_pattern() {
   return g.fill_style == USER_FILL ? g.user_fill : k_fill_patterns[g.fill_style];
 }
 
-void refresh_fill_rows() {
-  if (!g.fill_rows_stale) return;
-  const uint8_t* pattern = current_fill_pattern();
-  for (int row = 0; row < 8; row++) {
-    for (int x = 0; x < k_screen_width; x++) {
-      g.fill_rows[row][x] =
-          (pattern[row] >> (7 - (x & 7))) & 1 ? static_cast<uint8_t>(g.fill_color) : 0;
-    }
+// Row r of the fill pattern, expanded from its eight pixels by doubling copies.
+const uint8_t* fill_row(int r) {
+  uint8_t* row = g.fill_rows[r];
+  if (g.fill_rows_stale & (1u << r)) {
+    const uint8_t bits = current_fill_pattern()[r];
+    for (int x = 0; x < 8; x++)
+      row[x] = (bits >> (7 - x)) & 1 ? static_cast<uint8_t>(g.fill_color) : 0;
+    for (int done = 8; done < k_screen_width; done *= 2)
+      std::memcpy(row + done, row, size_t(std::min(done, k_screen_width - done)));
+    g.fill_rows_stale &= ~(1u << r);
   }
-  g.fill_rows_stale = false;
+  return row;
 }
 
 // --- The pixel writers: every primitive ends in one of these. -----------------------------------
@@ -138,8 +141,7 @@ void write_fill_span(const Rect& clip, long y, long x0, long x1) {
   x0 = std::max<long>(x0, clip.left);
   x1 = std::min<long>(x1, clip.right);
   if (x0 > x1) return;
-  refresh_fill_rows();
-  std::memcpy(active_page() + y * k_screen_width + x0, g.fill_rows[y & 7] + x0, x1 - x0 + 1);
+  std::memcpy(active_page() + y * k_screen_width + x0, fill_row(int(y & 7)) + x0, x1 - x0 + 1);
 }
 
 // --- Lines
@@ -815,7 +817,7 @@ void graphdefaults() {
   g.fill_style = SOLID_FILL;
   g.fill_color = 15;
   std::memset(g.user_fill, 0xFF, sizeof g.user_fill);
-  g.fill_rows_stale = true;
+  g.fill_rows_stale = 0xFF;
   g.font = DEFAULT_FONT;
   g.direction = HORIZ_DIR;
   g.charsize = 1;
@@ -866,14 +868,14 @@ void setfillstyle(int pattern, int color) {
   if (pattern < EMPTY_FILL || pattern > USER_FILL) return;
   g.fill_style = pattern;
   g.fill_color = color & 15;
-  g.fill_rows_stale = true;
+  g.fill_rows_stale = 0xFF;
 }
 
 void setfillpattern(const char* upattern, int color) {
   std::memcpy(g.user_fill, upattern, 8);
   g.fill_style = USER_FILL;
   g.fill_color = color & 15;
-  g.fill_rows_stale = true;
+  g.fill_rows_stale = 0xFF;
 }
 
 void getfillpattern(char* upattern) { std::memcpy(upattern, g.user_fill, 8); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "elements/bevel.h"
+#include "images/resource.h"
 #include "platform/graphics.h"
 #include "platform/input_wait.h"
 #include "platform/keyboard.h"
@@ -38,11 +40,34 @@ constexpr int k_swatch = 19;
 constexpr int k_scan_escape = 1, k_scan_up = 72, k_scan_left = 75, k_scan_right = 77,
               k_scan_down = 80;
 
+// What a button or a key asks the editor to do.
+enum class Act { none, left, right, up, down, save, mask, replace };
+
+// The image buttons, placed from the save column's corner (bx, by): a column of the three wide
+// buttons at the right of the bottom band, the four arrows left of it.
+struct ZoomButton {
+  ui::res::Id image;
+  int dx, dy;
+  Act act;
+};
+constexpr int k_button_pitch = 18;
+constexpr int k_wide_button = 56;  // the save and replace images' width
+constexpr ZoomButton k_buttons[] = {
+    {ui::res::LEFT_ARROW, -50, k_button_pitch, Act::left},
+    {ui::res::RIGHT_ARROW, -25, k_button_pitch, Act::right},
+    {ui::res::SAVE_ICON, 0, k_button_pitch, Act::save},
+    {ui::res::UP_ARROW, -50, 2 * k_button_pitch, Act::up},
+    {ui::res::DOWN_ARROW, -25, 2 * k_button_pitch, Act::down},
+    {ui::res::SAVEMASK, 0, 2 * k_button_pitch, Act::mask},
+    {ui::res::SAVEREPL, 0, 0, Act::replace},
+};
+
 // The editor on one rectangle: the pixels, the layout and the colour painted with.
 struct Zoom {
   int x0, y0, w, h, zx, zy;
   int gx, gy;  // the grid's corner
   int sx, sy;  // the first swatch's corner
+  int bx, by;  // the save column's corner
   int colour;
   std::vector<uint8_t> pixels;
   ui::Window* window;
@@ -94,7 +119,30 @@ void mark_colour(const Zoom& z) {
   gfx::setwritemode(0);
 }
 
+// The button's image with a raised edge around it; nothing while the images are not loaded.
+void draw_button(const Zoom& z, const ZoomButton& b) {
+  const uint8_t* image = ui::resource_images.image[b.image];
+  if (!image) return;
+  const int x = z.bx + b.dx, y = z.by + b.dy;
+  gfx::putimage(x, y, image, gfx::COPY_PUT);
+  draw_bevel(x, y, x + ui::resource_width(image) - 1, y + ui::resource_height(image) - 1, 1, 1,
+             15, 8, 7, 1);
+}
+
+Act button_at(const Zoom& z, int px, int py) {
+  for (const ZoomButton& b : k_buttons) {
+    const uint8_t* image = ui::resource_images.image[b.image];
+    if (!image) continue;
+    const int x = z.bx + b.dx, y = z.by + b.dy;
+    if (px >= x && py >= y && px < x + ui::resource_width(image) &&
+        py < y + ui::resource_height(image))
+      return b.act;
+  }
+  return Act::none;
+}
+
 void draw_editor(Zoom& z) {
+  for (const ZoomButton& b : k_buttons) draw_button(z, b);
   draw_zoom_grid(z.pixels.data(), z.w, z.h, z.gx, z.gy, z.zx, z.zy);
   for (int c = 0; c < 16; ++c) {
     int x = 0, y = 0;
@@ -172,11 +220,17 @@ void paint(Zoom& z, int px, int py) {
   renderer.icon_modified = 1;
 }
 
-// A press at (px, py): paints a cell or picks a swatch.
-void press(Zoom& z, int px, int py) {
+// A press at (px, py): paints a cell, picks a swatch or gives a button's act once the button
+// is released.
+Act press(Zoom& z, int px, int py) {
   if (px >= z.gx && py >= z.gy && px < z.gx + z.w * z.zx && py < z.gy + z.h * z.zy) {
     paint(z, px, py);
-    return;
+    return Act::none;
+  }
+  const Act act = button_at(z, px, py);
+  if (act != Act::none) {
+    platform::wait_left_release();
+    return act;
   }
   for (int c = 0; c < 16; ++c) {
     int x = 0, y = 0;
@@ -189,46 +243,68 @@ void press(Zoom& z, int px, int py) {
       platform::mouse_on();
     }
   }
+  return Act::none;
 }
 
-enum class Leave { escape, moved, save, look };
+Act key_act(int scan, int ch) {
+  switch (scan) {
+    case k_scan_left: return Act::left;
+    case k_scan_right: return Act::right;
+    case k_scan_up: return Act::up;
+    case k_scan_down: return Act::down;
+    default: break;
+  }
+  if (ch == 'M') return Act::mask;
+  if (ch == 'R') return Act::replace;
+  if (ch == 'S' || ch == 'C') return Act::save;
+  return Act::none;
+}
 
-// The event loop; dx, dy receive the move an arrow key asked for.
+enum class Leave { stay, escape, moved, save, look };
+
+// Carries out act; dx, dy receive the move an arrow asked for.
+Leave perform(Zoom& z, Act act, int& dx, int& dy) {
+  dx = act == Act::left ? -1 : act == Act::right ? 1 : 0;
+  dy = act == Act::up ? -1 : act == Act::down ? 1 : 0;
+  if (dx || dy) {
+    const int nx = z.x0 + dx, ny = z.y0 + dy;
+    if (nx >= 0 && ny >= 0 && nx + z.w - 1 <= gfx::getmaxx() && ny + z.h - 1 <= gfx::getmaxy())
+      return Leave::moved;
+    platform::beep_short();
+  } else if (act == Act::mask) {
+    make_mask(z);
+  } else if (act == Act::replace) {
+    replace_colour(z);
+  } else if (act == Act::save) {
+    return Leave::save;
+  }
+  return Leave::stay;
+}
+
+
+// The event loop; dx, dy receive the move an arrow asked for.
 Leave run_editor(Zoom& z, int& dx, int& dy) {
   for (;;) {
     int x = 0, y = 0;
+    Act act = Act::none;
     if (platform::mouse_read(x, y) & platform::k_button_left) {
-      press(z, x, y);
-      continue;
-    }
-    if (platform::key_help_pending()) {
+      act = press(z, x, y);
+    } else if (platform::key_help_pending()) {
       ui::show_help_topic(k_topic_zoom);
       continue;
-    }
-    if (platform::key_peek_upper()) return Leave::escape;
-    if (platform::g_toolkit.last_key_char == -1) {
+    } else if (platform::key_peek_upper()) {
+      return Leave::escape;
+    } else if (platform::g_toolkit.last_key_char == -1) {
       if (platform::input_over()) return Leave::escape;
       platform::wait_idle();
       continue;
+    } else {
+      platform::key_read_upper();
+      if (platform::g_toolkit.last_key_char == ' ') return Leave::look;
+      act = key_act(platform::g_toolkit.last_key_scan, platform::g_toolkit.last_key_char);
     }
-    platform::key_read_upper();
-    const int scan = platform::g_toolkit.last_key_scan, ch = platform::g_toolkit.last_key_char;
-    dx = scan == k_scan_left ? -1 : scan == k_scan_right ? 1 : 0;
-    dy = scan == k_scan_up ? -1 : scan == k_scan_down ? 1 : 0;
-    if (dx || dy) {
-      const int nx = z.x0 + dx, ny = z.y0 + dy;
-      if (nx >= 0 && ny >= 0 && nx + z.w - 1 <= gfx::getmaxx() && ny + z.h - 1 <= gfx::getmaxy())
-        return Leave::moved;
-      platform::beep_short();
-    } else if (ch == 'M') {
-      make_mask(z);
-    } else if (ch == 'R') {
-      replace_colour(z);
-    } else if (ch == 'S' || ch == 'C') {
-      return Leave::save;
-    } else if (ch == ' ') {
-      return Leave::look;
-    }
+    const Leave leave = perform(z, act, dx, dy);
+    if (leave != Leave::stay) return leave;
   }
 }
 
@@ -238,6 +314,35 @@ void write_back(Zoom& z) {
     for (int x = 0; x < z.w; ++x) gfx::putpixel(z.x0 + x, z.y0 + y, pixel(z, x, y));
 }
 
+// The window's and the grid's places for the current factors; the window not yet open.
+void lay_out(Zoom& z) {
+  const int gw = z.w * z.zx, gh = z.h * z.zy, cw = content_width(gw);
+  const int cx = (639 - cw) / 2, cy = (349 - gh - 92) / 2;
+  z.gx = cx + 5;
+  z.gy = cy + 4;
+  z.sx = cx + 8;
+  z.sy = z.gy + gh + 14;
+  z.bx = cx + cw - 8 - k_wide_button;
+  z.by = z.sy;
+}
+
+// The editor's window, the factors shrinking in turn while it cannot be opened; null after
+// the message once a factor is below 2.
+ui::Window* open_window(Zoom& z) {
+  for (bool width = true;; width = !width) {
+    lay_out(z);
+    const int cx = z.gx - 5, cy = z.gy - 4, cw = content_width(z.w * z.zx), gh = z.h * z.zy;
+    ui::Window* window =
+        ui::window_open(cx - 7, cy - 6, cw + 14, gh + 104, 0, 7, ui::window_style_box);
+    if (window) return window;
+    if (z.zx < 2 || z.zy < 2) {
+      report_no_memory(long(cw + 14) * (gh + 104), "Zoom Dialog");
+      return nullptr;
+    }
+    (width ? z.zx : z.zy) -= 1;
+  }
+}
+
 // Opens the editor on the normalised rectangle; 1 with z ready, 0 after the message.
 int open_editor(Zoom& z) {
   if (long(z.w) * z.h > k_max_pixels || !zoom_fit(z.w, z.h, z.zx, z.zy)) {
@@ -245,21 +350,14 @@ int open_editor(Zoom& z) {
     platform::msg_box(k_topic_too_big, "Selected Region is too big!");
     return 0;
   }
-  const int gw = z.w * z.zx, gh = z.h * z.zy, cw = content_width(gw);
-  const int cx = (639 - cw) / 2, cy = (349 - gh - 92) / 2;
-  z.gx = cx + 5;
-  z.gy = cy + 4;
-  z.sx = cx + 8;
-  z.sy = z.gy + gh + 14;
   z.pixels.assign(size_t(z.w) * size_t(z.h), 0);
   for (int y = 0; y < z.h; ++y)
     for (int x = 0; x < z.w; ++x) pixel(z, x, y) = uint8_t(gfx::getpixel(z.x0 + x, z.y0 + y));
   platform::mouse_off();
   outline(z);
-  z.window = ui::window_open(cx - 7, cy - 6, cw + 14, gh + 104, 0, 7, ui::window_style_box);
+  z.window = open_window(z);
   if (!z.window) {
     outline(z);
-    platform::beep_error();
     return 0;
   }
   platform::mouse_off();

@@ -90,6 +90,50 @@ TEST(PlayClipboard, LoadIconPlacesTheSavedCaptureAndAppendsIt) {
   EXPECT_EQ(bar, 16 * 11) << "the source is all bar";
 }
 
+// Load Icon with Clipboard Lock on asks nothing about the clipboard and records the icon as
+// loaded onto it; Escape at "Paste Modes" once the outline is placed appends nothing.
+TEST(PlayClipboard, LoadIconWithTheLockOnOrLeftAtThePasteMode) {
+  struct Case {
+    const char* name;
+    const char* before_load;   // keys before Load Icon
+    const char* clip_answer;   // to "Put Icon on Clipboard too?", "" when not asked
+    const char* paste_key;     // at "Paste Modes"
+    bool asked;                // whether the clipboard question was asked
+    const char* object;        // the icon's line in the saved scene, "" for none
+  };
+  const Case cases[] = {
+      {"lock on", "key alt+c\nwait 300\nkey y\nwait 300\n", "", "key c", false,
+       "33 6 200 100 0 1 1 0\tICONS\\CLIP\n"},
+      {"escape", "", "key n\nwait 300\n", "key Esc", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkFolder folder;
+    const test_support::ProcessResult r = folder.play(
+        std::string("key b\nmove 20 20\npress left\nmove 60 50\nrelease left\n"
+                    "key g\nmove 25 25\npress left\nmove 40 35\nrelease left\n"
+                    "key ctrl+w\nwait 500\ntype clip\nkey Enter\nwait 300\n") +
+            c.before_load + "key ctrl+l\nwait 500\ntype clip\nkey Enter\nwait 300\n" +
+            c.clip_answer +
+            "move 200 100\nwait 100\npress left\nwait 50\nrelease left\nwait 300\n" +
+            c.paste_key +
+            "\nwait 300\nkey alt+x\nwait 300\nkey Enter\nwait 500\ntype placed\nkey Enter\n"
+            "wait 500\n",
+        "-n");
+    EXPECT_EQ(r.out.find("question 387: Put Icon on Clipboard too?") != std::string::npos, c.asked)
+        << r.out;
+    ASSERT_NE(r.out.find("file written: VGX/PLACED.VGX"), std::string::npos) << r.out;
+    const std::string objects =
+        test_support::run_program("vgx", "list --values " + folder.path("VGX/PLACED.VGX")).out;
+    if (*c.object) {
+      EXPECT_NE(objects.find(c.object), std::string::npos) << objects;
+    } else {
+      EXPECT_EQ(objects.find("ICONS\\CLIP"), std::string::npos) << objects;
+      EXPECT_NE(objects.find("\n"), std::string::npos) << "the bar and the capture are listed";
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "platform/graphics.h"
 #include "render/renderer.h"
+#include "scene/scene.h"
 #include "tool_fixture.h"
 #include "tools/zoom_editor.h"
 #include "ui/choosers.h"
@@ -116,6 +117,77 @@ TEST_F(ToolStrokes, AMaskOfAColourWithTheBlackPixelsIncluded) {
   EXPECT_EQ(int(gfx::getpixel(45, 45)), 15);
   EXPECT_EQ(int(gfx::getpixel(51, 50)), 0);
   EXPECT_EQ(renderer.icon_modified, 1);
+}
+
+
+// The image buttons of a 20 x 15 editor do what their keys do: the arrows move the rectangle by
+// one pixel, the mask and replace buttons recolour through their choosers.
+TEST_F(ToolStrokes, EachImageButtonDoesWhatItsKeyDoes) {
+  constexpr int bx = 437, by = 236;  // the replace button, atop the save column
+  struct Case {
+    const char* button;
+    int x, y;
+    int picks[2];  // colours chosen afterwards, -1 for none
+    bool yes;      // "Include these in the mask?"
+    int x0, y0;    // the rectangle zoomed last
+    int pixel;     // (41, 42) afterwards, 3 before
+  };
+  const Case cases[] = {
+      {"left arrow", bx - 50 + 10, by + 18 + 7, {-1, -1}, false, 39, 40, 3},
+      {"right arrow", bx - 25 + 10, by + 18 + 7, {-1, -1}, false, 41, 40, 3},
+      {"up arrow", bx - 50 + 10, by + 36 + 7, {-1, -1}, false, 40, 39, 3},
+      {"down arrow", bx - 25 + 10, by + 36 + 7, {-1, -1}, false, 40, 41, 3},
+      {"save mask", bx + 28, by + 36 + 7, {3, -1}, true, 40, 40, 15},
+      {"replace colour", bx + 28, by + 7, {3, 5}, false, 40, 40, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    start_with(tool_zoom);
+    gfx::putpixel(41, 42, 3);
+    queue_drag(40, 40, 59, 54);
+    queue_late_click(c.x, c.y);
+    for (int colour : c.picks)
+      if (colour >= 0) queue_colour_pick(colour);
+    if (c.yes) queue_late_key(21, 'y');
+    run();
+    EXPECT_EQ(last_zoom.x0, c.x0);
+    EXPECT_EQ(last_zoom.y0, c.y0);
+    EXPECT_EQ(last_zoom.x1 - last_zoom.x0, 19);
+    EXPECT_EQ(int(gfx::getpixel(41, 42)), c.pixel);
+    EXPECT_EQ(renderer.icon_modified, c.pixel != 3);
+  }
+}
+
+
+
+// When the window cannot be opened the editor tries again a factor smaller, until a factor is
+// below 2: then it says so and gives up.
+TEST_F(ToolStrokes, WithoutMemoryForTheWindowAFactorShrinks) {
+  struct Case {
+    int x0, y0, x1, y1;
+    int zx, zy;           // the factors it opened with
+    const char* message;  // the start of what it said, or "" for nothing
+  };
+  const Case cases[] = {
+      {40, 40, 59, 54, 14, 12, ""},
+      {0, 100, 499, 100, -1, -1, "Not enough Memory for Zoom Dialog"},  // 500 x 1 fits at 1 x 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 - c.x0 + 1 << " x " << c.y1 - c.y0 + 1);
+    last_zoom = {-1, -1, -1, -1, -1, -1};
+    messages().clear();
+    store_fail_allocation(0);  // the window's record
+    ZoomEditor(c.x0, c.y0, c.x1, c.y1);
+    store_fail_allocation(-1);
+    EXPECT_EQ(last_zoom.zx, c.zx);
+    EXPECT_EQ(last_zoom.zy, c.zy);
+    if (*c.message) {
+      ASSERT_EQ(messages().size(), 1u);
+      EXPECT_EQ(messages()[0].text.rfind(c.message, 0), 0u) << messages()[0].text;
+    } else {
+      EXPECT_TRUE(messages().empty());
+    }
+  }
 }
 
 }  // namespace
