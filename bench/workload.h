@@ -7,6 +7,7 @@
 
 #include "apps/vgx/render_file.h"
 #include "script/reader.h"
+#include "shell/scene_files.h"
 
 // Loads the workload of n primitives into the Scene and applies the state the reader followed;
 // 0 when it could not be made or read.
