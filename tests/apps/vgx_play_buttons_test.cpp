@@ -38,6 +38,22 @@ TEST(PlayButtons, ARegionAndAButtonAreSavedAsTheirCommands) {
   EXPECT_LT(style, button);
 }
 
+// Alt-V in the region's command prompt: the host variable dialog's marker is typed there.
+TEST(PlayButtons, AltVTypesTheHostVariableMarkerIntoAPrompt) {
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key u\ndrag 100 90 40 40\nwait 300\ntype GO \nkey alt+v\nwait 300\ntype abcd\n"
+      "key Tab\nkey End\nkey Backspace\nkey Backspace\ntype 8\nkey Enter\nwait 100\n"
+      "click 412 189\nwait 100\nkey Enter\nwait 300\ntype !\nkey Enter\nwait 200\nkey y\n"
+      "wait 200\nkey n\nwait 300\n"
+      "key F3\nwait 500\ntype fields\nkey Enter\nwait 500\nkey alt+x\nwait 300\nkey Enter\n",
+      "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_TRUE(folder.has("VGX/FIELDS.VGX")) << r.out;
+  const std::string saved = folder.scratch.get("VGX/FIELDS.VGX");
+  EXPECT_NE(saved.find("GO \x01R(ABCD\x01!"), std::string::npos) << saved;
+}
+
 }  // namespace
 
 namespace {
