@@ -1,6 +1,7 @@
 #include "shell/key_dispatch.h"
 
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "elements/button_style.h"
@@ -174,6 +175,9 @@ void field_info_command(int) { field_info(); }
 void edit_field_command(int) { FieldEditMode(); }
 void define_variable_command(int) { DefineTextVariable(); }
 void query_variable_command(int) { QueryTextVariable(); }
+// What the text variable dialog gave, kept for the text field that asked for it.
+std::string variable_typed;
+void variable_dialog_command(int) { variable_typed = MajorBbsVariableDialog(); }
 void kill_fields_command(int) { kill_fields(confirm_discard_icon); }
 void show_fields_command(int) {
   toggle_show_fields();
@@ -361,7 +365,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::button_designer,       "Button Designer",           pending,                   regions_left_key},
     {Cmd::define_text_variable,  "Define Text Variable",      define_variable_command,   nullptr},
     {Cmd::query_text_variable,   "Query Text Variable",       query_variable_command,    nullptr},
-    {Cmd::text_variable_dialog,  "Text Variable (Alt-V)",     pending,                   nullptr},
+    {Cmd::text_variable_dialog,  "Text Variable (Alt-V)",     variable_dialog_command,   nullptr},
 };
 // clang-format on
 static_assert(std::size(k_commands) == size_t(Cmd::count));
@@ -766,8 +770,9 @@ void dispatch_menu(int menu, int item) {
 
 const char* alt_text_for_key(int, int scan, int shift) {
   if (scan != k_scan_alt_v || !(shift & platform::k_alt_mask)) return nullptr;
+  variable_typed.clear();
   run_command({Cmd::text_variable_dialog, 0});
-  return nullptr;  // the dialog is still to come: no text
+  return variable_typed.empty() ? nullptr : variable_typed.c_str();
 }
 
 std::span<const CommandRef> toolbox_rows() { return k_toolbox; }

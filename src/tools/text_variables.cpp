@@ -2,16 +2,27 @@
 
 #include "tools/text_variables.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
+#include "images/resource.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "platform/message_hook.h"
+#include "platform/mouse.h"
 #include "scene/command_table.h"
 #include "scene/scene.h"
 #include "ui/choosers.h"
+#include "ui/dialog.h"
+#include "ui/draw.h"
+#include "ui/help_hook.h"
 #include "ui/message_box.h"
+#include "ui/text_field.h"
 #include "util/utility.h"
 
 namespace {
@@ -118,4 +129,207 @@ void QueryTextVariable() {
   const int16_t values[2] = {int16_t(when), 0};
   if (scene_add_command(kind_query_variable, 2, values, command))
     platform::msg_box(659, "Text Variable Query established");
+}
+
+// --- The host text variable dialog ------------------------------------------------------------
+
+namespace {
+
+enum BbsControl {
+  bbs_ok,
+  bbs_cancel,
+  bbs_help,
+  bbs_name,
+  bbs_name_label,
+  bbs_length,
+  bbs_length_label,
+  bbs_none,
+  bbs_left,
+  bbs_right,
+  bbs_center,
+  bbs_count,
+};
+
+constexpr int k_bbs_help_topic = 578;
+constexpr int k_name_cells = 15, k_length_cells = 3;
+constexpr int k_bbs_length_min = 1, k_bbs_length_max = 222;
+constexpr const char* k_default_length = "15";
+// The justification letter of each radio button, bbs_none onward.
+constexpr char k_justification[] = {'N', 'L', 'R', 'C'};
+
+// clang-format off
+constexpr ui::Control k_bbs_controls[bbs_count] = {
+  // x    y    style image    toggled  font size label       len             buffer   st la frame          ac action   key def every help h  w  filter
+  {  34, -37, 0, nullptr, nullptr, 1, 1, "  ~O~K  ",  0,              nullptr, 0, 0, ui::k_no_frame, 1, nullptr, 24, 1, 0, -1, 0, 0, nullptr},
+  { 136, -37, 0, nullptr, nullptr, 1, 1, "~C~ANCEL",  0,              nullptr, 0, 0, ui::k_no_frame, 1, nullptr, 46, 0, 0, -1, 0, 0, nullptr},
+  { 240, -37, 0, nullptr, nullptr, 1, 1, " ~H~ELP ",  0,              nullptr, 0, 0, ui::k_no_frame, 1, nullptr, 35, 0, 0, -1, 0, 0, nullptr},
+  { 127,  32, 0, nullptr, nullptr, 0, 1, nullptr,     k_name_cells,   nullptr, 0, 1, ui::k_no_frame, 1, nullptr, 0,  0, 1, k_bbs_help_topic, 0, 0, nullptr},
+  {  53,  39, 0, nullptr, nullptr, 0, 1, "Var Name",  0,              nullptr, 0, 0, 0,              0, nullptr, 0,  0, 0, -1, 0, 0, nullptr},
+  { 127,  62, 0, nullptr, nullptr, 0, 1, nullptr,     k_length_cells, nullptr, 0, 1, ui::k_no_frame, 1, nullptr, 0,  0, 0, k_bbs_help_topic, 0, 0, nullptr},
+  {  69,  69, 0, nullptr, nullptr, 0, 1, "Length",    0,              nullptr, 0, 0, 0,              0, nullptr, 0,  0, 0, -1, 0, 0, nullptr},
+  { 125, 112, 0, nullptr, nullptr, 0, 1, "None",      0,              nullptr, 1, 1, ui::k_no_frame, 1, nullptr, 0,  0, 0, -1, 0, 0, nullptr},
+  { 125, 132, 0, nullptr, nullptr, 0, 1, "Left",      0,              nullptr, 0, 1, ui::k_no_frame, 1, nullptr, 0,  0, 0, -1, 0, 0, nullptr},
+  { 252, 112, 0, nullptr, nullptr, 0, 1, "Right",     0,              nullptr, 0, 1, ui::k_no_frame, 1, nullptr, 0,  0, 0, -1, 0, 0, nullptr},
+  { 252, 132, 0, nullptr, nullptr, 0, 1, "Center",    0,              nullptr, 0, 1, ui::k_no_frame, 1, nullptr, 0,  0, 0, -1, 0, 0, nullptr},
+};
+// clang-format on
+
+struct BbsDialog {
+  ui::Control controls[bbs_count];
+  char name[k_name_cells + 1];
+  char length[k_length_cells + 1];
+  ui::Window* window;
+};
+
+bool is_radio(int index) { return index >= bbs_none && index <= bbs_center; }
+
+void prepare_bbs(BbsDialog& d) {
+  std::copy(std::begin(k_bbs_controls), std::end(k_bbs_controls), d.controls);
+  d.name[0] = 0;
+  std::snprintf(d.length, sizeof d.length, "%s", k_default_length);
+  d.controls[bbs_name].field_buffer = d.name;
+  d.controls[bbs_length].field_buffer = d.length;
+  for (int i = bbs_none; i <= bbs_center; ++i) {
+    d.controls[i].image = ui::resource_images.image[ui::res::BUTTON];
+    d.controls[i].toggled_image = ui::resource_images.image[ui::res::XBUTTON];
+  }
+}
+
+// Text in black and again one pixel up and left in colour.
+void shadowed_text(int x, int y, int colour, const char* text) {
+  gfx::setcolor(0);
+  gfx::outtextxy(x, y, text);
+  gfx::setcolor(colour);
+  gfx::outtextxy(x - 1, y - 1, text);
+}
+
+void draw_bbs(BbsDialog& d) {
+  const ui::Window& w = *d.window;
+  gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
+  gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+  platform::mouse_off();
+  const char* title = "MajorBBS Text Variables";
+  shadowed_text(w.x + (w.width - gfx::textwidth(title)) / 2, w.y + 11, 14, title);
+  shadowed_text(w.x + 125, w.y + 98, 15, "Justification");
+  ui::draw_etched(w.x + 69, w.y + 90, w.x + 284, w.y + 154);
+  gfx::setcolor(8);
+  gfx::line(w.x + 6, w.y + 21, ui::window_right(w) - 6, w.y + 21);
+  gfx::setcolor(15);
+  gfx::line(w.x + 6, w.y + 22, ui::window_right(w) - 6, w.y + 22);
+  ui::dialog_draw(d.window, bbs_count, d.controls);
+  platform::mouse_on();
+}
+
+// A length of digits only, 1-222.
+bool bbs_length_valid(const char* text) {
+  if (!*text) return false;
+  for (const char* p = text; *p; ++p)
+    if (!is_digit(*p)) return false;
+  const int n = std::atoi(text);
+  return n >= k_bbs_length_min && n <= k_bbs_length_max;
+}
+
+// After an entry was left: the name trimmed and upper-cased; an empty length becomes 15, one
+// that is not 1-222 too after the message.
+void check_entries(BbsDialog& d) {
+  trim_both(d.name);
+  std::snprintf(d.name, sizeof d.name, "%s", upper_case(d.name).c_str());
+  trim_both(d.length);
+  if (!bbs_length_valid(d.length)) {
+    if (*d.length) platform::msg_box(651, "Invalid Variable Length.  Try something from 1-222");
+    std::snprintf(d.length, sizeof d.length, "%s", k_default_length);
+  }
+  ui::control_draw(d.window, bbs_name, d.controls);
+  ui::control_draw(d.window, bbs_length, d.controls);
+}
+
+void choose_justification(BbsDialog& d, int index) {
+  for (int i = bbs_none; i <= bbs_center; ++i) {
+    d.controls[i].state = i == index;
+    ui::control_draw(d.window, i, d.controls);
+  }
+}
+
+char chosen_justification(const BbsDialog& d) {
+  for (int i = bbs_none; i <= bbs_center; ++i)
+    if (d.controls[i].state) return k_justification[i - bbs_none];
+  return k_justification[0];
+}
+
+bool input_ended() {
+  const platform::Backend& b = platform::current_backend();
+  return platform::close_requested() || (b.input_ended && b.input_ended());
+}
+
+// The dialog's loop: the control activated, or -1 for Escape and the end of input.
+int poll_bbs(BbsDialog& d) {
+  for (;;) {
+    // The pointer first: looking for a key takes the input queue up to the next key.
+    int x = -1, y = -1;
+    const int buttons = platform::mouse_read(x, y);
+    if (!buttons && input_ended() && !platform::bios_key_waiting()) return -1;
+    uint16_t remembered = 0;
+    if (!(buttons & platform::k_button_left)) {
+      const uint16_t key = platform::bios_key_waiting();
+      if ((key & 0xFF) == platform::k_char_escape) {
+        platform::bios_key_read();
+        return -1;
+      }
+      if ((key >> 8) == platform::k_scan_f1) {
+        platform::bios_key_read();
+        return bbs_help;
+      }
+      remembered = key;
+      x = y = -1;
+    }
+    const int index = ui::dialog_poll(d.window, x, y, bbs_count, d.controls);
+    if (index >= 0) return index;
+    // A key no control took is dropped, so that it cannot stall the dialog.
+    if (remembered && platform::bios_key_waiting() == remembered) platform::bios_key_read();
+    platform::time_wait_ms(1);
+  }
+}
+
+// Runs the open dialog until OK (1) or cancel (0).
+int run_bbs(BbsDialog& d) {
+  for (;;) {
+    const int index = poll_bbs(d);
+    if (index < 0 || index == bbs_cancel) return 0;
+    if (index == bbs_ok) return 1;
+    if (index == bbs_help) {
+      ui::show_help_topic(k_bbs_help_topic);
+    } else if (index == bbs_name || index == bbs_length) {
+      check_entries(d);
+    } else if (is_radio(index)) {
+      choose_justification(d, index);
+    }
+  }
+}
+
+}  // namespace
+
+std::string bbs_variable_marker(char justification, int length, const char* name) {
+  char marker[64];
+  std::snprintf(marker, sizeof marker, "\x01%c%c%s\x01", justification, char(length + 32),
+                upper_case(name).c_str());
+  return marker;
+}
+
+std::string MajorBbsVariableDialog() {
+  BbsDialog d;
+  prepare_bbs(d);
+  d.window = ui::window_open(155, 72, 375, 207, 7, 7, ui::window_style_box);
+  if (!d.window) {
+    report_no_memory(375L * 207, "MBBS Var Dialog");
+    return "";
+  }
+  // Alt-V inside the dialog's own entries opens nothing; Alt keys end the entry for the buttons.
+  const ui::AltTextHook hook = ui::g_text_field.alt_text_hook;
+  ui::g_text_field.alt_text_hook = nullptr;
+  draw_bbs(d);
+  const int accepted = run_bbs(d);
+  ui::g_text_field.alt_text_hook = hook;
+  ui::window_close(d.window);
+  if (!accepted || !*d.name) return "";
+  return bbs_variable_marker(chosen_justification(d), std::atoi(d.length), d.name);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The commands that create text variables: a "1D" defining one (name, length, question and
-// initial value) and a "1" Escape asking the terminal to process a query.
+// initial value) and a "1" Escape asking the terminal to process a query; and the dialog that
+// builds a host text variable marker for the text being typed.
+
+#include <string>
 
 // 1 when name is empty, or shorter than 20 characters, starts with a letter and holds letters,
 // digits and "_" only.
@@ -17,3 +20,11 @@ void DefineTextVariable();
 
 // Query Text Variable: asks when the query runs and its command, then appends the query.
 void QueryTextVariable();
+
+// The host's text variable marker: 0x01, the justification letter (N, L, R, C), the length plus
+// 32, the name in upper case, 0x01.
+std::string bbs_variable_marker(char justification, int length, const char* name);
+
+// The host text variable dialog: name, length and justification; returns the marker, or an empty
+// string when cancelled, when the name is empty or when the window cannot open.
+std::string MajorBbsVariableDialog();

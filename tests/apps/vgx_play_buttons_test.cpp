@@ -38,6 +38,22 @@ TEST(PlayButtons, ARegionAndAButtonAreSavedAsTheirCommands) {
   EXPECT_LT(style, button);
 }
 
+// Alt-V in the region's command prompt: the host variable dialog's marker is typed there.
+TEST(PlayButtons, AltVTypesTheHostVariableMarkerIntoAPrompt) {
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key u\ndrag 100 90 40 40\nwait 300\ntype GO \nkey alt+v\nwait 300\ntype abcd\n"
+      "key Tab\nkey End\nkey Backspace\nkey Backspace\ntype 8\nkey Enter\nwait 100\n"
+      "click 412 189\nwait 100\nkey Enter\nwait 300\ntype !\nkey Enter\nwait 200\nkey y\n"
+      "wait 200\nkey n\nwait 300\n"
+      "key F3\nwait 500\ntype fields\nkey Enter\nwait 500\nkey alt+x\nwait 300\nkey Enter\n",
+      "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_TRUE(folder.has("VGX/FIELDS.VGX")) << r.out;
+  const std::string saved = folder.scratch.get("VGX/FIELDS.VGX");
+  EXPECT_NE(saved.find("GO \x01R(ABCD\x01!"), std::string::npos) << saved;
+}
+
 }  // namespace
 
 namespace {
@@ -106,6 +122,33 @@ TEST(PlayButtons, AnIconFileTooLargeIsRefusedAndAnotherChosen) {
   ASSERT_NE(refused, std::string::npos) << r.out;
   ASSERT_NE(label, std::string::npos) << r.out;
   EXPECT_LT(refused, label);
+}
+
+
+// The icon's outline follows the pointer and nothing is asked before the click; after the
+// button, F3 saves under the name typed (the field cleared of the loaded name first).
+TEST(PlayButtons, AnIconButtonWaitsForItsClickAndASaveFollows) {
+  test_support::WorkFolder folder;
+  int16_t values[17] = {0, 0, 2, int16_t(k_bs_user_icon), 3, 15, 0, 15, 8, 7, 0, 0, 15, 7, 0, 0, 0};
+  SceneObject style{kind_button_style, 17, values, nullptr};
+  folder.scratch.put("VGX/ICONSTY.VGX", "!" + object_command(&style) + "\r\n\r\n");
+  folder.scratch.put("ICONS/DOT.ICN", icon_file(10, 8));
+  std::string clear_name = "key End\n";
+  for (int i = 0; i < 40; ++i) clear_name += "key Backspace\n";
+  const test_support::ProcessResult r = folder.play(
+      "wait 300\nkey alt+q\nwait 500\ntype dot\nkey Enter\nwait 500\nmove 100 100\nwait 300\n"
+      "shot placing.png\nwait 300\nshot still.png\nclick 120 110\nwait 300\nshot label.png\n"
+      "type L\nkey Enter\nwait 300\nkey F3\nwait 500\n" +
+          clear_name + "type iconb\nkey Enter\nwait 500\n",
+      "ICONSTY");
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  EXPECT_EQ(r.out.find("message 634"), std::string::npos) << r.out;
+  // Waiting longer changes nothing; the click brings the label question.
+  EXPECT_EQ(folder.scratch.get("placing.png"), folder.scratch.get("still.png"));
+  EXPECT_NE(folder.scratch.get("placing.png"), folder.scratch.get("label.png"));
+  ASSERT_TRUE(folder.has("VGX/ICONB.VGX")) << r.out;
+  EXPECT_NE(folder.scratch.get("VGX/ICONB.VGX").find("DOT<>L<>"), std::string::npos)
+      << folder.scratch.get("VGX/ICONB.VGX");
 }
 
 }  // namespace

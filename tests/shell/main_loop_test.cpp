@@ -60,8 +60,18 @@ TEST_F(MainLoop, SetsTheTextFieldHookThatAnswersAltV) {
   EXPECT_EQ(alt_text_for_key(0, 47, 0), nullptr);  // V without Alt
   EXPECT_EQ(alt_text_for_key(0, 48, platform::k_alt_mask), nullptr);
   EXPECT_TRUE(platform::headless_tones().empty());
-  EXPECT_EQ(alt_text_for_key(0, 47, platform::k_alt_mask), nullptr);  // the dialog is to come
-  EXPECT_EQ(platform::headless_tones().size(), 1u);
+  // Alt-V: the host variable dialog, its name typed and accepted; Escape gives nothing.
+  ui::text_fields_install();
+  platform::headless_key(30, 'a', 1);
+  platform::headless_key(48, 'b', 1);
+  platform::headless_key(platform::k_scan_enter, '\r', 1);
+  platform::headless_key(platform::k_scan_enter, '\r', 1);
+  const char* typed = alt_text_for_key(0, 47, platform::k_alt_mask);
+  ASSERT_NE(typed, nullptr);
+  EXPECT_STREQ(typed, "\x01N/AB\x01");
+  platform::headless_key(platform::k_scan_escape, 27, 1);
+  EXPECT_EQ(alt_text_for_key(0, 47, platform::k_alt_mask), nullptr);
+  EXPECT_EQ(ui::g_text_field.alt_text_hook, &alt_text_for_key);  // given back by the dialog
 }
 
 }  // namespace
