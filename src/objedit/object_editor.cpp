@@ -7,6 +7,7 @@
 
 #include "objedit/describe.h"
 #include "platform/graphics.h"
+#include "platform/input_wait.h"
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
@@ -292,12 +293,12 @@ Action next_action(EditorRun& run) {
     int x = -1, y = -1;
     if (platform::mouse_read(x, y) & platform::k_button_left) {
       // A click acts where the button comes up, so that a field starts editing after it.
-      ui::wait_left_release();
+      platform::wait_left_release();
       platform::mouse_read(x, y);
       const int index = ui::dialog_poll(run.window, x, y, run.control_count, run.controls);
       if (index >= 0 && index < button_count) return k_button_actions[index];
       if (index >= 0 && field_of_control(run, index) >= 0) return Action::field;
-      if (ui::modal_input_over()) return Action::cancel;
+      if (platform::input_over()) return Action::cancel;
       continue;
     }
     if (const uint16_t key = platform::bios_key_waiting()) {
@@ -307,7 +308,7 @@ Action next_action(EditorRun& run) {
       platform::beep_short();
       continue;
     }
-    if (ui::modal_input_over()) return Action::cancel;
+    if (platform::input_over()) return Action::cancel;
   }
 }
 

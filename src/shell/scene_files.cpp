@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/dos_files.h"
 #include "platform/graphics.h"
+#include "platform/input_wait.h"
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
@@ -115,8 +116,8 @@ Before ask_about_scene() {
   if (Scene.count == 0) return Before::append;
   constexpr int k_scan_a = 30, k_scan_e = 18;
   const int choice =
-      ui::ask_choice(50, 40, "Append to Scene, or Erase existing Scene before Loading?",
-                     "~A~PPEND", "~E~RASE", k_scan_a, k_scan_e, -1, topic_append_or_erase);
+      ui::ask_choice(50, 40, "Append to Scene, or Erase existing Scene before Loading?", "~A~PPEND",
+                     "~E~RASE", k_scan_a, k_scan_e, -1, topic_append_or_erase);
   if (choice < 0) return Before::stop;
   if (choice == 0) {
     if (mouse_regions.count == 0) return Before::append;
@@ -137,8 +138,8 @@ Before ask_about_scene() {
 ui::Window* g_optimizing = nullptr;
 
 void optimizing_opens() {
-  g_optimizing = ui::info_window(7, 7, 1, 1, 145, 139, "Now optimizing your Scene.",
-                                 "One moment please...");
+  g_optimizing =
+      ui::info_window(7, 7, 1, 1, 145, 139, "Now optimizing your Scene.", "One moment please...");
   platform::time_wait_ms(1000);
 }
 
@@ -317,11 +318,6 @@ void apply_options(const OptionsDialog& d) {
   setup.max_size = int32_t(max < 0 ? 0 : max);
 }
 
-bool input_ended() {
-  const platform::Backend& b = platform::current_backend();
-  return platform::close_requested() || (b.input_ended && b.input_ended());
-}
-
 // A waiting key the dialog's controls do not take is read and refused with beep_short; Alt-1
 // stands for "~1~ Cmd/Line". Returns the control Alt-1 activated, else -1.
 int screen_key(OptionsDialog& d) {
@@ -347,7 +343,7 @@ int screen_key(OptionsDialog& d) {
 // The dialog's loop: the control activated, or -1 for Escape and the end of input.
 int poll_options(OptionsDialog& d) {
   for (;;) {
-    if (input_ended() && !platform::bios_key_waiting()) return -1;
+    if (platform::input_over() && !platform::bios_key_waiting()) return -1;
     int x = -1, y = -1;
     const int buttons = platform::mouse_read(x, y);
     if (!(buttons & platform::k_button_left)) {

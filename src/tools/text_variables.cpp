@@ -12,6 +12,7 @@
 #include "images/resource.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/input_wait.h"
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
@@ -68,8 +69,8 @@ void variable_text(char* out, int size, const char* name, int length, const char
                    const char* initial) {
   char length_part[16] = "";
   if (length >= 1) std::snprintf(length_part, sizeof length_part, ",%d", length);
-  std::snprintf(out, size_t(size), "%s%s:%s%s%s", name, length_part, *question ? "?" : "",
-                question, initial);
+  std::snprintf(out, size_t(size), "%s%s:%s%s%s", name, length_part, *question ? "?" : "", question,
+                initial);
 }
 
 void DefineTextVariable() {
@@ -96,9 +97,8 @@ void DefineTextVariable() {
   std::snprintf(initial_message, sizeof initial_message,
                 "Enter the initial value for %s ... <ENTER>=none", name);
   if (!ask(initial, 59, initial_message, 410)) return;
-  const int write = ui::ask_yes_no(50, 50,
-                                   "Write Variable to the Terminal's database for future use?", 0,
-                                   411);
+  const int write =
+      ui::ask_yes_no(50, 50, "Write Variable to the Terminal's database for future use?", 0, 411);
   if (write < 0) return;
   const int required =
       ui::ask_yes_no(50, 50, "Should an Answer to this Question be required?", 1, 412);
@@ -114,11 +114,11 @@ void DefineTextVariable() {
 }
 
 void QueryTextVariable() {
-  static constexpr const char* k_when[] = {
-      "~I~mmediately", "When Mouse clicks in ~G~raphics Screen",
-      "When Mouse clicks in ~T~ext Window", "~E~xit"};
-  const int when = ui::choose_from_list(-1, -1, k_when, "When should this query be processed?", 0,
-                                        854);
+  static constexpr const char* k_when[] = {"~I~mmediately",
+                                           "When Mouse clicks in ~G~raphics Screen",
+                                           "When Mouse clicks in ~T~ext Window", "~E~xit"};
+  const int when =
+      ui::choose_from_list(-1, -1, k_when, "When should this query be processed?", 0, 854);
   if (when < 0 || when == 3) return;
   char command[61] = "";
   for (;;) {
@@ -256,18 +256,13 @@ char chosen_justification(const BbsDialog& d) {
   return k_justification[0];
 }
 
-bool input_ended() {
-  const platform::Backend& b = platform::current_backend();
-  return platform::close_requested() || (b.input_ended && b.input_ended());
-}
-
 // The dialog's loop: the control activated, or -1 for Escape and the end of input.
 int poll_bbs(BbsDialog& d) {
   for (;;) {
     // The pointer first: looking for a key takes the input queue up to the next key.
     int x = -1, y = -1;
     const int buttons = platform::mouse_read(x, y);
-    if (!buttons && input_ended() && !platform::bios_key_waiting()) return -1;
+    if (!buttons && platform::input_over() && !platform::bios_key_waiting()) return -1;
     uint16_t remembered = 0;
     if (!(buttons & platform::k_button_left)) {
       const uint16_t key = platform::bios_key_waiting();

@@ -8,6 +8,7 @@
 #include "images/resource.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/input_wait.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
@@ -20,9 +21,9 @@ namespace ui {
 
 namespace {
 
-constexpr int k_strip = 17;       // the grid's title strip
-constexpr int k_side = 3;         // doubled side edge and a gap before the first cell
-constexpr int k_close_w = 9;      // the CLOSEBOX image
+constexpr int k_strip = 17;   // the grid's title strip
+constexpr int k_side = 3;     // doubled side edge and a gap before the first cell
+constexpr int k_close_w = 9;  // the CLOSEBOX image
 constexpr int k_close_h = 7;
 
 void (*g_status_refresh)() = nullptr;
@@ -80,8 +81,7 @@ int list_hot_letter(const char* label) {
   return std::toupper(static_cast<unsigned char>(tilde[1]));
 }
 
-void list_chooser_centre(std::span<const char* const> labels, const char* title, int& x,
-                         int& y) {
+void list_chooser_centre(std::span<const char* const> labels, const char* title, int& x, int& y) {
   ListChooserLayout l = list_chooser_layout(0, 0, 0, 0, labels, title);
   x = (gfx::getmaxx() + 1 - (l.w + 4)) / 2;
   y = (gfx::getmaxy() + 1 - (l.h + 4)) / 2;
@@ -110,9 +110,7 @@ struct ListRun {
     platform::mouse_on();
   }
   // The row under a pointer height; the line above a row counts to the row before it.
-  int row_at(int y) const {
-    return std::clamp((y - row_top(0)) / l.r, 0, int(labels.size()) - 1);
-  }
+  int row_at(int y) const { return std::clamp((y - row_top(0)) / l.r, 0, int(labels.size()) - 1); }
   void point_at(int i) const { platform::mouse_move_to(l.x + 5, row_top(i) + 5); }
 };
 
@@ -166,7 +164,7 @@ int run_list_chooser(ListRun& run, int help_topic) {
     const int buttons = platform::mouse_read(mx, my);
     run.highlight(run.row_at(my));
     if (buttons & platform::k_button_left) {
-      wait_left_release();
+      platform::wait_left_release();
       return run.highlighted;
     }
     if (const uint16_t key = platform::bios_key_waiting()) {
@@ -176,7 +174,7 @@ int run_list_chooser(ListRun& run, int help_topic) {
       if (chosen != -2) return chosen;
       continue;
     }
-    if (modal_input_over()) return -1;
+    if (platform::input_over()) return -1;
   }
 }
 
@@ -189,8 +187,8 @@ int choose_from_list(int x, int y, std::span<const char* const> labels, const ch
   ListRun run;
   run.labels = labels;
   run.l = list_chooser_layout(x, y, platform::mouse_x(), platform::mouse_y(), labels, title);
-  Window* window = run.l.fits ? window_open(run.l.x - 4, run.l.y - 3, run.l.w + 12,
-                                            run.l.h + 10, 7, 7, window_outline)
+  Window* window = run.l.fits ? window_open(run.l.x - 4, run.l.y - 3, run.l.w + 12, run.l.h + 10, 7,
+                                            7, window_outline)
                               : nullptr;
   if (!window) {
     if (run.l.fits) platform::beep_error();
@@ -199,8 +197,7 @@ int choose_from_list(int x, int y, std::span<const char* const> labels, const ch
   }
   draw_list_chooser(run, title);
   const PointerLimits limits = pointer_limits();
-  platform::mouse_set_limits(run.l.x + 4, run.row_top(0), run.l.x + run.l.w - 1,
-                             run.rows_bottom());
+  platform::mouse_set_limits(run.l.x + 4, run.row_top(0), run.l.x + run.l.w - 1, run.rows_bottom());
   if (default_index >= 0 && default_index < int(labels.size())) {
     run.point_at(default_index);
   } else {
@@ -222,20 +219,26 @@ namespace {
 
 constexpr const char* k_write_modes[] = {"Normal mode     (~C~OPY)", "Compliment mode (~X~OR)",
                                          "~E~xit"};
-constexpr const char* k_fonts[] = {"~D~efault Font", "~T~riplex Font",    "~S~mall Font",
-                                   "s~A~ns-Serif Font", "~G~othic Font", "~E~xit"};
-constexpr const char* k_font_sizes[] = {
-    "Font Size - ~1~x", "Font Size - ~2~x", "Font Size - ~3~x", "Font Size - ~4~x",
-    "Font Size - ~5~x", "Font Size - ~6~x", "Font Size - ~7~x", "Font Size - ~8~x",
-    "Font Size - ~9~x", "Font Size - 1~0~x", "~E~xit"};
+constexpr const char* k_fonts[] = {"~D~efault Font",    "~T~riplex Font", "~S~mall Font",
+                                   "s~A~ns-Serif Font", "~G~othic Font",  "~E~xit"};
+constexpr const char* k_font_sizes[] = {"Font Size - ~1~x",
+                                        "Font Size - ~2~x",
+                                        "Font Size - ~3~x",
+                                        "Font Size - ~4~x",
+                                        "Font Size - ~5~x",
+                                        "Font Size - ~6~x",
+                                        "Font Size - ~7~x",
+                                        "Font Size - ~8~x",
+                                        "Font Size - ~9~x",
+                                        "Font Size - 1~0~x",
+                                        "~E~xit"};
 
 // The chosen row, or -1 for Escape and the last row (Exit).
 int value_row(int row, std::span<const char* const> labels) {
   return row == int(labels.size()) - 1 ? -1 : row;
 }
 
-int centred_choice(std::span<const char* const> labels, const char* title, int row,
-                   int topic) {
+int centred_choice(std::span<const char* const> labels, const char* title, int row, int topic) {
   int x, y;
   list_chooser_centre(labels, title, x, y);
   return value_row(choose_from_list(x, y, labels, title, row, topic), labels);
@@ -253,8 +256,8 @@ int pick_font_style(int current_font) {
 }
 
 int pick_font_size(int current_size) {
-  const int row = centred_choice(k_font_sizes, "Font Sizes",
-                                 current_size == 0 ? 9 : current_size - 1, 86);
+  const int row =
+      centred_choice(k_font_sizes, "Font Sizes", current_size == 0 ? 9 : current_size - 1, 86);
   return row < 0 ? -1 : row + 1;
 }
 
@@ -300,8 +303,8 @@ struct GridRun {
   const char* title;
   int& value;
   int live;
-  int fill_mark;                  // the colour chooser fills the marked cell with its colour
-  const uint8_t* const* cells;    // the cell images
+  int fill_mark;                // the colour chooser fills the marked cell with its colour
+  const uint8_t* const* cells;  // the cell images
   Window* window = nullptr;
 };
 
@@ -360,8 +363,8 @@ void draw_panel(const GridRun& run) {
 
 int open_panel(GridRun& run) {
   const GridChooser& g = run.g;
-  run.window = window_open(g.panel_x, g.panel_y, grid_panel_width(g), grid_panel_height(g), 0, 7,
-                           0);
+  run.window =
+      window_open(g.panel_x, g.panel_y, grid_panel_width(g), grid_panel_height(g), 0, 7, 0);
   if (!run.window) return 0;
   draw_panel(run);
   platform::mouse_set_limits(g.panel_x, g.panel_y, panel_right(g), panel_bottom(g));
@@ -384,7 +387,7 @@ int drag_panel(GridRun& run, int start_x, int start_y) {
   int ox = g.panel_x, oy = g.panel_y;
   platform::mouse_off();
   draw_xor_rect(ox, oy, ox + w - 1, oy + h - 1);
-  while (platform::mouse_left_down() && !modal_input_over()) {
+  while (platform::mouse_left_down() && !platform::input_over()) {
     int nx = platform::mouse_x() - dx, ny = platform::mouse_y() - dy;
     hold_on_screen(g, nx, ny);
     if (nx == ox && ny == oy) continue;
@@ -415,15 +418,15 @@ int grid_press(GridRun& run, int x, int y) {
       refresh_status();
     }
     platform::mouse_on();
-    wait_left_release();
+    platform::wait_left_release();
     return 1;
   }
   if (grid_on_close_box(run.g, x, y)) {
-    wait_left_release();
+    platform::wait_left_release();
     return 1;
   }
   if (grid_on_strip(run.g, x, y)) return drag_panel(run, x, y) ? 0 : 1;
-  wait_left_release();
+  platform::wait_left_release();
   return 0;
 }
 
@@ -450,7 +453,7 @@ void run_grid(GridRun& run, int help_topic) {
       if ((key >> 8) == platform::k_scan_f1) show_help_topic(help_topic);
       continue;
     }
-    if (modal_input_over()) break;
+    if (platform::input_over()) break;
   }
   if (run.window) window_close(run.window);
   draw_zoom_box(start_x, start_y, g.panel_x, g.panel_y, panel_right(g), panel_bottom(g), 0);

@@ -6,6 +6,7 @@
 #include "elements/bevel.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/input_wait.h"
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
@@ -209,18 +210,6 @@ void redraw_control(Window& window, int index, Control* controls) {
   surface_attributes_leave(saved);
 }
 
-// The window is closing, or no input can arrive any more: waiting further would hang.
-bool input_over() {
-  if (platform::close_requested()) return true;
-  const platform::Backend& b = platform::current_backend();
-  return b.input_ended && b.input_ended();
-}
-
-void wait_left_released() {
-  while (platform::mouse_left_down() && !input_over()) {
-  }
-}
-
 bool hit(const Window& window, const Control& c, int x, int y) {
   if (x < 0 || c.width <= 0 || c.height <= 0) return false;
   const ScreenPoint at = control_position(window, c);
@@ -368,7 +357,7 @@ int dialog_poll(Window* window, int x, int y, int count, Control* controls) {
     c.state ^= 1;
     const bool field = control_kind(c) == ControlKind::text_field;
     if (!field) redraw_control(*window, i, controls);
-    wait_left_released();
+    platform::wait_left_release();
     int result = i;
     if (field) {
       result = edit_fields(*window, i, count, controls);
@@ -410,7 +399,7 @@ int dialog_run(Window* window, int count, Control* controls, int help_topic) {
     if (index >= 0) return index;
     const uint16_t waiting = platform::bios_key_waiting();
     if (remembered && waiting == remembered) platform::bios_key_read();
-    if (!waiting && input_over()) return -1;
+    if (!waiting && platform::input_over()) return -1;
   }
 }
 

@@ -1,26 +1,10 @@
 #pragma once
-// What the modal loops of the pickers share: knowing when no more input can come, so that a
-// loop ends instead of waiting for ever, waiting for the left button's release, and giving the
-// pointer its limits back.
+// Giving the pointer its limits back when a picker that confined it ends. (Knowing when no more
+// input can come, and waiting for the left button's release, are platform/input_wait.h.)
 
-#include "platform/backend.h"
 #include "platform/mouse.h"
 
 namespace ui {
-
-// 1 when the window is being closed or the backend can deliver no further input: a modal loop
-// then ends as if cancelled.
-inline int modal_input_over() {
-  if (platform::close_requested()) return 1;
-  const platform::Backend& b = platform::current_backend();
-  return b.input_ended && b.input_ended() ? 1 : 0;
-}
-
-// Waits until the left button is up (or no more input can come).
-inline void wait_left_release() {
-  while (platform::mouse_left_down() && !modal_input_over()) {
-  }
-}
 
 // The pointer's limits, put back when a picker that confined the pointer ends.
 struct PointerLimits {

@@ -8,6 +8,7 @@
 #include "images/resource.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/input_wait.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
@@ -54,8 +55,8 @@ int pick_list_layout(PickList& list) {
   list.box_x1 = int16_t(list.x + list.left);
   list.box_y1 = int16_t(list.y + list.top + 2);
   list.bar_x = int16_t(list.x + list.width - list.right);
-  list.rows = int16_t((list.height - list.bottom - list.top - 2) / list.row_height -
-                      list.reserved_rows);
+  list.rows =
+      int16_t((list.height - list.bottom - list.top - 2) / list.row_height - list.reserved_rows);
   list.box_y2 = int16_t(list.box_y1 + list.rows * list.row_height);
   list.chars = int16_t((list.width - list.right - list.left - 20) / list.char_width);
   list.track = int16_t(std::max(0, list.rows * list.row_height - 2 * k_box_size));
@@ -92,8 +93,8 @@ void pick_list_recount(PickList& list) {
   list.total = list.items ? int32_t(list_count(list.items)) : 0;
   list.can_scroll = list.total > list.rows;
   list.thumb_size = int16_t(pick_thumb_size(list.track, list.total, list.rows));
-  list.ratio = list.can_scroll ? double(list.track - list.thumb_size) / (list.total - list.rows)
-                               : 0.0;
+  list.ratio =
+      list.can_scroll ? double(list.track - list.thumb_size) / (list.total - list.rows) : 0.0;
   pick_list_scroll_to(list, list.top_index);
 }
 
@@ -215,8 +216,7 @@ void draw_frame(const PickList& list) {
 void draw_scrolled_row(PickList& list, bool down) {
   const int x1 = list.box_x1 + 1, x2 = list.bar_x - 1, rh = list.row_height;
   const int y1 = list.box_y1 + 1, y2 = list.box_y2 - 1;
-  if (gfx::imagesize(x1, y1, x2, y2 - rh) > k_screen_copy_limit || list.rows < 2 ||
-      !api_clipbuf) {
+  if (gfx::imagesize(x1, y1, x2, y2 - rh) > k_screen_copy_limit || list.rows < 2 || !api_clipbuf) {
     pick_list_draw_rows(list);
     return;
   }
@@ -286,8 +286,8 @@ void hold_arrow_box(PickList& list, bool down) {
     draw_scrolled_row(list, down);
     platform::time_wait_ms(wait);
     wait = k_repeat_ms;
-  } while (platform::mouse_left_down() && !modal_input_over());
-  wait_left_release();
+  } while (platform::mouse_left_down() && !platform::input_over());
+  platform::wait_left_release();
 }
 
 void drag_thumb(PickList& list, int start_y) {
@@ -298,7 +298,7 @@ void drag_thumb(PickList& list, int start_y) {
   platform::mouse_set_limits(list.bar_x, top, list.bar_x + k_box_size - 1, bottom);
   bool moved = false;
   int last_y = start_y;
-  while (platform::mouse_left_down() && !modal_input_over()) {
+  while (platform::mouse_left_down() && !platform::input_over()) {
     const int y = platform::mouse_y();
     if (y == last_y) continue;
     last_y = y;
@@ -315,7 +315,7 @@ void drag_thumb(PickList& list, int start_y) {
 
 // A press on a row; done when it picked the row.
 RunState pick_row(PickList& list) {
-  wait_left_release();
+  platform::wait_left_release();
   const PickHit hit = pick_list_hit(list, platform::mouse_x(), platform::mouse_y());
   if (hit.kind != PickHitKind::row) return RunState::going;
   ListNode* node = list.top_node ? list_nth(list.top_node, uint32_t(hit.row)) : nullptr;
@@ -348,10 +348,10 @@ RunState left_pressed(PickList& list, int x, int y) {
       return RunState::going;
     case PickHitKind::track_above:
     case PickHitKind::track_below:
-      pick_list_scroll_to(list, list.top_index +
-                                    (hit.kind == PickHitKind::track_below ? 1 : -1) * list.rows);
+      pick_list_scroll_to(
+          list, list.top_index + (hit.kind == PickHitKind::track_below ? 1 : -1) * list.rows);
       pick_list_draw_rows(list);
-      wait_left_release();
+      platform::wait_left_release();
       return RunState::going;
     case PickHitKind::thumb:
       drag_thumb(list, y);
@@ -359,7 +359,7 @@ RunState left_pressed(PickList& list, int x, int y) {
     case PickHitKind::row:
       return pick_row(list);
     default:
-      wait_left_release();
+      platform::wait_left_release();
       return RunState::going;
   }
 }
@@ -393,9 +393,8 @@ void pick_list_draw_rows(PickList& list) {
 
 PickList* pick_list_create(int x, int y, int width, int height, int left, int top, int right,
                            int bottom, int reserved_rows, LinkedList* items, uint16_t flags,
-                           PickRowPainter row_painter, PickClickHook click_hook,
-                           Control* controls, int control_count, PickButtonHook button_hook,
-                           int help_topic) {
+                           PickRowPainter row_painter, PickClickHook click_hook, Control* controls,
+                           int control_count, PickButtonHook button_hook, int help_topic) {
   auto* list = static_cast<PickList*>(store_alloc(sizeof(PickList)));
   if (!list) {
     report_no_memory(0, "Pick-List");
@@ -440,7 +439,7 @@ void* pick_list_run(PickList* list) {
       state = left_pressed(*list, x, y);
     } else if (const uint16_t key = platform::bios_key_waiting()) {
       state = key_waiting(*list, key);
-    } else if (modal_input_over()) {
+    } else if (platform::input_over()) {
       list->cancelled = 1;
       state = RunState::done;
     }
