@@ -22,6 +22,7 @@ RendererState renderer;
 namespace {
 
 StepWait step_wait = platform::wait_click_or_key;
+ReplayObserver g_replay_observer = nullptr;
 void (*g_redraw_overlays)() = nullptr;
 void (*g_redraw_grid)(int under) = nullptr;
 
@@ -417,6 +418,12 @@ StepWait set_step_wait(StepWait wait) {
   return previous;
 }
 
+ReplayObserver set_replay_observer(ReplayObserver observer) {
+  const ReplayObserver previous = g_replay_observer;
+  g_replay_observer = observer;
+  return previous;
+}
+
 void draw_invisible_point_marker(int x, int y) {
   for (int dy = -2; dy <= 2; ++dy) gfx::line(x - 2, y + dy, x + 2, y + dy);
 }
@@ -435,7 +442,10 @@ void ReplayScene(int step) {
   for (ListNode* n = Scene.head; n; n = n->next) {
     renderer.replay_object = static_cast<SceneObject*>(n->payload);
     ++renderer.replay_number;
-    replay_object(*static_cast<SceneObject*>(n->payload));
+    SceneObject& object = *static_cast<SceneObject*>(n->payload);
+    if (g_replay_observer) g_replay_observer(object, 0);
+    replay_object(object);
+    if (g_replay_observer) g_replay_observer(object, 1);
     if (step && n->next && step_prompt()) step = 0;
   }
   renderer.replay_object = nullptr;

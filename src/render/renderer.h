@@ -39,6 +39,11 @@ void RedrawScene(int step);
 // as the grid snap's visual mode shows it on the second page.
 void RedrawScenePlain();
 
+// Installs what is told of every object a replay meets, before (done 0) and after (done 1) its
+// action, and returns the previous one; null for nobody. vgx check judges the replay through it.
+using ReplayObserver = void (*)(const SceneObject& object, int done);
+ReplayObserver set_replay_observer(ReplayObserver observer);
+
 // Replays every object of the Scene onto the surface as it stands; with step on, pauses after
 // each object but the last (Escape at the prompt turns step off).
 void ReplayScene(int step);

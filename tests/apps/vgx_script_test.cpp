@@ -70,7 +70,7 @@ TEST_F(VgxScripts, CheckReportsDropsAndUndrawnObjects) {
   EXPECT_NE(mixed.out.find("line 3: object 6: \"x\" with 0 values is not drawn by the editor\n"),
             std::string::npos);
   EXPECT_NE(mixed.out.find("10 objects; 1 commands, 0 lines and 0 mouse regions dropped; 1 "
-                           "objects not drawn\n"),
+                           "objects not drawn;"),
             std::string::npos);
 
   std::string regions;
@@ -105,7 +105,7 @@ TEST_F(VgxScripts, CheckReportsDropsAndUndrawnObjects) {
   ProcessResult clean = run_program("vgx", "check " + put("clean.vgx", "!|c0F|L00000A0A\r\n"));
   EXPECT_EQ(clean.exit_code, 0) << clean.out;
   EXPECT_NE(clean.out.find("2 objects; 0 commands, 0 lines and 0 mouse regions dropped; 0 objects "
-                           "not drawn\n"),
+                           "not drawn; 0 hot keys"),
             std::string::npos);
 }
 
@@ -128,7 +128,7 @@ TEST_F(VgxScripts, CheckCountsButtonsBeforeAnyButtonStyleAsNotDrawn) {
     SCOPED_TRACE(c.name);
     ProcessResult r = run_program("vgx", "check " + put("b.vgx", c.script));
     EXPECT_EQ(r.exit_code, c.undrawn ? 1 : 0) << r.out;
-    EXPECT_NE(r.out.find("; " + std::to_string(c.undrawn) + " objects not drawn\n"),
+    EXPECT_NE(r.out.find("; " + std::to_string(c.undrawn) + " objects not drawn;"),
               std::string::npos)
         << r.out;
     if (c.first_line)
@@ -140,6 +140,82 @@ TEST_F(VgxScripts, CheckCountsButtonsBeforeAnyButtonStyleAsNotDrawn) {
   ProcessResult corpus = run_program("vgx", "check " + k_corpus + "MAIN.VGX");
   EXPECT_NE(corpus.out.find(": object 3: \"1U\" button is not drawn"), std::string::npos)
       << corpus.out;
+}
+
+// What only the replay shows: each finding on the smallest script that has it, and the scripts
+// beside it that must not have it. Each case runs in a folder with the icon ICONS/HERE.ICN.
+TEST_F(VgxScripts, CheckReportsWhatTheReplayShows) {
+  const std::string mouse_style = "!|1B0000020QPC010E000F080200000000000000\r\n";
+  const std::string icon_style = "!|1B00000200W0010E000F080200000000000000\r\n";
+  put("ICONS/HERE.ICN", std::string("\0\0\0\0\x80\x80\x80\x80\0\0", 10));
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* finding;  // the line expected; null when the script is clean
+    const char* count;    // its count in the summary
+  } cases[] = {
+      {"hot keys in either case", mouse_style + "!|1U0A0A1E1E2900<>A<>GO-A\r\n!|1U1O0A2S1E3500<>B<>GO-B\r\n",
+       "line 3: object 3: \"1U\": button hot key \"q\" is also the hot key of the button of line 2 "
+       "(object 2)\n",
+       "1 hot keys used twice"},
+      {"other hot keys", mouse_style + "!|1U0A0A1E1E2900<>A<>GO-A|1U1O0A2S1E2A00<>B<>GO-B\r\n",
+       nullptr, "0 hot keys used twice"},
+      {"region past the right edge", "!|1M000A0AJG0K0000000Go\r\n",
+       "line 1: object 1: \"1M\": mouse region (10,10)-(700,20) is partly off the 640 x 350 screen\n",
+       "1 regions off the screen"},
+      {"region wholly off", "!|c0F\r\n!|1M00JG0AJK0K0000000Go\r\n",
+       "line 2: object 2: \"1M\": mouse region (700,10)-(704,20) is off the 640 x 350 screen\n",
+       "1 regions off the screen"},
+      {"button whose bevel leaves the screen", mouse_style + "!|1UHI0AHZ1E0000<>X<>GO\r\n",
+       "line 2: object 2: \"1U\": button region (629,9)-(647,50) is partly off", "1 regions off"},
+      {"regions on the same rectangle", "!|1M000A0A1E1E0000000A\r\n!|1M010A1E1E0A0000000B\r\n",
+       "line 2: object 2: \"1M\": mouse region (10,10)-(50,50) is exactly the mouse region of line 1 "
+       "(object 1)\n",
+       "1 regions on another"},
+      {"the same rectangle on the next screen",
+       "!|c0F|1M000A0A1E1E0000000A\r\n!|1K|1M000A0A1E1E0000000B\r\n", nullptr, "0 regions on another"},
+      {"an icon found nowhere", "!|1I0A0A00000NOSUCH\r\n",
+       "line 1: object 1: \"1I\": icon NOSUCH.ICN is found neither as named nor in the icon "
+       "directories\n",
+       "1 icons not found"},
+      {"an icon button found nowhere", icon_style + "!|1U0A0A00000000MISSING<>L<>C\r\n",
+       "line 2: object 2: \"1U\": icon MISSING.ICN is found", "1 icons not found"},
+      {"icons in the icon directory", icon_style + "!|1I0A0A00000here|1U1E0A00000000HERE<>L<>C\r\n",
+       nullptr, "0 icons not found"},
+      {"text at a point", "!|@HK0AHello\r\n",
+       "line 1: object 1: \"@\": text from x 632 runs past the screen's right edge to x 671 (font "
+       "0, size 1)\n",
+       "1 texts past the right edge"},
+      {"text at the position moved to", "!|mHK0A|THello\r\n",
+       "line 1: object 2: \"T\": text from x 632 runs past", "1 texts past"},
+      {"text that fits in size 1", "!|@H00AHi\r\n", nullptr, "0 texts past the right edge"},
+      {"the same text in size 3", "!|Y00000300\r\n!|@H00AHi\r\n",
+       "line 2: object 2: \"@\": text from x 612 runs past the screen's right edge to x 659 (font "
+       "0, size 3)\n",
+       "1 texts past the right edge"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("case.vgx", c.script);
+    ProcessResult r = test_support::run_command("cd " + root + " && " + CANVORA_BINARY_DIR +
+                                                "/vgx check case.vgx");
+    EXPECT_EQ(r.exit_code, c.finding ? 1 : 0) << r.out;
+    EXPECT_NE(r.out.find(c.count), std::string::npos) << r.out;
+    if (c.finding)
+      EXPECT_NE(r.out.find(c.finding), std::string::npos) << r.out;
+    else
+      EXPECT_EQ(r.out.find("line "), std::string::npos) << r.out;
+  }
+  // The screens of the corpus have none of these.
+  if (!fs::exists(k_corpus)) return;
+  for (const auto& entry : fs::directory_iterator(k_corpus)) {
+    SCOPED_TRACE(entry.path().string());
+    ProcessResult r = run_program("vgx", "check " + entry.path().string());
+    EXPECT_NE(r.out.find("; 0 hot keys used twice, 0 regions off the screen, 0 regions on "
+                         "another, 0 icons not found, 0 texts past the right edge\n"),
+              std::string::npos)
+        << r.out;
+  }
 }
 
 TEST_F(VgxScripts, WriteAppliesTheOutputOptions) {

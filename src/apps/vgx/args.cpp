@@ -82,6 +82,24 @@ int names_a_file(std::string_view path) {
   return parts.name.empty() && parts.ext.empty() ? 0 : 1;
 }
 
+std::string escape_controls(std::string_view text) {
+  static constexpr char k_hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (code < 32 || code == 127) {
+      out += "\\x";
+      out += k_hex[code >> 4];
+      out += k_hex[code & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 int usage_error(std::string_view verb, std::string_view message) {
   std::fprintf(stderr, "vgx: %.*s\n", int(message.size()), message.data());
   for (const Verb& v : verb_table())

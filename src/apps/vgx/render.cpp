@@ -37,7 +37,7 @@ void box_naming_the_object(int /*topic*/, const char* text) {
 
 }  // namespace
 
-int load_and_show(const std::string& path, const RenderOptions& options) {
+int load_as_started(const std::string& path) {
   platform::set_message_output({box_naming_the_object, nullptr, nullptr});
   reset_editor_state();
   clear_directory_config();
@@ -47,6 +47,11 @@ int load_and_show(const std::string& path, const RenderOptions& options) {
   }
   if (int code = load_input(path); code != exit_ok) return code;
   apply_followed_state(reader.follow);
+  return exit_ok;
+}
+
+int load_and_show(const std::string& path, const RenderOptions& options) {
+  if (int code = load_as_started(path); code != exit_ok) return code;
   show_first_display(options);
   return exit_ok;
 }

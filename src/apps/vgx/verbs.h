@@ -43,6 +43,12 @@ int parse_int(std::string_view text, long lo, long hi, long& out);
 // 1 when path names a file: it is not empty and does not end in a separator.
 int names_a_file(std::string_view path);
 
+// A host command or other text of a script made safe to show: each control character
+// (codes 0-31 and 127) becomes \x and two hex digits and a backslash becomes \\, so nothing
+// in it acts on a terminal or a log and the escapes cannot be mistaken for text. The other
+// characters stay in code page 437.
+std::string escape_controls(std::string_view text);
+
 // Prints "vgx: message" and the verb's usage line to stderr; returns exit_usage.
 int usage_error(std::string_view verb, std::string_view message);
 
@@ -74,9 +80,14 @@ std::string command_letters(int kind);
 // (the store reported it); exit_usage after a message on stderr.
 int load_input(const std::string& path);
 
-// Loads a script as a new editor does at start-up (CANVORA.DIR of the current directory, then
-// load_input) and shows it as the first display does, so the regions, clipboard and button
-// style are those the replay leaves. exit_ok, or exit_usage after a message on stderr.
+// Loads a script as a new editor does at start-up: CANVORA.DIR of the current directory (so
+// the icon directories are the editor's), then load_input. Messages of a later replay go to
+// stderr naming the object. exit_ok, exit_problem as load_input, or exit_usage after a message
+// on stderr.
+int load_as_started(const std::string& path);
+
+// load_as_started, then the first display, so the regions, clipboard and button style are
+// those the replay leaves.
 int load_and_show(const std::string& path, const RenderOptions& options);
 
 }  // namespace vgx
