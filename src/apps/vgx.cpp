@@ -26,8 +26,12 @@ constexpr Verb k_verbs[] = {
      "replay FILE as the editor first shows it and write the screen as a PNG", run_render},
     {"view", "view FILE [--scale N] [--aspect]",
      "show FILE in a window; F10 redraws, Shift-F10 steps, Escape quits", run_view},
-    {"play", "play SCRIPT [--dir DIR] [--shots DIR] [--log FILE] [--timeout S] [-- ARGS...]",
-     "run the editor with ARGS on a script of keys, clicks, waits and shots", run_play},
+    {"try", "try FILE [--log LOG] [--scale N] [--aspect]",
+     "use FILE's screen as a terminal's user: hover, click, hot keys; Escape quits", run_try},
+    {"play",
+     "play SCRIPT [--dir DIR] [--shots DIR] [--log FILE] [--timeout S] [--try FILE | -- ARGS...]",
+     "run the editor with ARGS, or vgx try on FILE, on a script of keys, clicks, waits and shots",
+     run_play},
 };
 }  // namespace
 

@@ -100,6 +100,14 @@ std::string escape_controls(std::string_view text) {
   return out;
 }
 
+std::string hotkey_name(int key) {
+  if (key >= 1 && key <= 26) return "Ctrl-" + std::string(1, char('A' + key - 1));
+  if (key > 32 && key < 127) return "\"" + std::string(1, char(key)) + "\"";
+  return "code " + std::to_string(key);
+}
+
+int hotkey_upper(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
 int usage_error(std::string_view verb, std::string_view message) {
   std::fprintf(stderr, "vgx: %.*s\n", int(message.size()), message.data());
   for (const Verb& v : verb_table())

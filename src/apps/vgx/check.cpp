@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include <algorithm>
-#include <cctype>
 #include <new>
 #include <vector>
 
@@ -159,15 +158,6 @@ std::string origin_text(const RegionOrigin& o) {
   return "line " + std::to_string(o.line) + " (object " + std::to_string(o.index) + ")";
 }
 
-// A hot key as a person reads it: Ctrl and the letter for 1-26, the character, or its code.
-std::string hotkey_text(int key) {
-  if (key >= 1 && key <= 26) return "Ctrl-" + std::string(1, char('A' + key - 1));
-  if (key > 32 && key < 127) return "\"" + std::string(1, char(key)) + "\"";
-  return "code " + std::to_string(key);
-}
-
-int hotkey_upper(int key) { return key < 128 ? std::toupper(key) : key; }
-
 void judge_new_region(const SceneObject& object) {
   const int at = mouse_regions.count - 1;
   const MouseRegion& entry = mouse_regions.entries[at];
@@ -194,7 +184,7 @@ void judge_new_region(const SceneObject& object) {
         hotkey_upper(entry.hotkey) == hotkey_upper(other.hotkey)) {
       ++g_counts.hotkeys;
       std::printf("%sbutton hot key %s is also the hot key of the button of %s\n", head.c_str(),
-                  hotkey_text(entry.hotkey).c_str(), earlier.c_str());
+                  hotkey_name(entry.hotkey).c_str(), earlier.c_str());
     }
   }
 }

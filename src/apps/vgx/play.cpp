@@ -1,5 +1,6 @@
 // vgx play SCRIPT [--dir DIR] [--shots DIR] [--log FILE] [--timeout S] [-- ARGS...]: runs the
-// editor in this process with ARGS as its command line and feeds it SCRIPT's events.
+// editor in this process with ARGS as its command line and feeds it SCRIPT's events. With
+// --try FILE it runs vgx try on FILE instead, and what the terminal would send goes to the log.
 //
 // Each event is given only once the editor has taken the one before: a key when the editor has
 // removed it from the keyboard buffer and polled twice more (so that the shift state it reads
@@ -24,6 +25,7 @@
 #include <map>
 #include <string_view>
 
+#include "apps/vgx/try.h"
 #include "apps/vgx/verbs.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -491,6 +493,17 @@ void log_key_read() {
   if (e.kind == PlayEvent::key && platform::g_device.key_count == 0) log_taken();
 }
 
+// What a try sends after reading a key or the pointer is logged after the line it read.
+void log_after_read(const std::string& line) {
+  if (g_play.pending) {
+    const PlayEvent::Kind kind = g_play.events[g_play.next - 1].kind;
+    if ((kind == PlayEvent::move || kind == PlayEvent::buttons) && g_play.pointer_reads >= 1)
+      log_taken();
+  }
+  log_key_read();
+  log_line(line);
+}
+
 void note_if_taken(bool read_is_enough) {
   if (!g_play.pending) return;
   log_key_read();
@@ -640,7 +653,7 @@ void log_message(const char* kind, int topic, const char* text) {
 }
 
 constexpr OptionSpec k_play_options[] = {
-    {"--dir", true}, {"--shots", true}, {"--log", true}, {"--timeout", true}};
+    {"--dir", true}, {"--shots", true}, {"--log", true}, {"--timeout", true}, {"--try", true}};
 
 // Splits argv at the first "--": the play arguments before it, the editor's after it.
 void split_editor_args(std::span<char* const> argv, std::span<char* const>& own,
@@ -663,11 +676,32 @@ std::string absolute_folder(const std::string& dir) {
   return out;
 }
 
-// Runs the editor with the script installed; the play exit status.
-int drive_editor(std::vector<std::string>& editor_args) {
+// What play drives: the editor with its command line, or vgx try on a file.
+struct PlayedProgram {
+  std::vector<std::string> editor_args;
+  std::string try_file;  // "" for the editor
+};
+
+int run_played(PlayedProgram& program) {
+  if (!program.try_file.empty()) {
+    reset_devices();
+    return try_file(program.try_file, log_after_read);
+  }
   std::vector<char*> argv;
-  for (std::string& a : editor_args) argv.push_back(a.data());
+  for (std::string& a : program.editor_args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  return run_editor(int(program.editor_args.size()), argv.data());
+}
+
+void release_played(const PlayedProgram& program) {
+  if (program.try_file.empty())
+    release_editor_run();
+  else
+    release_try_run();
+}
+
+// Runs the program with the script installed; the play exit status.
+int drive(PlayedProgram& program) {
   platform::set_backend(&k_play_backend);
   platform::ConsoleHooks old_hooks =
       platform::set_console_hooks({console_to_log, console_clear_to_log, console_key_from_script});
@@ -676,7 +710,7 @@ int drive_editor(std::vector<std::string>& editor_args) {
   arm_timeout();
   int status = 0;
   try {
-    int code = run_editor(int(editor_args.size()), argv.data());
+    int code = run_played(program);
     note_if_taken(true);
     flush_console_line();
     log_files_written();
@@ -690,7 +724,7 @@ int drive_editor(std::vector<std::string>& editor_args) {
       status = exit_script_stuck;
     }
   } catch (const PlayStop& stop) {
-    release_editor_run();
+    release_played(program);
     flush_console_line();
     log_files_written();
     std::fprintf(stderr, "vgx: %s\n", stop.message.c_str());
@@ -708,8 +742,8 @@ int drive_editor(std::vector<std::string>& editor_args) {
 
 int run_play(std::span<char* const> argv) {
   std::span<char* const> own;
-  std::vector<std::string> editor_args;
-  split_editor_args(argv, own, editor_args);
+  PlayedProgram program;
+  split_editor_args(argv, own, program.editor_args);
   Args args;
   std::string error;
   if (!parse_args(own, k_play_options, args, error)) return usage_error("play", error);
@@ -717,6 +751,13 @@ int run_play(std::span<char* const> argv) {
   long timeout = 60;
   if (args.has("--timeout") && !parse_int(args.value("--timeout"), 1, 86400, timeout))
     return usage_error("play", "--timeout takes whole seconds from 1 to 86400");
+
+  std::error_code ec;
+  if (args.has("--try")) {
+    if (program.editor_args.size() > 1)
+      return usage_error("play", "--try takes no editor arguments after \"--\"");
+    program.try_file = fs::absolute(args.value("--try"), ec).string();
+  }
 
   g_play = PlayRun{};
   g_play.script = args.positional[0];
@@ -727,7 +768,6 @@ int run_play(std::span<char* const> argv) {
   }
   std::string dir = args.value("--dir", ".");
   g_play.shots = absolute_folder(args.value("--shots", dir));
-  std::error_code ec;
   if (!fs::is_directory(g_play.shots, ec))
     return usage_error("play", "no folder " + args.value("--shots", dir) + " for the shots");
   std::string log_name = args.value("--log");
@@ -748,7 +788,7 @@ int run_play(std::span<char* const> argv) {
     return usage_error("play", "cannot work in the folder " + dir);
   }
   g_play.files = folder_files();
-  int status = drive_editor(editor_args);
+  int status = drive(program);
   fs::current_path(old_cwd, ec);
   if (log && log != stdout) std::fclose(log);
   return status;

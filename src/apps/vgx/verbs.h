@@ -49,6 +49,12 @@ int names_a_file(std::string_view path);
 // characters stay in code page 437.
 std::string escape_controls(std::string_view text);
 
+// A hot key as a person reads it: Ctrl and the letter for 1-26, the character in quotes, or
+// its code (the blank, 127 and up).
+std::string hotkey_name(int key);
+// The hot key compared in either case: a lower-case letter as its capital.
+int hotkey_upper(int key);
+
 // Prints "vgx: message" and the verb's usage line to stderr; returns exit_usage.
 int usage_error(std::string_view verb, std::string_view message);
 
@@ -71,6 +77,18 @@ int run_optimize(std::span<char* const> argv);
 int run_render(std::span<char* const> argv);
 int run_view(std::span<char* const> argv);
 int run_play(std::span<char* const> argv);
+int run_try(std::span<char* const> argv);
+
+// The options of the verbs that open a window.
+inline constexpr OptionSpec k_window_options[] = {{"--scale", true}, {"--aspect", false}};
+
+// Opens the window of a verb with --scale and --aspect of args: the window backend installed,
+// then reset_devices, and the step prompt waiting on the window. exit_ok, or exit_usage after
+// a message on stderr; close it with platform::set_backend(nullptr).
+int open_window(std::string_view verb, const Args& args);
+
+// The toolkit state and the mouse as a program starts with them, on the current backend.
+void reset_devices();
 
 // The command letters of a kind ("R", "1I"), with the escape of rows 54 and 59 shown as "ESC".
 std::string command_letters(int kind);

@@ -15,8 +15,6 @@ namespace vgx {
 
 namespace {
 
-constexpr OptionSpec k_view_options[] = {{"--scale", true}, {"--aspect", false}};
-
 constexpr int k_scan_shift_f10 = platform::k_scan_shift_f1 + 9;
 
 int step_wait() { return platform::wait_click_or_key(); }
@@ -33,25 +31,34 @@ void view_loop() {
 
 }  // namespace
 
-int run_view(std::span<char* const> argv) {
-  Args args;
-  std::string error;
-  if (!parse_args(argv, k_view_options, args, error)) return usage_error("view", error);
-  if (args.positional.size() != 1) return usage_error("view", "view takes one FILE");
+void reset_devices() {
+  platform::toolkit_state_reset();
+  platform::mouse_reset();
+}
+
+int open_window(std::string_view verb, const Args& args) {
   long scale = 0;
   if (args.has("--scale") && !parse_int(args.value("--scale"), 1, 8, scale))
-    return usage_error("view", "--scale takes a whole number from 1 to 8");
-
+    return usage_error(verb, "--scale takes a whole number from 1 to 8");
   // The devices come first, as in the editor's start-up, so that the first display can move
   // the pointer; the window stays hidden until something is drawn.
   platform::WindowOptions options{int(scale), args.has("--aspect") ? 1 : 0, 0};
+  std::string error;
   if (!platform::sdl_install(options, error)) {
     std::fprintf(stderr, "vgx: %s\n", error.c_str());
     return exit_usage;
   }
-  platform::toolkit_state_reset();
-  platform::mouse_reset();
+  reset_devices();
   set_step_wait(step_wait);
+  return exit_ok;
+}
+
+int run_view(std::span<char* const> argv) {
+  Args args;
+  std::string error;
+  if (!parse_args(argv, k_window_options, args, error)) return usage_error("view", error);
+  if (args.positional.size() != 1) return usage_error("view", "view takes one FILE");
+  if (int code = open_window("view", args); code != exit_ok) return code;
   RenderOptions first_display{0, 0, 0, 1, 0};
   if (int code = load_and_show(args.positional[0], first_display); code != exit_ok) {
     platform::set_backend(nullptr);
