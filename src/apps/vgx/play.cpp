@@ -486,20 +486,17 @@ void log_taken() {
   log_files_written();
 }
 
-// What the editor shows after reading a key is logged after the key's line.
+// What the program shows after reading a key or the pointer is logged after the line it read.
 void log_key_read() {
   if (!g_play.pending) return;
   const PlayEvent& e = g_play.events[g_play.next - 1];
   if (e.kind == PlayEvent::key && platform::g_device.key_count == 0) log_taken();
+  if ((e.kind == PlayEvent::move || e.kind == PlayEvent::buttons) && g_play.pointer_reads >= 1)
+    log_taken();
 }
 
-// What a try sends after reading a key or the pointer is logged after the line it read.
+// What a try sends goes to the log after the line whose event it read.
 void log_after_read(const std::string& line) {
-  if (g_play.pending) {
-    const PlayEvent::Kind kind = g_play.events[g_play.next - 1].kind;
-    if ((kind == PlayEvent::move || kind == PlayEvent::buttons) && g_play.pointer_reads >= 1)
-      log_taken();
-  }
   log_key_read();
   log_line(line);
 }

@@ -338,14 +338,14 @@ int run_try(std::span<char* const> argv) {
   std::error_code ec;
   if (!log_name.empty() && std::filesystem::equivalent(log_name, args.positional[0], ec))
     return usage_error("try", "the log would write over FILE");
+  if (int code = open_window("try", args); code != exit_ok) return code;
   // The log is added to, so that naming a file by mistake loses nothing of it.
-  if (!log_name.empty() && !(g_log_file = std::fopen(log_name.c_str(), "a")))
-    return usage_error("try", "cannot write the log " + log_name);
-  int code = open_window("try", args);
-  if (code == exit_ok) {
-    code = try_file(args.positional[0], g_log_file ? log_to_file : nullptr);
+  if (!log_name.empty() && !(g_log_file = std::fopen(log_name.c_str(), "a"))) {
     platform::set_backend(nullptr);
+    return usage_error("try", "cannot write the log " + log_name);
   }
+  const int code = try_file(args.positional[0], g_log_file ? log_to_file : nullptr);
+  platform::set_backend(nullptr);
   if (g_log_file) std::fclose(g_log_file);
   g_log_file = nullptr;
   return code;
