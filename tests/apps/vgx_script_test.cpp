@@ -154,14 +154,22 @@ TEST_F(VgxScripts, CheckReportsWhatTheReplayShows) {
     const char* finding;  // the line expected; null when the script is clean
     const char* count;    // its count in the summary
   } cases[] = {
-      {"hot keys in either case", mouse_style + "!|1U0A0A1E1E2900<>A<>GO-A\r\n!|1U1O0A2S1E3500<>B<>GO-B\r\n",
+      {"hot keys in either case",
+       mouse_style + "!|1U0A0A1E1E2900<>A<>GO-A\r\n!|1U1O0A2S1E3500<>B<>GO-B\r\n",
        "line 3: object 3: \"1U\": button hot key \"q\" is also the hot key of the button of line 2 "
        "(object 2)\n",
        "1 hot keys used twice"},
+      {"a third button with the hot key",
+       mouse_style +
+           "!|1U0A0A1E1E2900<>A<>A\r\n!|1U1O0A2S1E3500<>B<>B\r\n!|1U3C0A5K1E2900<>C<>C\r\n",
+       "line 4: object 4: \"1U\": button hot key \"Q\" is also the hot key of the button of line 2 "
+       "(object 2)\n",
+       "2 hot keys used twice"},
       {"other hot keys", mouse_style + "!|1U0A0A1E1E2900<>A<>GO-A|1U1O0A2S1E2A00<>B<>GO-B\r\n",
        nullptr, "0 hot keys used twice"},
       {"region past the right edge", "!|1M000A0AJG0K0000000Go\r\n",
-       "line 1: object 1: \"1M\": mouse region (10,10)-(700,20) is partly off the 640 x 350 screen\n",
+       "line 1: object 1: \"1M\": mouse region (10,10)-(700,20) is partly off the 640 x 350 "
+       "screen\n",
        "1 regions off the screen"},
       {"region wholly off", "!|c0F\r\n!|1M00JG0AJK0K0000000Go\r\n",
        "line 2: object 2: \"1M\": mouse region (700,10)-(704,20) is off the 640 x 350 screen\n",
@@ -169,11 +177,12 @@ TEST_F(VgxScripts, CheckReportsWhatTheReplayShows) {
       {"button whose bevel leaves the screen", mouse_style + "!|1UHI0AHZ1E0000<>X<>GO\r\n",
        "line 2: object 2: \"1U\": button region (629,9)-(647,50) is partly off", "1 regions off"},
       {"regions on the same rectangle", "!|1M000A0A1E1E0000000A\r\n!|1M010A1E1E0A0000000B\r\n",
-       "line 2: object 2: \"1M\": mouse region (10,10)-(50,50) is exactly the mouse region of line 1 "
-       "(object 1)\n",
+       "line 2: object 2: \"1M\": mouse region (10,10)-(50,50) is exactly the mouse region of "
+       "line 1 (object 1)\n",
        "1 regions on another"},
       {"the same rectangle on the next screen",
-       "!|c0F|1M000A0A1E1E0000000A\r\n!|1K|1M000A0A1E1E0000000B\r\n", nullptr, "0 regions on another"},
+       "!|c0F|1M000A0A1E1E0000000A\r\n!|1K|1M000A0A1E1E0000000B\r\n", nullptr,
+       "0 regions on another"},
       {"an icon found nowhere", "!|1I0A0A00000NOSUCH\r\n",
        "line 1: object 1: \"1I\": icon NOSUCH.ICN is found neither as named nor in the icon "
        "directories\n",

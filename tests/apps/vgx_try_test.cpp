@@ -25,9 +25,9 @@ std::string try_log(const std::string& screen, const std::string& script, int& c
                     std::string* out_text = nullptr) {
   test_support::ScratchDir scratch;
   const std::string path = scratch.put("script.txt", script);
-  ProcessResult r = test_support::run_program(
-      "vgx", "play --try " + screen + " " + path + " --dir " + scratch.root + " --log " +
-                 scratch.root + "/log.txt");
+  ProcessResult r =
+      test_support::run_program("vgx", "play --try " + screen + " " + path + " --dir " +
+                                           scratch.root + " --log " + scratch.root + "/log.txt");
   code = r.exit_code;
   if (out_text) *out_text = r.out;
   std::istringstream in(scratch.get("log.txt"));
@@ -42,14 +42,14 @@ std::string try_log(const std::string& screen, const std::string& script, int& c
 
 TEST(VgxTry, ClicksHotKeysAndQueriesLogWhatTheTerminalSends) {
   const std::string script =
-      "key Enter\n"              // the name keeps its initial value
-      "type Paris\nkey Enter\n"  // the city is typed
-      "click 60 35\n"            // Yes
-      "key n\nkey N\n"           // No, whose hot key is a small n, in either case
-      "key ctrl+t\n"             // Top: a backslash in its command
-      "click 360 35\n"           // Bye, under a style that resets the windows
-      "click 100 125\n"          // a region
-      "click 300 125\n"          // a region whose command is a blank
+      "key Enter\n"                 // the name keeps its initial value
+      "type Paris\nkey Enter\n"     // the city is typed
+      "click 60 35\n"               // Yes
+      "key n\nkey N\n"              // No, whose hot key is a small n, in either case
+      "key ctrl+t\n"                // Top: a backslash in its command
+      "click 360 35\n"              // Bye, under a style that resets the windows
+      "click 100 125\n"             // a region
+      "click 300 125\n"             // a region whose command is a blank
       "click 500 200\nkey Enter\n"  // a click in the graphics screen: its query shows a value
       "click 500 200\n"             // that query is done
       "click 500 300\n"             // a click in the text window
@@ -207,9 +207,8 @@ TEST(VgxTry, RefusesWhatItCannotUse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
-    ProcessResult r = test_support::run_command(
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(CANVORA_BINARY_DIR) +
-        "/vgx " + c.args);
+    ProcessResult r = test_support::run_command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                                std::string(CANVORA_BINARY_DIR) + "/vgx " + c.args);
     EXPECT_EQ(r.exit_code, 2) << r.out;
     EXPECT_NE(r.out.find(c.why), std::string::npos) << r.out;
   }

@@ -1,9 +1,8 @@
+#include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
-
-#include <algorithm>
-#include <new>
 #include <vector>
 
 #include "apps/vgx/render_file.h"
@@ -152,7 +151,9 @@ std::string rect_text(const Rect& r) {
          "," + std::to_string(r.y1) + ")";
 }
 
-std::string region_noun(const MouseRegion& r) { return r.is_button ? "button region" : "mouse region"; }
+std::string region_noun(const MouseRegion& r) {
+  return r.is_button ? "button region" : "mouse region";
+}
 
 std::string origin_text(const RegionOrigin& o) {
   return "line " + std::to_string(o.line) + " (object " + std::to_string(o.index) + ")";
@@ -163,25 +164,29 @@ void judge_new_region(const SceneObject& object) {
   const MouseRegion& entry = mouse_regions.entries[at];
   const Rect r = normalised(entry);
   const std::string head = object_heading(object) + ": ";
-  const bool inside = r.x0 >= 0 && r.y0 >= 0 && r.x1 < gfx::k_screen_width &&
-                      r.y1 < gfx::k_screen_height;
-  const bool touches = r.x1 >= 0 && r.y1 >= 0 && r.x0 < gfx::k_screen_width &&
-                       r.y0 < gfx::k_screen_height;
+  const bool inside =
+      r.x0 >= 0 && r.y0 >= 0 && r.x1 < gfx::k_screen_width && r.y1 < gfx::k_screen_height;
+  const bool touches =
+      r.x1 >= 0 && r.y1 >= 0 && r.x0 < gfx::k_screen_width && r.y0 < gfx::k_screen_height;
   if (!inside) {
     ++g_counts.off_screen;
     std::printf("%s%s %s is %s the 640 x 350 screen\n", head.c_str(), region_noun(entry).c_str(),
                 rect_text(r).c_str(), touches ? "partly off" : "off");
   }
+  // Each is reported once, against the first earlier region it repeats.
+  bool same_found = false, hotkey_found = false;
   for (int i = 0; i < at; ++i) {
     const MouseRegion& other = mouse_regions.entries[i];
     const std::string earlier = origin_text(g_region_origins[size_t(i)]);
-    if (normalised(other) == r) {
+    if (!same_found && normalised(other) == r) {
+      same_found = true;
       ++g_counts.same_area;
       std::printf("%s%s %s is exactly the %s of %s\n", head.c_str(), region_noun(entry).c_str(),
                   rect_text(r).c_str(), region_noun(other).c_str(), earlier.c_str());
     }
-    if (entry.is_button && other.is_button && entry.hotkey &&
+    if (!hotkey_found && entry.is_button && other.is_button && entry.hotkey &&
         hotkey_upper(entry.hotkey) == hotkey_upper(other.hotkey)) {
+      hotkey_found = true;
       ++g_counts.hotkeys;
       std::printf("%sbutton hot key %s is also the hot key of the button of %s\n", head.c_str(),
                   hotkey_name(entry.hotkey).c_str(), earlier.c_str());
@@ -225,7 +230,8 @@ void judge_text_width(const SceneObject& object) {
   gfx::textsettingstype text;
   gfx::gettextsettings(&text);
   const int x = view.left + (object.kind == kind_text_at ? object.values[0] : gfx::getx());
-  const int extent = text.direction == 0 ? gfx::textwidth(object.text) : gfx::textheight(object.text);
+  const int extent =
+      text.direction == 0 ? gfx::textwidth(object.text) : gfx::textheight(object.text);
   const int right = x + extent - 1;
   if (right < gfx::k_screen_width) return;
   ++g_counts.long_text;
@@ -286,7 +292,7 @@ int run_check(std::span<char* const> argv) {
   int code = load_as_started(args.positional[0]);
   reader.on_drop = nullptr;
   reader.on_line_read = nullptr;
-  if (code == exit_usage) return code;  // a read out of memory is reported as a problem below
+  if (code == exit_usage) return code;       // a read out of memory is reported as a problem below
   judge_objects_of_line(reader.line_start);  // any the file's end added
   // A read that ran out of memory was reported; what is left of its scene is not judged.
   if (code == exit_ok && g_judged.lines_lost) {
@@ -295,8 +301,8 @@ int run_check(std::span<char* const> argv) {
   }
   if (code == exit_ok && !g_judged.lines_lost) judge_replay();
   const CheckCounts& c = g_counts;
-  int problems = c.commands + c.lines + c.regions + c.undrawn + c.lost + c.hotkeys +
-                 c.off_screen + c.same_area + c.icons + c.long_text;
+  int problems = c.commands + c.lines + c.regions + c.undrawn + c.lost + c.hotkeys + c.off_screen +
+                 c.same_area + c.icons + c.long_text;
   std::printf(
       "%s: %d objects; %d commands, %d lines and %d mouse regions dropped; %d objects not "
       "drawn; %d hot keys used twice, %d regions off the screen, %d regions on another, %d "

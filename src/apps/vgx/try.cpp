@@ -89,8 +89,8 @@ struct TrySession {
   std::vector<std::vector<uint8_t>> picture;  // the screen as the replay left it, by band
   std::vector<Variable> variables;
   std::vector<Query> queries;
-  int hovered;      // region under the pointer, -1 none
-  int pressed;      // region the left button went down on, -1 none
+  int hovered;  // region under the pointer, -1 none
+  int pressed;  // region the left button went down on, -1 none
   bool left_down;
   std::string line;  // the bottom line, "" for none
 };
@@ -114,8 +114,10 @@ void put_picture_back() {
 
 // The terminal shows an inverting region inverted while it is held.
 void invert_area(const MouseRegion& r) {
-  const int x0 = std::max<int>(0, std::min(r.x0, r.x1)), x1 = std::min<int>(639, std::max(r.x0, r.x1));
-  const int y0 = std::max<int>(0, std::min(r.y0, r.y1)), y1 = std::min<int>(349, std::max(r.y0, r.y1));
+  const int x0 = std::max<int>(0, std::min(r.x0, r.x1)),
+            x1 = std::min<int>(639, std::max(r.x0, r.x1));
+  const int y0 = std::max<int>(0, std::min(r.y0, r.y1)),
+            y1 = std::min<int>(349, std::max(r.y0, r.y1));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) gfx::putpixel(x, y, int(gfx::getpixel(x, y) ^ 15));
 }
@@ -250,8 +252,10 @@ bool follow_pointer() {
   const int over = region_at(x, y);
   if (over == g_try.hovered && left == g_try.left_down) return false;
   if (over != g_try.hovered)
-    g_try.line = over < 0 ? "" : region_name(over) + " sends: " +
-                                     escape_controls(command_of(mouse_regions.entries[over]));
+    g_try.line = over < 0
+                     ? ""
+                     : region_name(over) +
+                           " sends: " + escape_controls(command_of(mouse_regions.entries[over]));
   g_try.hovered = over;
   if (left && !g_try.left_down) g_try.pressed = over;
   if (!left && g_try.left_down) {
