@@ -119,6 +119,28 @@ TEST(VgxTry, EscapeDropsTheQueryAndARequiredAnswerIsAskedAgain) {
   EXPECT_NE(log.find("variable CITY: \nquery: LOGIN\n"), std::string::npos) << log;
 }
 
+// The outline and the bottom line are drawn over the picture and leave it as it was: held
+// down on an inverting region, hovered, and left again. (The line of what was last done stays
+// until the pointer leaves a region, so the first picture is taken after one.)
+TEST(VgxTry, WhatTheSessionDrawsLeavesThePictureAsItWas) {
+  test_support::ScratchDir scratch;
+  const std::string path = scratch.put(
+      "script.txt",
+      "key Enter\nkey Enter\nmove 60 35\nmove 600 200\nwait 50\nshot before.png\n"
+      "move 100 125\npress\nwait 50\nshot held.png\nrelease\nmove 60 35\nwait 50\n"
+      "shot over.png\nmove 600 200\nwait 50\nshot after.png\nkey Esc\n");
+  ProcessResult r = test_support::run_program(
+      "vgx", "play --try " + k_fixture + " " + path + " --dir " + scratch.root);
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  const std::string before = scratch.get("before.png");
+  ASSERT_FALSE(before.empty());
+  // Compared as whole files, so that a difference does not print the pictures.
+  EXPECT_TRUE(scratch.get("held.png") != before);
+  EXPECT_TRUE(scratch.get("over.png") != before);
+  EXPECT_TRUE(scratch.get("over.png") != scratch.get("held.png"));
+  EXPECT_TRUE(scratch.get("after.png") == before);
+}
+
 // The objects of a screen as vgx list --values gives them: kind, values, text.
 struct Listed {
   int kind;

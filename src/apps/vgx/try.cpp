@@ -81,7 +81,7 @@ struct Query {
 // --- The session -----------------------------------------------------------------------------
 
 constexpr int k_line_top = 339;  // the bottom line: 11 rows, over the picture
-constexpr int k_line_chars = 78;
+constexpr size_t k_line_chars = 78;
 constexpr int k_band_rows = 50;  // the picture is kept in bands small enough for one getimage
 
 struct TrySession {
@@ -128,7 +128,10 @@ void draw_bottom_line() {
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
   gfx::settextjustify(0, 2);
   gfx::setcolor(15);
-  gfx::outtextxy(4, k_line_top + 2, g_try.line.substr(0, k_line_chars).c_str());
+  // A line too long for the screen ends in "..." where it is cut.
+  std::string shown = g_try.line;
+  if (shown.size() > k_line_chars) shown = shown.substr(0, k_line_chars - 3) + "...";
+  gfx::outtextxy(4, k_line_top + 2, shown.c_str());
 }
 
 // Draws the screen for the session's state on a fresh copy of the picture.
