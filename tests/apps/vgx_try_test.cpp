@@ -124,11 +124,11 @@ TEST(VgxTry, EscapeDropsTheQueryAndARequiredAnswerIsAskedAgain) {
 // until the pointer leaves a region, so the first picture is taken after one.)
 TEST(VgxTry, WhatTheSessionDrawsLeavesThePictureAsItWas) {
   test_support::ScratchDir scratch;
-  const std::string path = scratch.put(
-      "script.txt",
-      "key Enter\nkey Enter\nmove 60 35\nmove 600 200\nwait 50\nshot before.png\n"
-      "move 100 125\npress\nwait 50\nshot held.png\nrelease\nmove 60 35\nwait 50\n"
-      "shot over.png\nmove 600 200\nwait 50\nshot after.png\nkey Esc\n");
+  const std::string path =
+      scratch.put("script.txt",
+                  "key Enter\nkey Enter\nmove 60 35\nmove 600 200\nwait 50\nshot before.png\n"
+                  "move 100 125\npress\nwait 50\nshot held.png\nrelease\nmove 60 35\nwait 50\n"
+                  "shot over.png\nmove 600 200\nwait 50\nshot after.png\nkey Esc\n");
   ProcessResult r = test_support::run_program(
       "vgx", "play --try " + k_fixture + " " + path + " --dir " + scratch.root);
   ASSERT_EQ(r.exit_code, 0) << r.out;
