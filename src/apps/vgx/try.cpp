@@ -7,8 +7,10 @@
 
 #include "apps/vgx/try.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "apps/vgx/render_file.h"
