@@ -15,39 +15,34 @@
 #include "support/run_process.h"
 #include "support/work_folder.h"
 #include "tools/button_designer.h"
+#include "tools/designer_points.h"
 #include "ui/choosers.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The dialog's window stands at (15, 12), 610 x 300; controls are placed from its corner and
-// push buttons 36 rows above its last row.
-constexpr int k_wx = 15, k_wy = 12, k_button_row = 12 + 299 - 36;
+namespace p = designer_points;
 
-std::string click(int x, int y) {
-  return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+std::string click(p::Point at) {
+  return "click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
 }
-// A check box or type radio (17 x 17) at (cx, cy) of the window.
-std::string box(int cx, int cy) { return click(k_wx + cx + 8, k_wy + cy + 8); }
-// An orientation image (65 x 22).
-std::string orientation(int cx, int cy) { return click(k_wx + cx + 30, k_wy + cy + 10); }
 // A colour button, then cell k of the colour chooser it opens.
-std::string colour(int cx, int cy, int k) {
+std::string colour(p::Point button, int k) {
   int x = 0, y = 0;
   ui::grid_cell_origin(ui::g_color_grid, k, x, y);
-  return click(k_wx + cx + 10, k_wy + cy + 8) + "wait 300\n" + click(x + 6, y + 6) + "wait 300\n";
+  return click(button) + "wait 300\n" + click({x + 6, y + 6}) + "wait 300\n";
 }
 // A number entry: its text replaced by text, ended with Enter.
-std::string entry(int cx, int cy, const std::string& text) {
-  return click(k_wx + cx + 10, k_wy + cy + 10) +
-         "key End\nkey Backspace\nkey Backspace\nkey Backspace\ntype " + text + "\nkey Enter\n";
+std::string entry(p::Point field, const std::string& text) {
+  return click(field) + "key End\nkey Backspace\nkey Backspace\nkey Backspace\ntype " + text +
+         "\nkey Enter\n";
 }
-const std::string k_ok = click(k_wx + 60, k_button_row + 10) + "wait 300\n";
-const std::string k_cancel = click(k_wx + 175, k_button_row + 10) + "wait 300\n";
-const std::string k_load = click(k_wx + 285, k_button_row + 10) + "wait 300\n";
-const std::string k_save = click(k_wx + 395, k_button_row + 10) + "wait 300\n";
-const std::string k_default = click(k_wx + 515, k_button_row + 10);
+const std::string k_ok = click(p::ok) + "wait 300\n";
+const std::string k_cancel = click(p::cancel) + "wait 300\n";
+const std::string k_load = click(p::load) + "wait 300\n";
+const std::string k_save = click(p::save) + "wait 300\n";
+const std::string k_default = click(p::defaults);
 const std::string k_open = "key alt+t\nwait 300\n";
 // Auto-Optimize off in the scene output options, so that a saved scene keeps styles no button
 // uses.
@@ -98,41 +93,41 @@ struct ControlCase {
 TEST(DesignerPlayed, EachControlSetsItsFieldOfTheStyle) {
   const int flags = 0x0300;
   const std::vector<ControlCase> cases = {
-      {"Top", orientation(339, 42), {{2, 0}}},
-      {"Left", orientation(274, 62), {{2, 1}}},
-      {"Right", orientation(404, 62), {{2, 3}}},
-      {"Bottom", orientation(339, 85), {{2, 4}}},
-      {"User Icon", box(105, 42), {{3, 0x0280}}},
-      {"Clipboard", box(105, 62), {{3, 0x0201}}},
-      {"Mouse Area", box(105, 127), {{3, flags | 0x0400}}},
-      {"Invert", box(105, 147), {{3, flags | 0x0400 | 0x0002}}},
-      {"Reset", box(105, 167), {{3, flags | 0x0400 | 0x0004}}},
-      {"Underline", box(105, 187), {{3, flags | 0x0400 | 0x0800}}},
-      {"Highlight", box(105, 207), {{3, flags | 0x0400}, {11, 0x02}}},
-      {"Explode", box(105, 227), {{3, flags | 0x0400}, {11, 0x04}}},
-      {"Chisel", box(207, 167), {{3, flags | 0x0008}}},
-      {"Recess", box(207, 187), {{3, flags | 0x0010}}},
-      {"Sunken", box(207, 207), {{3, flags | 0x8000}}},
-      {"Bevel", box(207, 227), {{3, 0x0100}}},
-      {"Adj Text", box(329, 132), {{3, flags | 0x2000}}},
-      {"L. Justify", box(329, 152), {{11, 0x08}}},
-      {"R. Justify", box(329, 172), {{11, 0x10}}},
-      {"Dropshadow", box(447, 132), {{3, flags | 0x0020}}},
-      {"Radio Grp", box(105, 127) + box(567, 70), {{3, flags | 0x0400 | 0x4000}}},
-      {"Check Box", box(105, 127) + box(567, 90), {{3, flags | 0x0400}, {11, 0x01}}},
-      {"Hot Icon", box(105, 42) + box(567, 132), {{3, 0x0280 | 0x1000}}},
-      {"Autoclip", box(567, 152), {{3, flags | 0x0040}}},
-      {"Bright", colour(207, 42, 4), {{7, 4}}},
-      {"Dark", colour(207, 62, 5), {{8, 5}}},
-      {"Surface", colour(207, 82, 6), {{9, 6}}},
-      {"Key", colour(207, 102, 9), {{12, 9}}},
-      {"Corners", colour(207, 122, 10), {{13, 10}}},
-      {"Foreground", colour(447, 152, 12), {{5, 12}}},
-      {"Background", colour(447, 172, 1), {{6, 1}}},
-      {"Size", entry(278, 225, "12"), {{4, 12}}},
-      {"Width", entry(400, 225, "120"), {{0, 120}}},
-      {"Height", entry(520, 225, "40"), {{1, 40}}},
-      {"Group#", entry(545, 45, "7"), {{10, 7}}},
+      {"Top", click(p::top), {{2, 0}}},
+      {"Left", click(p::left), {{2, 1}}},
+      {"Right", click(p::right), {{2, 3}}},
+      {"Bottom", click(p::bottom), {{2, 4}}},
+      {"User Icon", click(p::user_icon), {{3, 0x0280}}},
+      {"Clipboard", click(p::clipboard), {{3, 0x0201}}},
+      {"Mouse Area", click(p::mouse_area), {{3, flags | 0x0400}}},
+      {"Invert", click(p::invert), {{3, flags | 0x0400 | 0x0002}}},
+      {"Reset", click(p::reset), {{3, flags | 0x0400 | 0x0004}}},
+      {"Underline", click(p::underline), {{3, flags | 0x0400 | 0x0800}}},
+      {"Highlight", click(p::highlight), {{3, flags | 0x0400}, {11, 0x02}}},
+      {"Explode", click(p::explode), {{3, flags | 0x0400}, {11, 0x04}}},
+      {"Chisel", click(p::chisel), {{3, flags | 0x0008}}},
+      {"Recess", click(p::recess), {{3, flags | 0x0010}}},
+      {"Sunken", click(p::sunken), {{3, flags | 0x8000}}},
+      {"Bevel", click(p::bevel), {{3, 0x0100}}},
+      {"Adj Text", click(p::adj_text), {{3, flags | 0x2000}}},
+      {"L. Justify", click(p::left_justify), {{11, 0x08}}},
+      {"R. Justify", click(p::right_justify), {{11, 0x10}}},
+      {"Dropshadow", click(p::dropshadow), {{3, flags | 0x0020}}},
+      {"Radio Grp", click(p::mouse_area) + click(p::radio_group), {{3, flags | 0x0400 | 0x4000}}},
+      {"Check Box", click(p::mouse_area) + click(p::check_box), {{3, flags | 0x0400}, {11, 0x01}}},
+      {"Hot Icon", click(p::user_icon) + click(p::hot_icon), {{3, 0x0280 | 0x1000}}},
+      {"Autoclip", click(p::autoclip), {{3, flags | 0x0040}}},
+      {"Bright", colour(p::bright, 4), {{7, 4}}},
+      {"Dark", colour(p::dark, 5), {{8, 5}}},
+      {"Surface", colour(p::surface, 6), {{9, 6}}},
+      {"Key", colour(p::key, 9), {{12, 9}}},
+      {"Corners", colour(p::corners, 10), {{13, 10}}},
+      {"Foreground", colour(p::foreground, 12), {{5, 12}}},
+      {"Background", colour(p::background, 1), {{6, 1}}},
+      {"Size", entry(p::size, "12"), {{4, 12}}},
+      {"Width", entry(p::width, "120"), {{0, 120}}},
+      {"Height", entry(p::height, "40"), {{1, 40}}},
+      {"Group#", entry(p::group, "7"), {{10, 7}}},
   };
   std::string script = k_keep_every_style;
   for (const ControlCase& c : cases) script += k_open + k_default + c.actions + k_ok;
