@@ -143,4 +143,44 @@ TEST(DesignerPlayed, EachControlSetsItsFieldOfTheStyle) {
   }
 }
 
+// The dialog with Bevel off (its Size label greyed), Dropshadow on (Foreground and Background
+// marked), a group number (Group# marked), the left orientation and a Bright colour chosen.
+TEST(DesignerPlayed, TheDialog) {
+  const DesignerFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      k_open + click(p::bevel) + click(p::dropshadow) + entry(p::group, "5") + click(p::left) +
+          colour(p::bright, 12) + "shot dialog.png\n" + k_cancel + "key alt+x\n",
+      "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(test_support::shot_matches(folder.path("dialog.png"), "button_designer"));
+}
+
+// Buttons drawn under designed styles: a wide bevel with a chisel, a recess with a sunken face
+// and no bevel, a left label with a drop shadow, and a hot key underlined and highlighted; the
+// toolbox put away for the shot.
+TEST(DesignerPlayed, ButtonsShowTheDesignedStyles) {
+  const DesignerFolder folder;
+  auto button = [](int x0, int y0, int x1, int y1) {
+    return "drag " + std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) +
+           " " + std::to_string(y1) + "\nwait 300\n";
+  };
+  const std::string script =
+      "key alt+q\n" + k_open + k_default + click(p::chisel) + entry(p::size, "6") + k_ok +
+      button(40, 40, 200, 90) + "type Chisel\nkey Enter\nwait 300\n" +  //
+      k_open + k_default + click(p::bevel) + click(p::recess) + click(p::sunken) +
+      colour(p::surface, 3) + k_ok + button(260, 40, 420, 90) +
+      "type Recess\nkey Enter\nwait 300\n" +  //
+      k_open + k_default + click(p::left) + click(p::dropshadow) + colour(p::background, 1) +
+      entry(p::size, "2") + k_ok + button(540, 50, 600, 80) +
+      "type Left\nkey Enter\nwait 300\n" +  //
+      k_open + k_default + click(p::underline) + click(p::highlight) + colour(p::key, 14) + k_ok +
+      button(40, 140, 200, 190) +
+      "key q\nwait 300\nkey y\nwait 300\ntype Quit\nkey Enter\nwait 300\ntype BYE\nkey Enter\n"
+      "wait 300\nkey n\nwait 300\n"
+      "key Tab\nwait 300\nshot buttons.png\nkey alt+x\nwait 300\nkey n\nwait 300\nkey y\n";
+  const test_support::ProcessResult r = folder.play(script, "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(test_support::shot_matches(folder.path("buttons.png"), "designed_buttons"));
+}
+
 }  // namespace
