@@ -248,6 +248,9 @@ constexpr Heading k_headings[] = {
 struct Designer {
   ui::Control controls[d_count];
   char entry[k_entry_count][k_entry_buffer];
+  char shown[k_entry_count][k_entry_buffer];  // each entry's text as the record set it
+  int16_t shown_value[k_entry_count];         // and the value it came from
+  bool edited[k_entry_count];                 // the entry was edited since
   int colour[k_colour_count];
   ButtonStyle given;  // the record as the dialog got it
   ui::Window* window;
@@ -282,8 +285,10 @@ const uint8_t* swatch(int colour) {
   return ui::resource_images.image[ui::res::BCOL00 + c];
 }
 
-// An entry's number, held to its field's range and to what its characters show.
+// An entry's number, held to its field's range and to what its characters show; an entry not
+// edited keeps the record's value, even one too wide to show.
 int entry_value(const Designer& d, int k) {
+  if (!d.edited[k]) return d.shown_value[k];
   const long v = std::strtol(d.entry[k], nullptr, 10);
   const FieldDesc& f = command_fields::button_style[k_entries[k].value_index];
   return int(std::clamp<long>(v, f.minimum, std::min<long>(f.maximum, k_entries[k].widest)));
@@ -296,9 +301,13 @@ void record_to_controls(Designer& d, const ButtonStyle& s) {
   if (s.orientation >= 0 && s.orientation <= 4) d.controls[d_top + s.orientation].state = 1;
   for (const FlagBox& b : k_flag_boxes)
     d.controls[b.control].state = (flag_bits(s, b.second) & b.mask) ? 1 : 0;
-  for (int k = 0; k < k_entry_count; ++k)
+  for (int k = 0; k < k_entry_count; ++k) {
+    d.shown_value[k] = s.*k_entries[k].field;
     std::snprintf(d.entry[k], size_t(d.controls[k_entries[k].control].field_length + 1), "%d",
-                  int(s.*k_entries[k].field));
+                  int(d.shown_value[k]));
+    std::memcpy(d.shown[k], d.entry[k], sizeof d.shown[k]);
+    d.edited[k] = false;
+  }
   d.controls[d_foreground].state = d.controls[d_background].state = on(d, d_dropshadow);
   for (int k = 0; k < k_colour_count; ++k) {
     d.colour[k] = s.*k_colour_buttons[k].field;
@@ -433,6 +442,16 @@ void check_group(Designer& d) {
   redraw(d, d_group);
 }
 
+// After an entry was edited, and those Tab led to from it: each one edited keeps its own
+// number from now on; a changed group number is checked.
+void entries_edited(Designer& d, int index) {
+  for (int k = 0; k < k_entry_count; ++k) {
+    if (k_entries[k].control != index && std::strcmp(d.entry[k], d.shown[k]) == 0) continue;
+    d.edited[k] = true;
+    if (k == k_group_entry) check_group(d);
+  }
+}
+
 // What a control does once the dialog has flipped its state.
 void act(Designer& d, int i) {
   switch (i) {
@@ -482,8 +501,11 @@ void act(Designer& d, int i) {
       set(d, d_foreground, on(d, i));
       set(d, d_background, on(d, i));
       break;
+    case d_size:
+    case d_width:
+    case d_height:
     case d_group:
-      check_group(d);
+      entries_edited(d, i);
       break;
     default:
       choose_colour(d, i);

@@ -287,7 +287,8 @@ TEST_F(Designer, TheGroupEntry) {
               messages()[0].text == "Button Group Number cannot exceed 35");
 }
 
-// Entries hold numbers of their field's range: more is taken as the most, text as 0.
+// Entries hold numbers of their field's range: more is taken as the most, text as 0. An entry
+// left alone keeps its value, even one wider than the entry shows.
 TEST_F(Designer, EntriesAreHeldToTheirRanges) {
   enter(p::width, "999");
   enter(p::height, "999");
@@ -297,6 +298,35 @@ TEST_F(Designer, EntriesAreHeldToTheirRanges) {
   EXPECT_EQ(got.width, 639);
   EXPECT_EQ(got.height, 349);
   EXPECT_EQ(got.bevel_size, 0);
+
+  ButtonStyle wide = k_default_button_style;
+  wide.bevel_size = 100;
+  click(p::ok);
+  EXPECT_EQ(designed(wide).bevel_size, 100);
+  enter(p::size, "100");
+  click(p::ok);
+  EXPECT_EQ(designed(wide).bevel_size, 10) << "two characters typed are what counts";
+}
+
+// Tab leads from one entry to the next in table order (Width, Height, Group#); each keeps what
+// was typed into it, and the group number is checked.
+TEST_F(Designer, TabLeadsThroughTheEntries) {
+  click(p::width);
+  for (const char* text : {"50", "20", "40"}) {
+    queue_key(platform::k_scan_end, 0);
+    for (int i = 0; i < 3; ++i) queue_key(platform::k_scan_backspace, 8);
+    for (const char* c = text; *c; ++c) queue_key(2, *c);
+    if (text[0] == '4')
+      queue_key(platform::k_scan_enter, '\r');
+    else
+      queue_key(platform::k_scan_tab, 9);
+  }
+  click(p::ok);
+  const ButtonStyle got = designed(k_default_button_style);
+  EXPECT_EQ(got.width, 50);
+  EXPECT_EQ(got.height, 20);
+  EXPECT_EQ(got.group, 0);
+  EXPECT_EQ(topics(), std::vector<int>{646});
 }
 
 // --- .BUT files --------------------------------------------------------------------------------
