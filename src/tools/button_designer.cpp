@@ -24,8 +24,8 @@
 #include "ui/dialog.h"
 #include "ui/draw.h"
 #include "ui/file_selector.h"
-#include "ui/message_box.h"
 #include "ui/modal_input.h"
+#include "ui/save_file.h"
 #include "util/utility.h"
 
 namespace {
@@ -35,11 +35,8 @@ constexpr int k_topic_selector = 394;
 constexpr int k_topic_not_found = 307;
 constexpr int k_topic_read_error = 338;
 constexpr int k_topic_bad_name = 634;
-constexpr int k_topic_write_error = 306;
-constexpr int k_topic_overwrite = 386;
 constexpr int k_topic_no_images = 645;
 constexpr int k_topic_group = 646;
-constexpr int k_no = 1;  // default button of ask_yes_no
 constexpr int k_group_max = 35;
 
 constexpr int k_window_x = 15, k_window_y = 12, k_window_w = 610, k_window_h = 300;
@@ -630,34 +627,11 @@ int SaveStyleFile(const ButtonStyle& record) {
   const char* chosen = select_style_file(1);
   if (!chosen) return 0;
   const std::string path = add_default_ext(chosen, ".BUT");
-  const std::string shown = upper_case(name_only(path));
-  if (shown.empty() || is_device_name(path.c_str())) {
-    platform::msg_box(k_topic_bad_name, "That is not a valid filename");
-    return 0;
-  }
-  platform::DosSaveTarget target;
-  std::string why;
-  if (!platform::dos_save_target(path, target, why)) {
-    platform::msg_box(k_topic_bad_name, "Cannot save to %s: %s", shown.c_str(), why.c_str());
-    return 0;
-  }
-  if (target.exists) {
-    char question[96];
-    std::snprintf(question, sizeof question, "Overwrite file %-7s?", shown.c_str());
-    if (ui::ask_yes_no(75, 50, question, k_no, k_topic_overwrite) != 1) return 0;
-  }
   uint8_t bytes[k_button_file_size];
   button_style_to_bytes(record, bytes);
-  const auto write_bytes = [&](FILE* file) {
-    return std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-  };
-  if (platform::dos_save_file(target, "BUTTON", "wb", write_bytes)) {
-    remember(path);
-    return 1;
-  }
-  platform::msg_box_detail(platform::dos_error_text(errno), k_topic_write_error,
-                           "Error writing file %s", shown.c_str());
-  return 0;
+  if (!ui::save_user_file(path, "BUTTON", bytes, sizeof bytes)) return 0;
+  remember(path);
+  return 1;
 }
 
 int RunDesigner(ButtonStyle* record, int menu_flag) {
