@@ -22,6 +22,7 @@
 #include "tools/designer_points.h"
 #include "tools/tool_fixture.h"
 #include "ui/choosers.h"
+#include "ui/help_hook.h"
 #include "ui/text_field.h"
 #include "ui/typing.h"
 
@@ -178,6 +179,16 @@ TEST_F(Designer, OkWithTheButtonToolCurrentChoosesItsHandlerAgain) {
   click(p::ok);
   RunDesigner(&button_style, 1);
   EXPECT_EQ(current_tool.drag, button_sized_tool);
+}
+
+TEST_F(Designer, F1ShowsTheDesignersHelp) {
+  toolkit_test::help_topics().clear();
+  ui::set_help_hook(toolkit_test::record_help);
+  queue_key(platform::k_scan_f1, 0);
+  escape();
+  designed(k_default_button_style);
+  ui::set_help_hook(nullptr);
+  EXPECT_EQ(toolkit_test::help_topics(), std::vector<int>{391});
 }
 
 // --- The command: refusals ---------------------------------------------------------------------
