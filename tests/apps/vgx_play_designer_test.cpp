@@ -85,7 +85,7 @@ std::vector<int> values_of(const ButtonStyle& s) {
 
 struct ControlCase {
   const char* what;
-  std::string actions;                      // after DEFAULT
+  std::string actions;                       // after DEFAULT
   std::vector<std::pair<int, int>> changed;  // value index, value; the rest stay the default's
 };
 
