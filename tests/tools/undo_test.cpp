@@ -1,10 +1,15 @@
 // Undo: the last object goes (a text block as a whole), the screen is rebuilt, and the
-// attributes a tool emitted before its shape stay.
+// attributes a tool emitted before its shape stay. Redo puts back what the Undos took back
+// until the scene changes otherwise.
 
 #include "tools/undo.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
+#include "elements/button_style.h"
 #include "elements/mouse_regions.h"
 #include "render/renderer.h"
 #include "tool_fixture.h"
@@ -151,6 +156,139 @@ TEST_F(Undo, TheToolboxButtonUndoes) {
   queue_click((undo_button.x0 + undo_button.x1) / 2, (undo_button.y0 + undo_button.y1) / 2);
   run();
   EXPECT_EQ(commands(), expected);
+}
+
+// An edit sequence, one letter a step: U Undo, R Redo, A a new object (the next change), E an
+// edit in place of the first object (a change no object is added by).
+void run_steps(const char* steps, int& last_result) {
+  for (const char* step = steps; *step; ++step) {
+    switch (*step) {
+      case 'U':
+        last_result = undo_last();
+        break;
+      case 'R':
+        last_result = redo_last();
+        break;
+      case 'A':
+        last_result =
+            scene_add(kind_rectangle, 4, std::initializer_list<int16_t>{5, 6, 7, 8}.begin());
+        break;
+      case 'E':
+        static_cast<SceneObject*>(Scene.head->payload)->values[0] = 9;
+        scene_modified = 1;
+        last_result = 1;
+        break;
+    }
+  }
+}
+
+struct RedoCase {
+  const char* name;
+  void (*build)();
+  const char* steps;
+  Strings scene;  // after the steps
+  int result;     // of the last step
+  int modified;   // scene_modified after the steps (0 after the build)
+};
+
+void colour_line_rectangle() {
+  scene_add_command(kind_color, 1, std::initializer_list<int16_t>{4}.begin(), nullptr);
+  scene_add_command(kind_line, 4, std::initializer_list<int16_t>{1, 2, 3, 4}.begin(), nullptr);
+  scene_add_command(kind_rectangle, 4, std::initializer_list<int16_t>{10, 20, 30, 40}.begin(),
+                    nullptr);
+}
+
+TEST_F(Undo, RedoPutsBackWhatTheUndosTookUntilTheNextChange) {
+  const Strings all = {"c 4", "L 1 2 3 4", "R 10 20 30 40"};
+  const Strings block = {"c 4", "1T 0 0 100 50", "1t 0", "1t 0", "1t 0", "1E"};
+  // clang-format off
+  const RedoCase cases[] = {
+      {"undo, redo",                 colour_line_rectangle, "UR",   all, 1, 1},
+      {"two undos, two redos",       colour_line_rectangle, "UURR", all, 1, 1},
+      {"two undos, one redo",        colour_line_rectangle, "UUR",  {"c 4", "L 1 2 3 4"}, 1, 1},
+      {"more redos than undos",      colour_line_rectangle, "URR",  all, 0, 1},
+      {"undo again after a redo",    colour_line_rectangle, "URU",  {"c 4", "L 1 2 3 4"}, 1, 1},
+      {"a new object clears it",     colour_line_rectangle, "UAR",
+       {"c 4", "L 1 2 3 4", "R 5 6 7 8"}, 0, 1},
+      {"an edit in place clears it", colour_line_rectangle, "UER",  {"c 9", "L 1 2 3 4"}, 0, 1},
+      {"an undo after a change forgets the older ones", colour_line_rectangle, "UAUR",
+       {"c 4", "L 1 2 3 4", "R 5 6 7 8"}, 1, 1},
+      {"a text block comes back whole", text_block, "UR", block, 1, 1},
+      {"the only object comes back modified",
+       [] { scene_add_command(kind_line, 4, std::initializer_list<int16_t>{1, 2, 3, 4}.begin(), nullptr); },
+       "UR", {"L 1 2 3 4"}, 1, 1},
+      {"nothing undone",             colour_line_rectangle, "R",    all, 0, 0},
+  };
+  // clang-format on
+  for (const RedoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_clear();
+    redo_forget();
+    c.build();
+    scene_modified = 0;
+    const uint64_t built = scene_fingerprint(&Scene);
+    messages().clear();
+    int result = -1;
+    run_steps(c.steps, result);
+    EXPECT_EQ(commands(), c.scene);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(scene_modified, c.modified);
+    if (c.result == 0) {
+      ASSERT_FALSE(messages().empty());
+      EXPECT_EQ(messages().back().topic, 861);
+      EXPECT_EQ(messages().back().text, "Nothing to REDO!");
+    }
+    // Where the steps end on the scene built, its objects are the very ones taken back, texts
+    // and values as they were.
+    const std::string steps = c.steps;
+    if (c.result == 1 && std::count(steps.begin(), steps.end(), 'U') ==
+                             std::count(steps.begin(), steps.end(), 'R')) {
+      EXPECT_EQ(scene_fingerprint(&Scene), built);
+    }
+  }
+  redo_forget();
+}
+
+// Redo of a "1M" or "1U" enters its region into the table again, as the replay does.
+TEST_F(Undo, RedoOfARegionOrButtonEntersItInTheTableAgain) {
+  add(kind_mouse_area, {0, 10, 10, 50, 50, 1, 0, 0, 0}, "HELLO");
+  add(kind_button_style,
+      {0, 0, 2, k_bs_plain | k_bs_mouse_area, 0, 15, 0, 15, 8, 7, 0, 0, 14, 7, 0, 0, 0});
+  add(kind_button, {100, 100, 160, 130, 'O', 0, 0}, "OK<>Fine<>GO");
+  RedrawScene(0);
+  ASSERT_EQ(mouse_regions.count, 2);
+  const MouseRegion button = mouse_regions.entries[1];
+  const std::string button_command = button.command;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(undo_last(), 1);
+  EXPECT_EQ(mouse_regions.count, 0);
+  EXPECT_EQ(redo_last(), 1);
+  ASSERT_EQ(mouse_regions.count, 1);
+  EXPECT_STREQ(mouse_regions.entries[0].command, "HELLO");
+  EXPECT_EQ(redo_last(), 1);
+  EXPECT_EQ(redo_last(), 1);
+  ASSERT_EQ(mouse_regions.count, 2);
+  const MouseRegion& back = mouse_regions.entries[1];
+  EXPECT_EQ(back.command, button_command);
+  EXPECT_EQ(
+      std::make_tuple(back.x0, back.y0, back.x1, back.y1, back.hotkey, back.is_button),
+      std::make_tuple(button.x0, button.y0, button.x1, button.y1, button.hotkey, button.is_button));
+  redo_forget();
+}
+
+// Shift-F9 after F9 puts the shape back and the screen is the one before the Undo.
+TEST_F(Undo, ShiftF9AfterF9RedrawsTheShape) {
+  select(tool_rectangle);
+  drag(20, 20, 60, 60);
+  const Strings drawn = commands();
+  const std::vector<uint8_t> picture = screen();
+  queue_key(67, 0);  // F9
+  run();
+  ASSERT_NE(commands(), drawn);
+  queue_key(92, 0);  // Shift-F9
+  run();
+  EXPECT_EQ(commands(), drawn);
+  EXPECT_TRUE(picture == screen());
+  redo_forget();
 }
 
 }  // namespace
