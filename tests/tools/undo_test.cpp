@@ -48,6 +48,32 @@ class Undo : public ToolStrokes {
         queue_drag(30, 40, 90, 100);
     }
   }
+  // An edit sequence, one letter a step, through the keys of the main loop: U F9, R Shift-F9;
+  // and the changes a tool or an editor makes: A a new object at the tail, E an edit in place of
+  // the first object. Returns 0 when the last step was a Redo with nothing to put back.
+  static int run_steps(const char* steps) {
+    for (const char* step = steps; *step; ++step) {
+      messages().clear();
+      switch (*step) {
+        case 'U':
+          queue_key(67, 0);
+          run();
+          break;
+        case 'R':
+          queue_key(92, 0);
+          run();
+          break;
+        case 'A':
+          scene_add(kind_rectangle, 4, std::initializer_list<int16_t>{5, 6, 7, 8}.begin());
+          break;
+        case 'E':
+          static_cast<SceneObject*>(Scene.head->payload)->values[0] = 9;
+          scene_modified = 1;
+          break;
+      }
+    }
+    return messages().empty() || messages().back().topic != 861;
+  }
 };
 
 struct UndoCase {
@@ -158,36 +184,12 @@ TEST_F(Undo, TheToolboxButtonUndoes) {
   EXPECT_EQ(commands(), expected);
 }
 
-// An edit sequence, one letter a step: U Undo, R Redo, A a new object (the next change), E an
-// edit in place of the first object (a change no object is added by).
-void run_steps(const char* steps, int& last_result) {
-  for (const char* step = steps; *step; ++step) {
-    switch (*step) {
-      case 'U':
-        last_result = undo_last();
-        break;
-      case 'R':
-        last_result = redo_last();
-        break;
-      case 'A':
-        last_result =
-            scene_add(kind_rectangle, 4, std::initializer_list<int16_t>{5, 6, 7, 8}.begin());
-        break;
-      case 'E':
-        static_cast<SceneObject*>(Scene.head->payload)->values[0] = 9;
-        scene_modified = 1;
-        last_result = 1;
-        break;
-    }
-  }
-}
-
 struct RedoCase {
   const char* name;
   void (*build)();
   const char* steps;
   Strings scene;  // after the steps
-  int result;     // of the last step
+  int result;     // 0: the last step was a Redo with nothing to put back
   int modified;   // scene_modified after the steps (0 after the build)
 };
 
@@ -227,15 +229,10 @@ TEST_F(Undo, RedoPutsBackWhatTheUndosTookUntilTheNextChange) {
     c.build();
     scene_modified = 0;
     const uint64_t built = scene_fingerprint(&Scene);
-    messages().clear();
-    int result = -1;
-    run_steps(c.steps, result);
+    EXPECT_EQ(run_steps(c.steps), c.result);
     EXPECT_EQ(commands(), c.scene);
-    EXPECT_EQ(result, c.result);
     EXPECT_EQ(scene_modified, c.modified);
     if (c.result == 0) {
-      ASSERT_FALSE(messages().empty());
-      EXPECT_EQ(messages().back().topic, 861);
       EXPECT_EQ(messages().back().text, "Nothing to REDO!");
     }
     // Where the steps end on the scene built, its objects are the very ones taken back, texts
