@@ -101,6 +101,8 @@ void recovery_start() {
   g_recovery.running = true;
   g_recovery.last_look_ms = platform::time_now_ms();
   g_end_signal = 0;
+  // Without SA_RESTART a wait in a slow call (a key at the text console) ends at the signal,
+  // so that the next poll sees it; file writes are not interrupted.
   struct sigaction action {};
   action.sa_handler = note_signal;
   sigemptyset(&action.sa_mask);

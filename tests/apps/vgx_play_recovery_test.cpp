@@ -247,4 +247,26 @@ TEST(PlayRecovery, AnUnreadableFileIsReportedAndKept) {
   }
 }
 
+// A write that fails (here at the file-size limit) is reported once, however often it is
+// tried again, and leaves no file behind.
+TEST(PlayRecovery, AFailedWriteIsReportedOnceAndLeavesNothing) {
+  WorkFolder folder;
+  const std::string script = folder.scratch.root + ".play";
+  folder.scratch.put("../" + fs::path(script).filename().string(),
+                     // the setup file's own failure first, then two periods of 30 s
+                     "wait 300\nkey Enter\nkey r\ndrag 10 20 100 80\nwait 31000\nkey Enter\n"
+                     "drag 20 30 110 90\nwait 31000\nwait 31000\n");
+  const test_support::ProcessResult r = test_support::run_command(
+      "bash -c 'ulimit -f 0; exec " + std::string(CANVORA_BINARY_DIR) + "/vgx play " + script +
+      " --dir " + folder.scratch.root + " --log - -- -n'");
+  fs::remove(script);
+  const std::string report = "message 864: Cannot write the recovery file CANVORA.REC";
+  const size_t first = r.out.find(report);
+  ASSERT_NE(first, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(report, first + 1), std::string::npos) << r.out;
+  for (const auto& entry : fs::directory_iterator(folder.scratch.root))
+    EXPECT_EQ(entry.path().filename().string().rfind("CANVORA", 0), std::string::npos)
+        << entry.path();
+}
+
 }  // namespace
