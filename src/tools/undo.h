@@ -5,9 +5,10 @@
 //
 // Redo puts back what the last Undos took back, one Undo at a time, newest first. Undo keeps
 // the objects it takes back for it instead of freeing them. They stay available only while the
-// Scene is exactly as the last Undo or Redo left it: any other change to the Scene, by whatever
-// routine, makes them unreachable, and they are freed at the next Undo or Redo, a new scene or
-// the end of the run. Reached by Shift-F9 and the Options menu.
+// Scene is exactly as the last Undo or Redo left it (its fingerprint tells): any other change
+// to the Scene, by whatever routine, makes them unreachable, and they are freed at the next
+// Undo or Redo, by New Scene and loading with erase, and at the end of the run. Reached by
+// Shift-F9 and the Options menu.
 
 // Removes the last object (a whole text block when it ends in "1E") and redraws the scene;
 // releases the region table's last entry for a "1M" or "1U"; the single object of a scene
