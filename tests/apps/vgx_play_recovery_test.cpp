@@ -153,17 +153,25 @@ TEST(PlayRecovery, AfterSigkillTheLastPeriodicWriteIsOfferedAndLoads) {
   load_and_write_back(folder);
 }
 
-// SIGTERM is caught: the scene at the signal is written although no 30 s have passed.
-TEST(PlayRecovery, SigtermWritesTheSceneAtTheSignal) {
-  WorkFolder folder;
-  PlayChild editor(folder, draw_script(0) + k_sit_in_a_box);
-  ASSERT_TRUE(editor.wait_for("message 331")) << editor.log();
-  EXPECT_FALSE(folder.has(k_rec)) << "no 30 s of editing yet";
-  const int status = editor.end_with(SIGTERM);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_NE(editor.log().find("exit 143"), std::string::npos) << editor.log();
-  EXPECT_EQ(rectangles_in(folder, k_rec), k_listed);
-  load_and_write_back(folder);
+// SIGTERM, SIGINT and SIGHUP are caught: the scene at the signal is written although no 30 s
+// have passed, and the editor ends with 128 + the signal's number.
+TEST(PlayRecovery, ACaughtSignalWritesTheSceneAtTheSignal) {
+  const struct {
+    int sig;
+    const char* exit;
+  } cases[] = {{SIGTERM, "exit 143"}, {SIGINT, "exit 130"}, {SIGHUP, "exit 129"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exit);
+    WorkFolder folder;
+    PlayChild editor(folder, draw_script(0) + k_sit_in_a_box);
+    ASSERT_TRUE(editor.wait_for("message 331")) << editor.log();
+    EXPECT_FALSE(folder.has(k_rec)) << "no 30 s of editing yet";
+    const int status = editor.end_with(c.sig);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_NE(editor.log().find(c.exit), std::string::npos) << editor.log();
+    EXPECT_EQ(rectangles_in(folder, k_rec), k_listed);
+    if (c.sig == SIGTERM) load_and_write_back(folder);
+  }
 }
 
 // The file goes once the scene it protects is saved or given up, and stays otherwise.
