@@ -30,6 +30,10 @@ RedoStack g_redo{};
 
 int tail_kind() { return static_cast<const SceneObject*>(Scene.tail->payload)->kind; }
 
+// The Scene as an Undo or Redo leaves it, after its redraw: a replay may rewrite an object
+// (an icon button's file name found along the icon directories).
+void note_scene() { g_redo.fingerprint = scene_fingerprint(&Scene); }
+
 // What was kept can only be put back onto the Scene it was taken from.
 void forget_if_changed() {
   if (!g_redo.group_sizes.empty() && scene_fingerprint(&Scene) != g_redo.fingerprint) redo_forget();
@@ -43,7 +47,7 @@ void begin_undo() {
 
 void end_undo() {
   if (!g_redo.group_sizes.empty() && g_redo.group_sizes.back() == 0) g_redo.group_sizes.pop_back();
-  g_redo.fingerprint = scene_fingerprint(&Scene);
+  note_scene();
 }
 
 // Takes the tail object out of the Scene, keeping it for Redo. An Undo that cannot be kept
@@ -116,6 +120,7 @@ int undo_last() {
     }
   }
   RedrawScene(0);
+  note_scene();
   return 1;
 }
 
@@ -131,8 +136,8 @@ int redo_last() {
   if (size == 0) g_redo.group_sizes.pop_back();
   if (moved == 0) return 0;
   scene_modified = 1;
-  g_redo.fingerprint = scene_fingerprint(&Scene);
   RedrawScene(0);
+  note_scene();
   return 1;
 }
 
