@@ -272,6 +272,32 @@ TEST_F(Undo, RedoOfARegionOrButtonEntersItInTheTableAgain) {
   redo_forget();
 }
 
+// Out of memory: an Undo whose objects cannot all be kept still takes them all back, and
+// there is nothing to redo; a Redo that cannot put an object back says so and keeps it for the
+// next Redo.
+TEST_F(Undo, RedoWithoutMemoryLosesNothingItStillHolds) {
+  text_block();
+  store_fail_allocation(1);  // the second object of the block finds no node
+  EXPECT_EQ(undo_last(), 1);
+  store_fail_allocation(-1);
+  EXPECT_EQ(commands(), (Strings{"c 4"}));
+  messages().clear();
+  EXPECT_EQ(redo_last(), 0);
+  EXPECT_EQ(messages().back().topic, 861);
+
+  add(kind_line, {1, 2, 3, 4});
+  EXPECT_EQ(undo_last(), 1);
+  messages().clear();
+  store_fail_allocation(0);
+  EXPECT_EQ(redo_last(), 0);
+  store_fail_allocation(-1);
+  EXPECT_EQ(messages().back().topic, 321);
+  EXPECT_EQ(commands(), (Strings{"c 4"}));
+  EXPECT_EQ(redo_last(), 1);
+  EXPECT_EQ(commands(), (Strings{"c 4", "L 1 2 3 4"}));
+  redo_forget();
+}
+
 // Shift-F9 after F9 puts the shape back and the screen is the one before the Undo.
 TEST_F(Undo, ShiftF9AfterF9RedrawsTheShape) {
   select(tool_rectangle);
