@@ -23,9 +23,11 @@ constexpr Backend k_idle_backend = {"idle",   nullptr, nullptr,          nullptr
                                     idle_now, nullptr, idle_input_ended, nullptr};
 
 const Backend* g_backend = &k_idle_backend;
+void (*g_pump_hook)() = nullptr;
 
 void pump(int pointer_read) {
   if (g_backend->pump) g_backend->pump(pointer_read);
+  if (g_pump_hook) g_pump_hook();
 }
 
 void speaker_tone(int hz, int ms) {
@@ -46,6 +48,8 @@ void set_backend(const Backend* b) {
 }
 
 const Backend& current_backend() { return *g_backend; }
+
+void set_pump_hook(void (*hook)()) { g_pump_hook = hook; }
 
 void device_reset() {
   g_device.min_x = 0;

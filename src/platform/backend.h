@@ -85,6 +85,10 @@ uint16_t bios_key_read();     // waits for a key and removes it; 0 when closing 
 uint16_t bios_key_waiting();  // the waiting key without removing it, 0 when none
 int bios_shift_state();       // shift bits as in DeviceState::shift
 
+// A routine run after every pump, so wherever the program waits for input; null for none. The
+// shell ends the editor from there once a signal asked it to.
+void set_pump_hook(void (*hook)());
+
 void time_wait_ms(int ms);  // waits with input flowing and frames presented
 uint32_t time_now_ms();     // the backend's clock
 int close_requested();      // 1 once the user asked to close the window

@@ -174,6 +174,13 @@ ListNode* node_in(LinkedList* list, const ListNode* wanted) {
   return nullptr;
 }
 
+// FNV-1a over bytes, for scene_fingerprint.
+constexpr uint64_t k_fingerprint_start = 0xcbf29ce484222325ull;
+void mix_bytes(uint64_t& hash, const void* bytes, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    hash = (hash ^ static_cast<const uint8_t*>(bytes)[i]) * 0x100000001b3ull;
+}
+
 int texts_agree(const char* first, const char* second) {
   if (!first) return 1;
   if (!second) return 0;
@@ -364,6 +371,27 @@ int object_duplicate(LinkedList* target, const ListNode* node) {
   if (ok && link_new_node(target, copy, node_in(target, node))) return 1;
   object_free(copy);
   return 0;
+}
+
+uint64_t scene_fingerprint(const LinkedList* list) {
+  uint64_t hash = k_fingerprint_start;
+  for (const ListNode* node = list ? list->head : nullptr; node; node = node->next) {
+    const SceneObject* object = object_of(node);
+    if (!object) continue;
+    mix_bytes(hash, &object->kind, sizeof object->kind);
+    mix_bytes(hash, &object->count, sizeof object->count);
+    if (object->values && object->count > 0)
+      mix_bytes(hash, object->values, size_t(object->count) * sizeof(int16_t));
+    // The text with its terminator, so that "a" + "b" and "ab" differ; no text is a byte that
+    // no text holds.
+    const uint8_t no_text = 0xFF;
+    if (object->text) {
+      mix_bytes(hash, object->text, std::strlen(object->text) + 1);
+    } else {
+      mix_bytes(hash, &no_text, 1);
+    }
+  }
+  return hash;
 }
 
 const char* format_grouped(int32_t value) {

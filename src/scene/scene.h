@@ -108,6 +108,10 @@ int object_equal(const ListNode* a, const ListNode* b);
 // target (the editors' Duplicate), else at its tail (a staging list). 0 (nothing kept) when out
 // of memory.
 int object_duplicate(LinkedList* target, const ListNode* node);
+// A 64-bit summary of list's objects in order (kind, count, values, text): lists holding equal
+// objects give equal values, and any edit all but surely changes it. Tells whether the Scene
+// changed since it was last looked at, whichever routine changed it.
+uint64_t scene_fingerprint(const LinkedList* list);
 
 // --- Utilities -------------------------------------------------------------------------------
 

@@ -171,6 +171,7 @@ void set_top_border(int) { border_command(border_top); }
 void set_bottom_border(int) { border_command(border_bottom); }
 
 void undo(int) { undo_last(); }
+void redo(int) { redo_last(); }
 void button_designer_menu(int) { button_designer_command(); }
 
 void field_info_command(int) { field_info(); }
@@ -346,6 +347,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::grid_snap_menu,        "Grid Snap (menu)",          grid_snap_dialog,          confirm_discard_icon},
     {Cmd::toggle_grid_snap,      "Toggle Grid Snap",          toggle_grid_snap,          confirm_discard_icon},
     {Cmd::undo,                  "Undo",                      undo,                      confirm_discard_icon},
+    {Cmd::redo,                  "Redo",                      redo,                      confirm_discard_icon},
     {Cmd::object_lister,         "Object Lister",             object_lister,             nullptr},
     {Cmd::save_clipboard,        "Save Clipboard",            save_clipboard_menu,       nullptr},
     {Cmd::destroy_clipboard,     "Destroy Clipboard",         destroy_clipboard_menu,    nullptr},
@@ -425,6 +427,7 @@ constexpr Stage2Row k_stage2[] = {
     {65,  c(Cmd::fill_colour)},           // F7
     {66,  c(Cmd::drawing_colour)},        // F8
     {67,  c(Cmd::undo)},                  // F9
+    {92,  c(Cmd::redo)},                  // Shift-F9
     {68,  c(Cmd::redraw, 0)},             // F10
     {93,  c(Cmd::redraw, 1)},             // Shift-F10
     {95,  c(Cmd::load_pattern)},          // Ctrl-F2
@@ -537,6 +540,7 @@ constexpr CommandRef k_modes_menu[] = {
 
 constexpr CommandRef k_options_menu[] = {
     c(Cmd::undo),                 // Undo
+    c(Cmd::redo),                 // Redo
     c(Cmd::redraw, 0),            // Redraw Scene
     c(Cmd::object_lister),        // Object Lister
     k_none,                       // separator

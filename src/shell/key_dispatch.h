@@ -73,6 +73,7 @@ enum class Cmd : uint8_t {
   grid_snap_menu,
   toggle_grid_snap,
   undo,
+  redo,
   object_lister,
   // clipboard, icons, regions, text variables
   save_clipboard,

@@ -10,6 +10,7 @@
 #include "render/status_bar.h"
 #include "render/toolbox.h"
 #include "shell/key_dispatch.h"
+#include "shell/recovery.h"
 #include "styles/grid_snap.h"
 #include "tools/text_tools.h"
 #include "tools/tool_framework.h"
@@ -72,6 +73,7 @@ int mouse_pass() {
 int main_loop_pass() {
   const int key = key_pass();
   const int mouse = mouse_pass();
+  recovery_tick();
   if (platform::input_over() && !platform::bios_key_waiting()) return 0;
   if (!key && !mouse) platform::wait_idle();
   return 1;

@@ -18,8 +18,10 @@
 #include "script/output_options.h"
 #include "shell/key_dispatch.h"
 #include "shell/leave.h"
+#include "shell/recovery.h"
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
+#include "tools/undo.h"
 #include "ui/choosers.h"
 #include "ui/draw.h"
 #include "ui/menubar.h"
@@ -46,6 +48,8 @@ int confirm_discard_icon() {
 }
 
 void reset_scene_state() {
+  recovery_discard();
+  redo_forget();
   scene_modified = 0;
   forget_scene_names();
   ClearMouseRegions();
@@ -82,6 +86,7 @@ void exit_program() {
   if (Scene.count > 0 && ui::ask_yes_no(75, 50, "      Exit to DOS?       ",
                                         declined_save ? k_no : k_yes, topic_exit_to_dos) != 1)
     return;
+  recovery_discard();
   leave_program(0);
 }
 

@@ -28,6 +28,7 @@
 #include "shell/key_dispatch.h"
 #include "shell/leave.h"
 #include "shell/project_commands.h"
+#include "shell/recovery.h"
 #include "shell/startup.h"
 #include "ui/choosers.h"
 #include "ui/file_listing.h"
@@ -461,6 +462,7 @@ int save_scene() {
     }
     if (!confirm_overwrite(path.c_str(), ask_overwrite)) return 0;
     if (!save_scene_to(path.c_str())) return 0;
+    recovery_discard();
     copy_text(scene_files.name, sizeof scene_files.name, path.c_str());
     return 1;
   }

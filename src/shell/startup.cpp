@@ -34,12 +34,14 @@
 #include "shell/leave.h"
 #include "shell/main_loop.h"
 #include "shell/project_commands.h"
+#include "shell/recovery.h"
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
 #include "styles/grid_snap.h"
 #include "tools/button_designer.h"
 #include "tools/clipboard_commands.h"
 #include "tools/tool_framework.h"
+#include "tools/undo.h"
 #include "tools/zoom_editor.h"
 #include "ui/background.h"
 #include "ui/draw.h"
@@ -236,6 +238,8 @@ void set_zooming_windows(int on) {
 }  // namespace
 
 void release_editor_run() {
+  recovery_stop();
+  redo_forget();
   ui::file_selector_abandon();
   ui::pick_list_free_all();
   ui::window_free_all();
@@ -399,6 +403,7 @@ void start_editor(int argc, char** argv) {
   ui::text_fields_install();
   scene_files_install();
   open_devices();
+  recovery_start();
   check_mouse();
   print_banner();
   if (parse_command_line(argc, argv) != 0) leave_program(exit_usage);
@@ -414,6 +419,7 @@ void start_editor(int argc, char** argv) {
   load_setup();
   if (command_line.zoom_off) set_zooming_windows(setup.zooming_windows);
   load_start_file();
+  offer_recovery();
   first_display();
 }
 

@@ -90,6 +90,7 @@ constexpr MenuItem k_modes[] = {
 
 constexpr MenuItem k_options[] = {
     item("Undo                     ~F9", 227),  // undo
+    item("Redo               ~Shift-F9", 860),
     item("Redraw Scene            ~F10", 228),
     item("Object Lister         ~Alt-O", 229),
     separator,

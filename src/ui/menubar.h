@@ -120,6 +120,7 @@ enum Item : int {
 namespace options_menu {
 enum Item : int {
   undo,
+  redo,
   redraw_scene,
   object_lister,
   sep_1,

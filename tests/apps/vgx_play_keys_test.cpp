@@ -111,7 +111,7 @@ TEST(EditorMenus, EachItemReachesItsCommandOrTheTemporaryBeep) {
       ++picks;
     }
   }
-  EXPECT_EQ(picks, 95);
+  EXPECT_EQ(picks, 96);
 }
 
 // The screen after start-up without the intro: the empty scene under the toolbox and the status

@@ -638,3 +638,51 @@ TEST(StoreBlocks, AClearedSceneIsRefilledFromTheSameMemoryAndGivesItBack) {
   scene_clear();
 }
 #endif
+
+namespace {
+
+// The fingerprint follows every part of every object, and only those.
+TEST_F(SceneStore, FingerprintChangesWithAnyPartOfAnyObject) {
+  struct Object {
+    int kind;
+    std::vector<int16_t> values;
+    const char* text;
+  };
+  using Objects = std::vector<Object>;
+  const Objects base = {{kind_color, {4}, nullptr}, {kind_text_at, {8, 16}, "ab"}};
+  struct Case {
+    const char* name;
+    Objects objects;
+    bool same;
+  } cases[] = {
+      {"the same objects", base, true},
+      {"another value", {{kind_color, {5}, nullptr}, base[1]}, false},
+      {"another kind", {{kind_fill_style, {4}, nullptr}, base[1]}, false},
+      {"a value more", {{kind_color, {4, 0}, nullptr}, base[1]}, false},
+      {"another text", {base[0], {kind_text_at, {8, 16}, "ac"}}, false},
+      {"the text split", {{kind_color, {4}, "a"}, {kind_text_at, {8, 16}, "b"}}, false},
+      {"no text and empty text", {base[0], {kind_text_at, {8, 16}, ""}}, false},
+      {"the order", {base[1], base[0]}, false},
+      {"an object fewer", {base[0]}, false},
+  };
+  auto fingerprint_of = [](const Objects& objects) {
+    scene_clear();
+    for (const Object& o : objects) {
+      SceneObject* made = scene_new_object();
+      made->kind = int16_t(o.kind);
+      made->count = int16_t(o.values.size());
+      made->values = static_cast<int16_t*>(store_alloc(o.values.size() * sizeof(int16_t)));
+      std::memcpy(made->values, o.values.data(), o.values.size() * sizeof(int16_t));
+      if (o.text) made->text = strdup(o.text);
+    }
+    return scene_fingerprint(&Scene);
+  };
+  const uint64_t expected = fingerprint_of(base);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fingerprint_of(c.objects) == expected, c.same);
+  }
+  scene_clear();
+}
+
+}  // namespace

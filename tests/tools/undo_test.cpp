@@ -1,10 +1,15 @@
 // Undo: the last object goes (a text block as a whole), the screen is rebuilt, and the
-// attributes a tool emitted before its shape stay.
+// attributes a tool emitted before its shape stay. Redo puts back what the Undos took back
+// until the scene changes otherwise.
 
 #include "tools/undo.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
+#include "elements/button_style.h"
 #include "elements/mouse_regions.h"
 #include "render/renderer.h"
 #include "tool_fixture.h"
@@ -42,6 +47,32 @@ class Undo : public ToolStrokes {
       default:
         queue_drag(30, 40, 90, 100);
     }
+  }
+  // An edit sequence, one letter a step, through the keys of the main loop: U F9, R Shift-F9;
+  // and the changes a tool or an editor makes: A a new object at the tail, E an edit in place of
+  // the first object. Returns 0 when the last step was a Redo with nothing to put back.
+  static int run_steps(const char* steps) {
+    for (const char* step = steps; *step; ++step) {
+      messages().clear();
+      switch (*step) {
+        case 'U':
+          queue_key(67, 0);
+          run();
+          break;
+        case 'R':
+          queue_key(92, 0);
+          run();
+          break;
+        case 'A':
+          scene_add(kind_rectangle, 4, std::initializer_list<int16_t>{5, 6, 7, 8}.begin());
+          break;
+        case 'E':
+          static_cast<SceneObject*>(Scene.head->payload)->values[0] = 9;
+          scene_modified = 1;
+          break;
+      }
+    }
+    return messages().empty() || messages().back().topic != 861;
   }
 };
 
@@ -151,6 +182,136 @@ TEST_F(Undo, TheToolboxButtonUndoes) {
   queue_click((undo_button.x0 + undo_button.x1) / 2, (undo_button.y0 + undo_button.y1) / 2);
   run();
   EXPECT_EQ(commands(), expected);
+}
+
+struct RedoCase {
+  const char* name;
+  void (*build)();
+  const char* steps;
+  Strings scene;  // after the steps
+  int result;     // 0: the last step was a Redo with nothing to put back
+  int modified;   // scene_modified after the steps (0 after the build)
+};
+
+void colour_line_rectangle() {
+  scene_add_command(kind_color, 1, std::initializer_list<int16_t>{4}.begin(), nullptr);
+  scene_add_command(kind_line, 4, std::initializer_list<int16_t>{1, 2, 3, 4}.begin(), nullptr);
+  scene_add_command(kind_rectangle, 4, std::initializer_list<int16_t>{10, 20, 30, 40}.begin(),
+                    nullptr);
+}
+
+TEST_F(Undo, RedoPutsBackWhatTheUndosTookUntilTheNextChange) {
+  const Strings all = {"c 4", "L 1 2 3 4", "R 10 20 30 40"};
+  const Strings block = {"c 4", "1T 0 0 100 50", "1t 0", "1t 0", "1t 0", "1E"};
+  // clang-format off
+  const RedoCase cases[] = {
+      {"undo, redo",                 colour_line_rectangle, "UR",   all, 1, 1},
+      {"two undos, two redos",       colour_line_rectangle, "UURR", all, 1, 1},
+      {"two undos, one redo",        colour_line_rectangle, "UUR",  {"c 4", "L 1 2 3 4"}, 1, 1},
+      {"more redos than undos",      colour_line_rectangle, "URR",  all, 0, 1},
+      {"undo again after a redo",    colour_line_rectangle, "URU",  {"c 4", "L 1 2 3 4"}, 1, 1},
+      {"a new object clears it",     colour_line_rectangle, "UAR",
+       {"c 4", "L 1 2 3 4", "R 5 6 7 8"}, 0, 1},
+      {"an edit in place clears it", colour_line_rectangle, "UER",  {"c 9", "L 1 2 3 4"}, 0, 1},
+      {"an undo after a change forgets the older ones", colour_line_rectangle, "UAUR",
+       {"c 4", "L 1 2 3 4", "R 5 6 7 8"}, 1, 1},
+      {"a text block comes back whole", text_block, "UR", block, 1, 1},
+      {"the only object comes back modified",
+       [] { scene_add_command(kind_line, 4, std::initializer_list<int16_t>{1, 2, 3, 4}.begin(), nullptr); },
+       "UR", {"L 1 2 3 4"}, 1, 1},
+      {"nothing undone",             colour_line_rectangle, "R",    all, 0, 0},
+  };
+  // clang-format on
+  for (const RedoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_clear();
+    redo_forget();
+    c.build();
+    scene_modified = 0;
+    const uint64_t built = scene_fingerprint(&Scene);
+    EXPECT_EQ(run_steps(c.steps), c.result);
+    EXPECT_EQ(commands(), c.scene);
+    EXPECT_EQ(scene_modified, c.modified);
+    if (c.result == 0) {
+      EXPECT_EQ(messages().back().text, "Nothing to REDO!");
+    }
+    // Where the steps end on the scene built, its objects are the very ones taken back, texts
+    // and values as they were.
+    const std::string steps = c.steps;
+    if (c.result == 1 && std::count(steps.begin(), steps.end(), 'U') ==
+                             std::count(steps.begin(), steps.end(), 'R')) {
+      EXPECT_EQ(scene_fingerprint(&Scene), built);
+    }
+  }
+  redo_forget();
+}
+
+// Redo of a "1M" or "1U" enters its region into the table again, as the replay does.
+TEST_F(Undo, RedoOfARegionOrButtonEntersItInTheTableAgain) {
+  add(kind_mouse_area, {0, 10, 10, 50, 50, 1, 0, 0, 0}, "HELLO");
+  add(kind_button_style,
+      {0, 0, 2, k_bs_plain | k_bs_mouse_area, 0, 15, 0, 15, 8, 7, 0, 0, 14, 7, 0, 0, 0});
+  add(kind_button, {100, 100, 160, 130, 'O', 0, 0}, "OK<>Fine<>GO");
+  RedrawScene(0);
+  ASSERT_EQ(mouse_regions.count, 2);
+  const MouseRegion button = mouse_regions.entries[1];
+  const std::string button_command = button.command;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(undo_last(), 1);
+  EXPECT_EQ(mouse_regions.count, 0);
+  EXPECT_EQ(redo_last(), 1);
+  ASSERT_EQ(mouse_regions.count, 1);
+  EXPECT_STREQ(mouse_regions.entries[0].command, "HELLO");
+  EXPECT_EQ(redo_last(), 1);
+  EXPECT_EQ(redo_last(), 1);
+  ASSERT_EQ(mouse_regions.count, 2);
+  const MouseRegion& back = mouse_regions.entries[1];
+  EXPECT_EQ(back.command, button_command);
+  EXPECT_EQ(
+      std::make_tuple(back.x0, back.y0, back.x1, back.y1, back.hotkey, back.is_button),
+      std::make_tuple(button.x0, button.y0, button.x1, button.y1, button.hotkey, button.is_button));
+  redo_forget();
+}
+
+// Out of memory: an Undo whose objects cannot all be kept still takes them all back, and
+// there is nothing to redo; a Redo that cannot put an object back says so and keeps it for the
+// next Redo.
+TEST_F(Undo, RedoWithoutMemoryLosesNothingItStillHolds) {
+  text_block();
+  store_fail_allocation(1);  // the second object of the block finds no node
+  EXPECT_EQ(undo_last(), 1);
+  store_fail_allocation(-1);
+  EXPECT_EQ(commands(), (Strings{"c 4"}));
+  messages().clear();
+  EXPECT_EQ(redo_last(), 0);
+  EXPECT_EQ(messages().back().topic, 861);
+
+  add(kind_line, {1, 2, 3, 4});
+  EXPECT_EQ(undo_last(), 1);
+  messages().clear();
+  store_fail_allocation(0);
+  EXPECT_EQ(redo_last(), 0);
+  store_fail_allocation(-1);
+  EXPECT_EQ(messages().back().topic, 321);
+  EXPECT_EQ(commands(), (Strings{"c 4"}));
+  EXPECT_EQ(redo_last(), 1);
+  EXPECT_EQ(commands(), (Strings{"c 4", "L 1 2 3 4"}));
+  redo_forget();
+}
+
+// Shift-F9 after F9 puts the shape back and the screen is the one before the Undo.
+TEST_F(Undo, ShiftF9AfterF9RedrawsTheShape) {
+  select(tool_rectangle);
+  drag(20, 20, 60, 60);
+  const Strings drawn = commands();
+  const std::vector<uint8_t> picture = screen();
+  queue_key(67, 0);  // F9
+  run();
+  ASSERT_NE(commands(), drawn);
+  queue_key(92, 0);  // Shift-F9
+  run();
+  EXPECT_EQ(commands(), drawn);
+  EXPECT_TRUE(picture == screen());
+  redo_forget();
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(MenubarTest, LayoutPlacesTitlesSideBySideAndDropDownsUnderThem) {
       {menu_project, {0, 0, 71, 15}, {0, 16, 215, 252}},
       {menu_misc, {72, 0, 119, 15}, {72, 16, 327, 120}},
       {menu_modes, {120, 0, 175, 15}, {120, 16, 319, 300}},
-      {menu_options, {176, 0, 247, 15}, {176, 16, 423, 336}},
+      {menu_options, {176, 0, 247, 15}, {176, 16, 423, 348}},
       {menu_fill, {248, 0, 295, 15}, {248, 16, 495, 156}},
       {menu_fonts, {296, 0, 351, 15}, {296, 16, 503, 180}},
       {menu_mouse, {352, 0, 407, 15}, {352, 16, 575, 120}},
@@ -334,7 +334,7 @@ TEST_F(MenubarTest, KeysPressedWhileAMenuIsHeldAreLeftForTheMainLoop) {
 TEST_F(MenubarTest, TheTitlesCanBeReachedWhateverTheMouseBorders) {
   platform::mouse_set_limits(100, 100, 400, 300);  // as the main loop confines to the borders
   int menu, item;
-  EXPECT_EQ(run({{200, 200}, on_title(menu_options), on_item(menu_options, 1)}, menu, item), 1);
+  EXPECT_EQ(run({{200, 200}, on_title(menu_options), on_item(menu_options, 2)}, menu, item), 1);
   EXPECT_EQ(menu, menu_options);
   EXPECT_EQ(item, options_menu::redraw_scene);
 }
