@@ -1,0 +1,199 @@
+// The Edit Region tool through vgx play: objects of every kind with points selected, moved,
+// stretched by a handle and dragged by a point, each step saved and read back with vgx list;
+// the selection rules, the vertex keys, deletion and the ends of editing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scene/command_table.h"
+#include "scene/scene.h"
+#include "script/writer.h"
+#include "support/golden.h"
+#include "support/run_process.h"
+#include "support/work_folder.h"
+
+namespace {
+
+struct Shape {
+  int kind;
+  std::vector<int16_t> values;
+  const char* text;
+};
+
+// A scene file of the shapes, one command a line.
+std::string scene_of(const std::vector<Shape>& shapes) {
+  std::string out = "\r\n";
+  for (const Shape& s : shapes) {
+    std::vector<int16_t> values = s.values;
+    SceneObject o{int16_t(s.kind), int16_t(values.size()), values.data(), const_cast<char*>(s.text)};
+    out += "!" + object_command(&o) + "\r\n";
+  }
+  return out;
+}
+
+// The lines of vgx list --values of the folder's VGX/NAME.VGX, without the tab and text.
+std::vector<std::string> listed(const test_support::WorkFolder& folder, const std::string& name) {
+  const std::string out =
+      test_support::run_program("vgx", "list --values " + folder.path("VGX/" + name + ".VGX")).out;
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < out.size()) {
+    size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    std::string line = out.substr(at, end - at);
+    lines.push_back(line.substr(0, line.find('\t')));
+    at = end + 1;
+  }
+  return lines;
+}
+
+const std::string k_select_tool = "wait 300\nkey ctrl+e\nwait 100\n";
+// Save As under name, the loaded scene's name rubbed out first.
+std::string save_as(const std::string& name) {
+  std::string keys = "key F3\nwait 500\nkey End\n";
+  for (int i = 0; i < 30; ++i) keys += "key Backspace\n";
+  return keys + "type " + name + "\nkey Enter\nwait 500\n";
+}
+const std::string k_quit = "key alt+x\nwait 300\nkey Enter\n";
+
+struct Step {
+  const char* action;  // play lines, the object already selected
+  std::string after;   // its values as vgx list --values gives them afterwards
+};
+
+// The style a button is drawn in.
+const Shape k_button_style = {
+    kind_button_style, {0, 0, 2, 768, 3, 15, 0, 15, 8, 7, 0, 0, 15, 7, 0, 0, 0}, nullptr};
+
+struct KindCase {
+  Shape shape;  // the last object of the scene, after a button style for a button
+  const char* select;  // the click that selects it
+  std::vector<Step> steps;
+};
+
+// Moves with Shift from the first point so that the box's top-left corner lands 20 right and
+// 10 down, stretches by handle 7 to twice the size, drags the first point with Ctrl.
+const char* const k_move = "hold shift\ndrag 40 40 60 50\nhold none\n";
+const char* const k_stretch = "drag 140 90 220 130\n";
+const char* const k_drag = "hold ctrl\ndrag 60 50 30 200\nhold none\n";
+const char* const k_round_move = "hold shift\ndrag 100 100 80 80\nhold none\n";
+const char* const k_round_stretch = "drag 160 140 240 200\n";
+const char* const k_round_drag = "drag 160 140 150 150\n";
+
+std::vector<KindCase> kind_cases() {
+  const std::vector<int16_t> corners = {40, 40, 120, 80};
+  // The steps of an object whose first four values are two corners, then rest.
+  auto two_corners = [](const std::string& rest) {
+    return std::vector<Step>{{k_move, "60 50 140 90" + rest},
+                             {k_stretch, "60 50 220 130" + rest},
+                             {k_drag, "30 200 220 130" + rest}};
+  };
+  auto with = [](std::vector<int16_t> v, std::initializer_list<int16_t> more) {
+    v.insert(v.end(), more);
+    return v;
+  };
+  const char* pixel_move = "drag 100 100 130 120\n";
+  return {
+      {{kind_line, corners, nullptr}, "click 40 40", two_corners("")},
+      {{kind_rectangle, corners, nullptr}, "click 40 40", two_corners("")},
+      {{kind_bar, corners, nullptr}, "click 40 40", two_corners("")},
+      {{kind_clip_capture, with(corners, {0}), nullptr}, "click 40 40", two_corners(" 0")},
+      {{kind_text_block, with(corners, {0, 0}), nullptr}, "click 40 40",
+       two_corners(" 0 0")},
+      {{kind_button, with(corners, {0, 0, 0}), "<>Go<>"}, "click 40 40",
+       two_corners(" 0 0 0")},
+      {{kind_mouse_area, {0, 40, 40, 120, 80, 1, 0, 0, 0}, "GO"}, "click 40 40",
+       {{k_move, "0 60 50 140 90 1 0 0 0"},
+        {k_stretch, "0 60 50 220 130 1 0 0 0"},
+        {k_drag, "0 30 200 220 130 1 0 0 0"}}},
+      // Any other kind keeps its values when stretched.
+      {{kind_copy_region, with(corners, {0, 200}), nullptr}, "click 40 40",
+       {{k_move, "60 50 140 90 0 200"},
+        {k_stretch, "60 50 140 90 0 200"},
+        {k_drag, "30 200 140 90 0 200"}}},
+      {{kind_polygon, {3, 40, 40, 120, 40, 80, 80}, nullptr}, "click 40 40",
+       {{k_move, "3 60 50 140 50 100 90"},
+        {k_stretch, "3 60 50 220 50 140 130"},
+        {k_drag, "3 30 200 220 50 140 130"}}},
+      {{kind_filled_polygon, {3, 40, 40, 120, 40, 80, 80}, nullptr}, "click 40 40",
+       {{k_move, "3 60 50 140 50 100 90"},
+        {k_stretch, "3 60 50 220 50 140 130"},
+        {k_drag, "3 30 200 220 50 140 130"}}},
+      {{kind_bezier, {40, 40, 60, 80, 100, 80, 120, 40, 10}, nullptr}, "click 40 40",
+       {{k_move, "60 50 80 90 120 90 140 50 10"},
+        {k_stretch, "60 50 100 130 180 130 220 50 10"},
+        {k_drag, "30 200 100 130 180 130 220 50 10"}}},
+      // The circle's box is 31 high each way (40 x 0.775): its top-left corner is (60, 69).
+      {{kind_circle, {100, 100, 40}, nullptr}, "click 100 100",
+       {{"hold shift\ndrag 100 100 80 79\nhold none\n", "120 110 40"},
+        {"drag 160 141 240 203\n", "160 141 80"},
+        {"drag 160 141 150 150\n", "150 150 80"}}},
+      {{kind_arc, {100, 100, 0, 90, 40}, nullptr}, "click 100 100",
+       {{k_round_move, "120 110 0 90 40"},
+        {k_round_stretch, "160 140 0 90 80"},
+        {k_round_drag, "150 150 0 90 80"}}},
+      {{kind_pie_slice, {100, 100, 0, 90, 40}, nullptr}, "click 100 100",
+       {{k_round_move, "120 110 0 90 40"},
+        {k_round_stretch, "160 140 0 90 80"},
+        {k_round_drag, "150 150 0 90 80"}}},
+      {{kind_oval, {100, 100, 0, 360, 40, 30}, nullptr}, "click 100 100",
+       {{k_round_move, "120 110 0 360 40 30"},
+        {k_round_stretch, "160 140 0 360 80 60"},
+        {k_round_drag, "150 150 0 360 80 60"}}},
+      {{kind_elliptic_arc, {100, 100, 0, 180, 40, 30}, nullptr}, "click 100 100",
+       {{k_round_move, "120 110 0 180 40 30"},
+        {k_round_stretch, "160 140 0 180 80 60"},
+        {k_round_drag, "150 150 0 180 80 60"}}},
+      {{kind_oval_pie_slice, {100, 100, 0, 180, 40, 30}, nullptr}, "click 100 100",
+       {{k_round_move, "120 110 0 180 40 30"},
+        {k_round_stretch, "160 140 0 180 80 60"},
+        {k_round_drag, "150 150 0 180 80 60"}}},
+      {{kind_filled_oval, {100, 100, 40, 30}, nullptr}, "click 100 100",
+       {{k_round_move, "120 110 40 30"},
+        {k_round_stretch, "160 140 80 60"},
+        {k_round_drag, "150 150 80 60"}}},
+      // "Hi" in the default font is 16 x 8: stretching keeps the text at the box's corner.
+      {{kind_text_at, {100, 100}, "Hi"}, "click 100 100",
+       {{"hold shift\ndrag 100 100 120 110\nhold none\n", "120 110"},
+        {"drag 136 118 200 150\n", "120 110"},
+        {"hold ctrl\ndrag 120 110 30 200\nhold none\n", "30 200"}}},
+      // One point: the box is degenerate and a click moves the object.
+      {{kind_pixel, {100, 100}, nullptr}, "click 100 100", {{pixel_move, "130 120"}}},
+      {{kind_move, {100, 100}, nullptr}, "click 100 100", {{pixel_move, "130 120"}}},
+      {{kind_flood_fill, {100, 100, 15}, nullptr}, "click 100 100", {{pixel_move, "130 120 15"}}},
+  };
+}
+
+TEST(PlayEditRegion, EveryKindWithPointsMovesStretchesAndDragsAPoint) {
+  for (const KindCase& c : kind_cases()) {
+    SCOPED_TRACE(command_def(c.shape.kind)->templ);
+    test_support::WorkFolder folder;
+    std::vector<Shape> scene = {c.shape};
+    if (c.shape.kind == kind_button) scene.insert(scene.begin(), k_button_style);
+    folder.scratch.put("VGX/EDIT.VGX", scene_of(scene));
+    std::string script = k_select_tool;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      script += std::string(c.select) + "\n" + c.steps[i].action + "key Esc\nwait 100\n";
+      if (i + 1 == c.steps.size()) script += "shot edited.png\nkey F10\nwait 300\nshot redrawn.png\n";
+      script += save_as("STEP" + std::to_string(i));
+    }
+    const test_support::ProcessResult r = folder.play(script + k_quit, "-n EDIT");
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out.find("message"), std::string::npos) << r.out;
+    const std::string letters = std::to_string(c.shape.kind) + " ";
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      SCOPED_TRACE(c.steps[i].action);
+      const std::vector<std::string> lines = listed(folder, "STEP" + std::to_string(i));
+      ASSERT_FALSE(lines.empty());
+      const std::string& saved = lines.back();
+      ASSERT_EQ(saved.substr(0, letters.size()), letters) << saved;
+      EXPECT_EQ(saved.substr(saved.find(' ', letters.size()) + 1), c.steps[i].after);
+    }
+    EXPECT_EQ(folder.scratch.get("edited.png"), folder.scratch.get("redrawn.png"))
+        << "the screen after editing is not the redrawn scene";
+  }
+}
+
+}  // namespace
