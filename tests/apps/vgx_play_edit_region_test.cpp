@@ -197,3 +197,162 @@ TEST(PlayEditRegion, EveryKindWithPointsMovesStretchesAndDragsAPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// The play of script on the scene of shapes; the saved scene's lines (after "key F3" and the
+// name OUT) and the log.
+struct EditRun {
+  test_support::ProcessResult result;
+  std::vector<std::string> saved;
+};
+
+EditRun edit(const std::vector<Shape>& shapes, const std::string& script) {
+  test_support::WorkFolder folder;
+  folder.scratch.put("VGX/EDIT.VGX", scene_of(shapes));
+  EditRun run;
+  run.result = folder.play(k_select_tool + script + save_as("OUT") + k_quit, "-n EDIT");
+  if (folder.has("VGX/OUT.VGX")) run.saved = listed(folder, "OUT");
+  return run;
+}
+
+const Shape k_pixel_a = {kind_pixel, {100, 100}, nullptr};
+const Shape k_pixel_b = {kind_pixel, {110, 100}, nullptr};
+const Shape k_pixel_far = {kind_pixel, {400, 300}, nullptr};
+
+// A tie goes to the earlier object: Alt-D steps from it to the second, which is deleted.
+TEST(PlayEditRegion, ATieSelectsTheEarlierObjectAndAltDStepsToTheNext) {
+  const EditRun run = edit({k_pixel_a, k_pixel_b, k_pixel_far},
+                           "click 105 100\nkey alt+d\nkey Backspace\nwait 300\nkey y\nwait 300\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+  EXPECT_NE(run.result.out.find("question 390: Delete this from the Scene?"), std::string::npos)
+      << run.result.out;
+  EXPECT_EQ(run.saved, (std::vector<std::string>{"28 2 100 100", "28 2 400 300"}));
+}
+
+// Deleting marks the scene modified: leaving asks to save it first.
+TEST(PlayEditRegion, BackspaceAndYesDeleteTheObjectAndTheSceneCountsAsModified) {
+  test_support::WorkFolder folder;
+  folder.scratch.put("VGX/EDIT.VGX", scene_of({k_pixel_a, k_pixel_far}));
+  const test_support::ProcessResult r = folder.play(
+      k_select_tool + "click 100 100\nkey Backspace\nwait 300\nkey y\nwait 300\nkey alt+x\n"
+                      "wait 300\n",
+      "-n EDIT");
+  EXPECT_NE(r.out.find("question 390"), std::string::npos) << r.out;
+  const size_t leave = r.out.find("key alt+x");
+  ASSERT_NE(leave, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("question", leave), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Exit to DOS?", leave), std::string::npos)
+      << "leaving did not ask about the changed scene:\n" << r.out;
+}
+
+// Alt-click inside the box selects the next object with a point inside it; with none the
+// selection stays (the Backspace then deletes the object selected before).
+TEST(PlayEditRegion, AltClickSelectsTheNextObjectInsideTheBox) {
+  const Shape frame = {kind_rectangle, {40, 40, 200, 150}, nullptr};
+  const Shape inside = {kind_pixel, {100, 100}, nullptr};
+  const std::string alt_click = "hold alt\nclick 150 120\nhold none\n";
+  const std::string remove = "key Backspace\nwait 300\nkey y\nwait 300\n";
+  EditRun run = edit({frame, inside, k_pixel_far}, "click 40 40\n" + alt_click + remove);
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+  EXPECT_EQ(run.saved, (std::vector<std::string>{"14 4 40 40 200 150", "28 2 400 300"}));
+
+  run = edit({frame, k_pixel_far}, "click 40 40\n" + alt_click + remove);
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+  EXPECT_EQ(run.saved, (std::vector<std::string>{"28 2 400 300"}));
+}
+
+// On the top-left corner of a rectangle the click takes handle 0, which cannot pass the
+// opposite corner; with Ctrl it drags the corner point itself.
+TEST(PlayEditRegion, ACornerClickResizesByTheHandleAndCtrlDragsThePoint) {
+  const Shape rect = {kind_rectangle, {40, 40, 120, 80}, nullptr};
+  EditRun run = edit({rect}, "click 40 40\ndrag 40 40 200 150\nkey Esc\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+  EXPECT_EQ(run.saved, (std::vector<std::string>{"14 4 120 80 120 80"}));
+
+  run = edit({rect}, "click 40 40\nhold ctrl\ndrag 40 40 200 150\nhold none\nkey Esc\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+  EXPECT_EQ(run.saved, (std::vector<std::string>{"14 4 200 150 120 80"}));
+}
+
+// A box touching the right edge cannot move further right; it still moves down.
+TEST(PlayEditRegion, AMoveKeepsTheBoxOnTheScreen) {
+  const EditRun run = edit({{kind_rectangle, {500, 210, 639, 260}, nullptr}},
+                           "click 500 210\nhold shift\ndrag 500 210 560 230\nhold none\nkey Esc\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+  EXPECT_EQ(run.saved, (std::vector<std::string>{"14 4 500 230 639 280"}));
+}
+
+// Insert then a vertex click adds the midpoint to the next vertex (the first after the last);
+// Delete then a vertex click removes it; a polygon of two vertices keeps them.
+TEST(PlayEditRegion, InsertAndDeleteVertices) {
+  const Shape four = {kind_polygon, {4, 40, 40, 120, 60, 100, 120, 60, 100}, nullptr};
+  EditRun run = edit({four},
+                     "click 40 40\nkey Ins\nclick 100 120\nkey Ins\nclick 60 100\n"
+                     "key Del\nclick 120 60\nkey Esc\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+  EXPECT_EQ(run.saved,
+            (std::vector<std::string>{"18 11 5 40 40 100 120 80 110 60 100 50 70"}));
+
+  // Without the key a vertex click drags the vertex: the flag is for one click only.
+  run = edit({four}, "click 40 40\nkey Ins\nclick 100 120\ndrag 80 110 90 115\nkey Esc\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+  EXPECT_EQ(run.saved,
+            (std::vector<std::string>{"18 11 5 40 40 120 60 100 120 90 115 60 100"}));
+
+  run = edit({{kind_polygon, {2, 200, 210, 260, 240}, nullptr}},
+             "click 200 210\nkey Del\nhold ctrl\nclick 200 210\nhold none\nwait 300\nkey Enter\n"
+             "wait 300\nkey Esc\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+  EXPECT_NE(run.result.out.find("message 588: Cannot delete vertex"), std::string::npos)
+      << run.result.out;
+  EXPECT_EQ(run.saved, (std::vector<std::string>{"18 5 2 200 210 260 240"}));
+}
+
+// A right click ends editing: F1 then opens the editor's help, not the tool's.
+TEST(PlayEditRegion, F1ShowsTheToolsHelpUntilARightClickEndsEditing) {
+  test_support::WorkFolder folder;
+  folder.scratch.put("VGX/EDIT.VGX", scene_of({k_pixel_a}));
+  const test_support::ProcessResult r = folder.play(
+      k_select_tool + "click 100 100\nkey F1\nwait 300\nkey Esc\nwait 300\nclick 300 300 right\n"
+                      "key F1\nwait 300\nkey Esc\nwait 300\n" + k_quit,
+      "-n EDIT");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  const size_t first = r.out.find("help 591");
+  ASSERT_NE(first, std::string::npos) << r.out;
+  const size_t second = r.out.find("help ", first + 1);
+  ASSERT_NE(second, std::string::npos) << r.out;
+  EXPECT_NE(r.out.substr(second, 9), "help 591:") << r.out;
+}
+
+TEST(PlayEditRegion, AClickWithoutObjectsSaysSo) {
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      k_select_tool + "click 100 100\nwait 300\nkey Enter\nwait 300\nkey alt+x\n", "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("message 590: No Objects to edit"), std::string::npos) << r.out;
+}
+
+// Undo removes the last object, never the change to an earlier one.
+TEST(PlayEditRegion, UndoAfterAnEditRemovesTheTail) {
+  const EditRun run = edit({{kind_line, {40, 40, 120, 80}, nullptr}, k_pixel_far},
+                           "click 40 40\nhold shift\ndrag 40 40 60 50\nhold none\nkey Esc\n"
+                           "key F9\nwait 300\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+  EXPECT_EQ(run.saved, (std::vector<std::string>{"13 4 60 50 140 90"}));
+}
+
+// The selection box of a polygon: the frame, eight handles and a marker on each vertex that
+// is not on a handle.
+TEST(PlayEditRegion, TheSelectionBox) {
+  test_support::WorkFolder folder;
+  folder.scratch.put("VGX/EDIT.VGX",
+                     scene_of({{kind_polygon, {4, 40, 40, 120, 60, 100, 120, 60, 100}, nullptr}}));
+  const test_support::ProcessResult r =
+      folder.play(k_select_tool + "click 40 40\nwait 100\nshot box.png\nkey Esc\n" + k_quit,
+                  "-n EDIT");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(test_support::shot_matches(folder.path("box.png"), "edit_region_box"));
+}
+
+}  // namespace
