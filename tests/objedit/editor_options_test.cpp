@@ -1,0 +1,359 @@
+// The editor menu on scenes read from script text, driven by queued keys and clicks; each case
+// compares the scene written back as commands.
+
+#include "objedit/editor_options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "objedit/object_editor.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "scene/command_table.h"
+#include "script/reader.h"
+#include "script/writer.h"
+#include "support/editor_fixture.h"
+#include "ui/choosers.h"
+#include "ui/help_hook.h"
+#include "ui/text_field.h"
+
+namespace {
+
+constexpr int k_settle_ms = 800;
+
+void key(int scan, int ch = 0) { platform::headless_key(scan, ch, 5); }
+void click(int x, int y) {
+  platform::headless_move(x, y, k_settle_ms);
+  platform::headless_buttons(platform::k_button_left, 5);
+  platform::headless_buttons(0, 5);
+}
+void escape() { key(platform::k_scan_escape, platform::k_char_escape); }
+void enter() { key(platform::k_scan_enter, 13); }
+void down() { key(platform::k_scan_down); }
+
+// The letters the menu, the lists and the dialogs answer to, by their scan codes.
+void letter(char c) {
+  struct Letter {
+    char c;
+    int scan;
+  };
+  constexpr Letter letters[] = {{'b', 0x30}, {'c', 0x2E}, {'d', 0x20}, {'e', 0x12}, {'f', 0x21},
+                                {'g', 0x22}, {'i', 0x17}, {'k', 0x25}, {'l', 0x26}, {'n', 0x31},
+                                {'o', 0x18}, {'p', 0x19}, {'s', 0x1F}, {'t', 0x14}, {'w', 0x11},
+                                {'x', 0x2D}, {'y', 0x15}};
+  for (const Letter& l : letters)
+    if (l.c == c) {
+      key(l.scan, c);
+      return;
+    }
+  ADD_FAILURE() << "no scan code for " << c;
+}
+void keys(const std::string& letters) {
+  for (char c : letters) letter(c);
+}
+
+// A click on colour k of the colour grid, wherever its panel stands.
+void pick_colour(int k) {
+  int x, y;
+  ui::grid_cell_origin(ui::g_color_grid, k, x, y);
+  click(x + ui::g_color_grid.cell_w / 2, y + ui::g_color_grid.cell_h / 2);
+}
+
+class EditorOptionsTest : public test_support::EditorScreen {
+ protected:
+  void SetUp() override {
+    EditorScreen::SetUp();
+    ui::text_fields_install();
+    object_editing = {};
+    ObjectDeleted = ObjectChanged = 0;
+    platform::mouse_move_to(300, 150);
+  }
+  // Starts the Scene afresh from one command line of script text.
+  static void load(const std::string& commands) {
+    scene_clear();
+    std::string line = "!" + commands;
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    read_line(buffer.data());
+    scene_modified = 0;
+    ObjectDeleted = ObjectChanged = 0;
+    messages().clear();
+  }
+  static std::string written() {
+    std::string out;
+    for (ListNode* n = Scene.head; n; n = n->next)
+      out += object_command(static_cast<SceneObject*>(n->payload));
+    return out;
+  }
+  static ListNode* node(int index) { return list_nth(Scene.head, uint32_t(index)); }
+  static std::vector<std::string> messages_text() {
+    std::vector<std::string> out;
+    for (const Message& m : messages()) out.push_back(std::to_string(m.topic) + " " + m.text);
+    return out;
+  }
+  // Runs the menu on object index with the input queued before; every piece of it is used.
+  static int run(int index) {
+    const int result = EditorOptions(&Scene, node(index));
+    EXPECT_EQ(platform::headless_pending(), 0) << "input left over";
+    return result;
+  }
+};
+
+TEST_F(EditorOptionsTest, TheMenuOffersWhatTheKindDependsOn) {
+  const std::vector<std::string> fixed = {"  ~E~xit             ", "  Du~p~licate        ",
+                                          "  ~K~ill object      ", "  ~C~ommand Values   "};
+  struct Case {
+    int kind;
+    std::vector<std::string> more;
+  } cases[] = {
+      {kind_button,
+       {"  Button St~y~le     ", "  Text Font ~S~ize   ", "  ~T~ext Font Style  "}},
+      {kind_flood_fill,
+       {"  ~B~order Color     ", "  ~F~ill Color       ", "  Fill ~P~attern     "}},
+      {kind_filled_polygon,
+       {"  ~D~rawing Color    ", "  ~L~ine Pattern     ", "  ~F~ill Color       ",
+        "  Fill ~P~attern     ", "  ~W~rite Mode       "}},
+      {kind_text,
+       {"  ~D~rawing Color    ", "  ~W~rite Mode       ", "  Text Font ~S~ize   ",
+        "  ~T~ext Font Style  "}},
+      {kind_color, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CommandDefTable[c.kind].templ);
+    SceneObject object{int16_t(c.kind), 0, nullptr, nullptr};
+    EditorMenuItem items[k_editor_menu_items];
+    const int n = editor_menu(object, items);
+    std::vector<std::string> labels;
+    for (int i = 0; i < n; ++i) labels.push_back(items[i].label);
+    std::vector<std::string> expected = fixed;
+    expected.insert(expected.end(), c.more.begin(), c.more.end());
+    EXPECT_EQ(labels, expected);
+  }
+}
+
+// Object A's drawing colour becomes 2 through the menu and the colour grid: the base changes
+// in place, or copies of it keep the old colour for the objects that shared it.
+TEST_F(EditorOptionsTest, ADrawingColourChangeReachesOnlyTheObject) {
+  struct Case {
+    const char* what;
+    const char* scene;
+    int object;
+    const char* after;
+  } cases[] = {
+      {"a later object shares the base", "|c04|L01010202|L03030404", 1,
+       "|c02|L01010202|c04|L03030404"},
+      {"an earlier object shares the base", "|c04|R01010202|L03030404", 2,
+       "|c04|R01010202|c02|L03030404"},
+      {"objects on both sides share it", "|c04|R01010202|L03030404|C050505", 2,
+       "|c04|R01010202|c02|L03030404|c04|C050505"},
+      {"the next colour command ends the sharing", "|c04|L01010202|c07|L03030404", 1,
+       "|c02|L01010202|c07|L03030404"},
+      {"objects drawn without the colour do not share it", "|c04|S0102|B01010202|L03030404|F050501",
+       3, "|c02|S0102|B01010202|L03030404|F050501"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(c.scene);
+    ASSERT_EQ(written(), c.scene);
+    letter('d');
+    pick_colour(2);
+    EXPECT_EQ(run(c.object), 1);
+    EXPECT_EQ(written(), c.after);
+    EXPECT_EQ(ObjectChanged, 1);
+    EXPECT_EQ(ObjectDeleted, 0);
+    EXPECT_EQ(scene_modified, 1);
+    EXPECT_TRUE(messages().empty());
+  }
+}
+
+TEST_F(EditorOptionsTest, NothingChangesWithoutABaseOrANewValue) {
+  struct Case {
+    const char* what;
+    const char* scene;
+    int object;
+    std::string input;
+    int colour;  // the cell clicked in the colour grid; -1 none opens
+    int result;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"no colour before the line", "|L01010202|c04", 0, "d", -1, 1,
+       {"582 No Base Color to work with"}},
+      {"the current colour again", "|c04|L01010202|L03030404", 1, "d", 4, 1, {}},
+      {"no fill style", "|B01010202|S0102", 0, "f", -1, 1,
+       {"586 No Base Fill Pattern to work with"}},
+      {"no write mode", "|c04|L01010202", 1, "w", -1, 1, {"583 No Base Write Mode to work with"}},
+      {"no font", "|@0101x", 0, "s", -1, 1, {"584 No Base Font to work with"}},
+      {"no line style", "|C010101", 0, "l", -1, 1, {"585 No Base Line Style to work with"}},
+      {"the write mode list left by Exit", "|W0|L01010202", 1, "we", -1, 1, {}},
+      {"the current font", "|Y00000100|@0101x", 1, "td", -1, 1, {}},
+      {"the menu left by Exit", "|c04|L01010202", 1, "e", -1, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(c.scene);
+    ASSERT_EQ(written(), c.scene);
+    keys(c.input);
+    if (c.colour >= 0) pick_colour(c.colour);
+    EXPECT_EQ(run(c.object), c.result);
+    EXPECT_EQ(written(), c.scene);
+    EXPECT_EQ(messages_text(), c.messages);
+    EXPECT_EQ(ObjectChanged, 0);
+    EXPECT_EQ(scene_modified, 0);
+  }
+  load("|c04|L01010202");
+  escape();
+  EXPECT_EQ(run(1), 0);
+}
+
+// The list choosers of write mode, font and font size; a size of 0 opens on the 10x row.
+TEST_F(EditorOptionsTest, ListChoosersSetModeFontAndSize) {
+  struct Case {
+    const char* what;
+    const char* scene;
+    int object;
+    std::function<void()> input;
+    const char* after;
+  } cases[] = {
+      {"XOR mode", "|W0|L01010202", 1, [] { keys("wx"); }, "|W1|L01010202"},
+      {"gothic font", "|Y00000100|@0101x", 1, [] { keys("tg"); }, "|Y04000100|@0101x"},
+      {"size 0 opens on 10x", "|Y01000000|@0101x", 1, [] { letter('s'), enter(); },
+       "|Y01000A00|@0101x"},
+      {"size 3 to 4, a later text keeping 3", "|Y01000300|@0101x|@0202y", 1,
+       [] { letter('s'), down(), enter(); }, "|Y01000400|@0101x|Y01000300|@0202y"},
+      {"size 3 kept", "|Y01000300|@0101x|@0202y", 1, [] { letter('s'), enter(); },
+       "|Y01000300|@0101x|@0202y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(c.scene);
+    ASSERT_EQ(written(), c.scene);
+    c.input();
+    EXPECT_EQ(run(c.object), 1);
+    EXPECT_EQ(written(), c.after);
+    EXPECT_EQ(ObjectChanged, std::string(c.scene) != c.after);
+  }
+}
+
+// Fill colour and pattern on a fill style and on a custom fill, the line style dialog, and a
+// flood fill's own border colour.
+TEST_F(EditorOptionsTest, FillLineAndBorderItems) {
+  struct Case {
+    const char* what;
+    const char* scene;
+    int object;
+    std::function<void()> input;
+    const char* after;
+  } cases[] = {
+      {"fill colour of a fill style", "|S0102|B01010202", 1, [] { letter('f'), pick_colour(9); },
+       "|S0109|B01010202"},
+      {"fill colour of a custom fill", "|s01020304050607080C|B01010202", 1,
+       [] { letter('f'), pick_colour(9); }, "|s010203040506070809|B01010202"},
+      // Fill Pattern shares its letter with Duplicate, so it is reached as the last row.
+      {"a pattern from the grid", "|S0102|B01010202|B03030404", 2,
+       [] {
+         key(platform::k_scan_end), enter();
+         int x, y;
+         ui::grid_cell_origin(ui::g_pattern_grid, 5, x, y);
+         click(x + 5, y + 5);
+       },
+       "|S0102|B01010202|S0502|B03030404"},
+      {"a custom fill's rows inverted", "|s01020304050607080C|B01010202|B03030404", 2,
+       [] { key(platform::k_scan_end), enter(), keys("io"); },
+       "|s01020304050607080C|B01010202|s7271706Z6Y6X6W6V0C|B03030404"},
+      {"the pattern editor cancelled", "|s01020304050607080C|B01010202", 1,
+       [] { key(platform::k_scan_end), enter(), keys("ic"); }, "|s01020304050607080C|B01010202"},
+      {"the thin dotted line", "|=00000003|L01010202", 1, [] { letter('l'), click(400, 100); },
+       "|=01000001|L01010202"},
+      {"a flood fill's border", "|S0102|F05050C|F06060C", 2,
+       [] { letter('b'), pick_colour(3); }, "|S0102|F05050C|F060603"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(c.scene);
+    ASSERT_EQ(written(), c.scene);
+    c.input();
+    EXPECT_EQ(run(c.object), 1);
+    EXPECT_EQ(written(), c.after);
+    EXPECT_EQ(ObjectChanged, std::string(c.scene) != c.after);
+  }
+}
+
+TEST_F(EditorOptionsTest, KillAsksAndDuplicateCopiesBefore) {
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    const char* after;
+    int deleted, changed;
+  } cases[] = {
+      {"kill, YES", [] { keys("ky"); }, "|c04|L03030404", 1, 0},
+      {"kill, NO", [] { keys("kn"); }, "|c04|L01010202|L03030404", 0, 0},
+      {"kill, Escape", [] { letter('k'), escape(); }, "|c04|L01010202|L03030404", 0, 0},
+      {"duplicate", [] { letter('p'); }, "|c04|L01010202|L01010202|L03030404", 0, 1},
+      {"command values, deleted there", [] { keys("cdy"); }, "|c04|L03030404", 1, 1},
+      {"command values, cancelled", [] { keys("cc"); }, "|c04|L01010202|L03030404", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load("|c04|L01010202|L03030404");
+    c.input();
+    EXPECT_EQ(run(1), 1);
+    EXPECT_EQ(written(), c.after);
+    EXPECT_EQ(ObjectDeleted, c.deleted);
+    EXPECT_EQ(ObjectChanged, c.changed);
+    EXPECT_EQ(scene_modified, c.deleted || c.changed);
+  }
+}
+
+// The pointer is confined while a chooser runs; every action gives the whole screen back.
+TEST_F(EditorOptionsTest, ThePointerIsFreeAfterTheMenu) {
+  load("|c04|L01010202");
+  platform::mouse_set_limits(10, 10, 20, 20);
+  keys("kn");
+  EXPECT_EQ(run(1), 1);
+  int x1, y1, x2, y2;
+  platform::mouse_get_limits(x1, y1, x2, y2);
+  EXPECT_EQ(x1, 0);
+  EXPECT_EQ(y1, 0);
+  EXPECT_EQ(x2, 639);
+  EXPECT_EQ(y2, 349);
+}
+
+// A copy that cannot be made leaves the scene as it was: the first of two copies is given
+// back. A failed duplicate is silent.
+TEST_F(EditorOptionsTest, OutOfMemoryChangesNothing) {
+  const char* scene = "|c04|R01010202|L03030404|C050505";
+  const int16_t old_colour[] = {4}, new_colour[] = {2};
+  const AttributeChange change{kind_color, kind_color, attr_draw_color, 0, 1, old_colour,
+                               new_colour};
+  // An object copy takes three blocks: the record, its values and its node.
+  for (int fail_at : {0, 2, 3, 5}) {
+    SCOPED_TRACE(fail_at);
+    load(scene);
+    store_fail_allocation(fail_at);
+    EXPECT_EQ(AdjustAttribute(&Scene, node(2), node(0), change), 0);
+    store_fail_allocation(-1);
+    EXPECT_EQ(written(), scene);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].topic, 321);
+    EXPECT_EQ(messages()[0].text.rfind("Not enough Memory for Scene Adjustments.", 0), 0u)
+        << messages()[0].text;
+    EXPECT_EQ(ObjectChanged, 0);
+  }
+  // F1 in the menu arms the failure for the duplicate that follows.
+  ui::set_help_hook([](int) { store_fail_allocation(0); });
+  load("|c04|L01010202");
+  key(platform::k_scan_f1);
+  letter('p');
+  EXPECT_EQ(run(1), 1);
+  store_fail_allocation(-1);
+  ui::set_help_hook(nullptr);
+  EXPECT_EQ(written(), "|c04|L01010202");
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(ObjectChanged, 1);
+}
+
+}  // namespace
