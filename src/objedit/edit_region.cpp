@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "objedit/editor_options.h"
 #include "platform/cursors.h"
 #include "platform/graphics.h"
 #include "platform/input_wait.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int k_max_vertices = 255;
 constexpr int k_near = 2;  // how close a click must be to a handle or a point
-constexpr int k_scan_alt_d = 32, k_scan_alt_h = 35;
+constexpr int k_scan_alt_d = 32, k_scan_alt_e = 18, k_scan_alt_h = 35;
 
 int is_polygon(int kind) { return kind == kind_polygon || kind == kind_filled_polygon; }
 
@@ -527,6 +528,32 @@ Next reselect_on(Editing& e, ListNode* found, int x, int y) {
   return Next::reselect;
 }
 
+void wait_buttons_up() {
+  int x = 0, y = 0;
+  while (platform::mouse_read(x, y) && !platform::input_over()) platform::wait_idle();
+}
+
+// The "Editor options" menu on the object and what its result asks for: a deleted object ends
+// editing, a changed one is selected again with the menu reopened on it.
+Next options(Editing& e) {
+  const int result = EditorOptions(&Scene, e.node);
+  const int deleted = ObjectDeleted, changed_scene = ObjectChanged;
+  ObjectDeleted = ObjectChanged = 0;
+  e.insert_vertex = e.delete_vertex = 0;
+  if (deleted) {
+    e.node = nullptr;
+    changed(e);
+    return Next::end;
+  }
+  if (result && changed_scene) {
+    changed(e);
+    e.reopen_menu = 1;
+    return Next::reselect;
+  }
+  e.reopen_menu = 0;
+  return Next::poll;
+}
+
 // --- Moving the whole object
 
 void move_outline(const EditBox& b, int degenerate) {
@@ -627,14 +654,22 @@ Next resize(Editing& e, int h) {
   platform::mouse_set_cursor(handle_cursor(h));
   confine_to_handle(e.box, h);
   snap_point(x, y);
+  int moved = 0;
   for (;;) {
     int nx = x, ny = y;
     const int buttons = ReadSnappedMouse(nx, ny);
     if (!(buttons & platform::k_button_left) || platform::input_over()) break;
+    if ((buttons & platform::k_button_right) && !moved) {
+      platform::mouse_set_cursor(platform::ArrowCursor);
+      platform::mouse_full_limits();
+      wait_buttons_up();
+      return options(e);
+    }
     if (nx == x && ny == y) {
       platform::wait_idle();
       continue;
     }
+    moved = 1;
     toggle_selection(e);
     stretch(e.box, h, nx - x, ny - y);
     toggle_selection(e);
@@ -799,14 +834,25 @@ Next key(Editing& e) {
     return delete_object(e);
   } else if (alt_key(scan, ch, k_scan_alt_d)) {
     return next_object(e);
+  } else if (alt_key(scan, ch, k_scan_alt_e)) {
+    return options(e);
   } else {
     platform::beep_short();
   }
   return Next::poll;
 }
 
+// A right click ends editing; the left button pressed while the right is held opens the menu
+// once both are up.
 Next right_button(Editing& e) {
-  while (platform::mouse_right_down() && !platform::input_over()) {
+  int x = 0, y = 0;
+  for (int buttons = platform::mouse_read(x, y); buttons & platform::k_button_right;
+       buttons = platform::mouse_read(x, y)) {
+    if (buttons & platform::k_button_left) {
+      wait_buttons_up();
+      return options(e);
+    }
+    if (platform::input_over()) break;
     platform::wait_idle();
   }
   toggle_selection(e);
@@ -841,7 +887,11 @@ void EditAt(int x, int y) {
   e.ref_y = y;
   Next next = Next::reselect;
   while (next != Next::end) {
-    if (next == Next::reselect) select(e);
+    if (next == Next::reselect) {
+      select(e);
+      next = e.reopen_menu ? options(e) : Next::poll;
+      continue;
+    }
     next = poll(e);
   }
   platform::mouse_full_limits();

@@ -325,6 +325,34 @@ TEST(PlayEditRegion, F1ShowsTheToolsHelpUntilARightClickEndsEditing) {
   EXPECT_NE(r.out.substr(second, 9), "help 591:") << r.out;
 }
 
+// The editor options open by Alt-E, by the left button while the right is held, and by the
+// right button pressed on a handle before it moved; after a change they open again.
+TEST(PlayEditRegion, TheEditorOptionsOpenAndReopenAfterAChange) {
+  const Shape line = {kind_line, {40, 40, 120, 80}, nullptr};
+  const std::string kill = "wait 300\nkey k\nwait 300\nkey y\nwait 300\n";
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<std::string> saved;
+  };
+  const Case cases[] = {
+      {"Alt-E, Duplicate twice", "key alt+e\nwait 300\nkey p\nwait 300\nkey p\nwait 300\n"
+       "key e\nwait 300\nkey Esc\n",
+       {"13 4 40 40 120 80", "13 4 40 40 120 80", "13 4 40 40 120 80", "28 2 400 300"}},
+      {"right held, left clicked", "press right\npress left\nrelease left\nrelease right\n" + kill,
+       {"28 2 400 300"}},
+      {"right pressed on a handle", "move 120 80\npress left\npress right\nrelease right\n"
+       "release left\n" + kill,
+       {"28 2 400 300"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const EditRun run = edit({line, k_pixel_far}, "click 40 40\n" + c.input);
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+    EXPECT_EQ(run.saved, c.saved) << run.result.out;
+  }
+}
+
 TEST(PlayEditRegion, AClickWithoutObjectsSaysSo) {
   test_support::WorkFolder folder;
   const test_support::ProcessResult r = folder.play(
