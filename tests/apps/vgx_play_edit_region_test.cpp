@@ -163,6 +163,9 @@ std::vector<KindCase> kind_cases() {
       {{kind_pixel, {100, 100}, nullptr}, "click 100 100", {{pixel_move, "130 120"}}},
       {{kind_move, {100, 100}, nullptr}, "click 100 100", {{pixel_move, "130 120"}}},
       {{kind_flood_fill, {100, 100, 15}, nullptr}, "click 100 100", {{pixel_move, "130 120 15"}}},
+      {{kind_clip_paste, {100, 100, 0, 0}, nullptr}, "click 100 100",
+       {{pixel_move, "130 120 0 0"}}},
+      {{kind_icon, {100, 100, 0, 1, 0, 0}, ""}, "click 100 100", {{pixel_move, "130 120 0 1 0 0"}}},
   };
 }
 
