@@ -732,12 +732,11 @@ void point_drag_marks(const SceneObject& o, int x, int y) {
   copy_pen();
 }
 
-Next drag_point(Editing& e, int i) {
+// Drags the point at values i, i + 1 from the press at (x, y).
+Next drag_point(Editing& e, int i, int x, int y) {
   toggle_selection(e);
   SceneObject& o = object(e);
   platform::mouse_off();
-  int x = 0, y = 0;
-  ReadSnappedMouse(x, y);
   point_drag_marks(o, x, y);
   for (;;) {
     int nx = x, ny = y;
@@ -794,7 +793,7 @@ Next click(Editing& e, int x, int y) {
   const int target = alt || e.degenerate || shift ? -1 : point;
   if (target < 0) return alt ? select_inside(e, x, y) : move_whole(e);
   if (is_polygon(o.kind) && (e.delete_vertex || e.insert_vertex)) return vertex_change(e, target);
-  return drag_point(e, target);
+  return drag_point(e, target, x, y);
 }
 
 Next delete_object(Editing& e) {
