@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -280,6 +281,65 @@ TEST_F(EditorOptionsTest, FillLineAndBorderItems) {
     EXPECT_EQ(written(), c.after);
     EXPECT_EQ(ObjectChanged, std::string(c.scene) != c.after);
   }
+}
+
+// The current folder for one test.
+struct InFolder {
+  std::filesystem::path old = std::filesystem::current_path();
+  explicit InFolder(const char* folder) { std::filesystem::current_path(folder); }
+  ~InFolder() { std::filesystem::current_path(old); }
+};
+
+// The designer's window stands at (15, 12); its push buttons 36 rows above its last row.
+constexpr int k_designer_x = 15, k_designer_y = 12, k_designer_buttons = 12 + 299 - 36;
+void designer_ok() { click(k_designer_x + 60, k_designer_buttons + 10); }
+void designer_cancel() { click(k_designer_x + 175, k_designer_buttons + 10); }
+void designer_width(const char* digits) {
+  click(k_designer_x + 410, k_designer_y + 235);
+  key(platform::k_scan_end);
+  for (int i = 0; i < 3; ++i) key(platform::k_scan_backspace, 8);
+  for (const char* d = digits; *d; ++d) key(*d == '0' ? 11 : 2 + (*d - '1'), *d);
+  enter();
+}
+void designer_top_label() { click(k_designer_x + 339 + 30, k_designer_y + 42 + 10); }
+
+// A button's style through the designer: a style of fixed size drops the button's second
+// corner; one sizing by dragging gives a button without a second corner a 100 x 25 area.
+TEST_F(EditorOptionsTest, AButtonStyleChangeFitsTheButton) {
+  const InFolder data(CANVORA_DATA_DIR);  // the designer reads its images from canvora.res here
+  const std::string style = "|1B0000020000010F000F080700000000000000";
+  struct Case {
+    const char* what;
+    std::string scene;
+    std::function<void()> input;
+    std::string after;
+  } cases[] = {
+      {"a width for a button with both corners", style + "|1U0A0A1E1E00000ok",
+       [] { designer_width("80"), designer_ok(); },
+       "|1B2800020000010F000F080700000000000000|1U0A0A000000000ok"},
+      {"no size for a button without a second corner", style + "|1U0A0A001E00000ok",
+       [] { designer_top_label(), designer_ok(); },
+       "|1B0000000000010F000F080700000000000000|1U0A0A320Z00000ok"},
+      {"an earlier button keeps the style", style + "|1U0101020200000a|1U0A0A1E1E00000ok",
+       [] { designer_width("80"), designer_ok(); },
+       style + "|1U0101020200000a|1B2800020000010F000F080700000000000000|1U0A0A000000000ok"},
+      {"the designer cancelled", style + "|1U0A0A001E00000ok",
+       [] { designer_width("80"), designer_cancel(); }, style + "|1U0A0A001E00000ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(c.scene);
+    ASSERT_EQ(written(), c.scene);
+    letter('y');
+    c.input();
+    EXPECT_EQ(run(int(Scene.count) - 1), 1);
+    EXPECT_EQ(written(), c.after);
+    EXPECT_EQ(ObjectChanged, c.scene != c.after);
+  }
+  load("|1U0A0A1E1E00000ok");
+  letter('y');
+  EXPECT_EQ(run(0), 1);
+  EXPECT_EQ(messages_text(), std::vector<std::string>{"587 No Base Button Style to work with"});
 }
 
 TEST_F(EditorOptionsTest, KillAsksAndDuplicateCopiesBefore) {
