@@ -62,8 +62,7 @@ constexpr bool all_labels_fit() {
          label_length(k_button_style_item.label) == k_editor_menu_label_length;
 }
 static_assert(all_labels_fit());
-static_assert(std::size(k_fixed_items) + 2 + std::size(k_attribute_items) ==
-              k_editor_menu_items);
+static_assert(std::size(k_fixed_items) + 2 + std::size(k_attribute_items) == k_editor_menu_items);
 
 SceneObject* object_of(ListNode* node) { return static_cast<SceneObject*>(node->payload); }
 
@@ -166,7 +165,7 @@ struct EditedValues {
 
 struct AttributeAction {
   EditorAction action;
-  int base_a, base_b;     // the base kinds; the nearest of either is the base
+  int base_a, base_b;       // the base kinds; the nearest of either is the base
   EditedValues on_a, on_b;  // the values edited on a base of kind base_a, of base_b
   uint16_t bit;
   int no_base_topic;
@@ -175,6 +174,7 @@ struct AttributeAction {
   void (*fit_object)(SceneObject& object, const int16_t* new_values);  // null: none
 };
 
+// clang-format off
 constexpr AttributeAction k_attribute_actions[] = {
     {action_drawing_color, kind_color, kind_color, {0, 1}, {0, 1}, attr_draw_color, 582,
      "No Base Color to work with", choose_drawing_color, nullptr},
@@ -194,6 +194,7 @@ constexpr AttributeAction k_attribute_actions[] = {
      attr_button_style, 587, "No Base Button Style to work with", choose_button_style,
      fit_button},
 };
+// clang-format on
 
 const AttributeAction* attribute_action(EditorAction action) {
   for (const AttributeAction& a : k_attribute_actions)
@@ -208,11 +209,10 @@ void write_values(SceneObject& object, int first, int count, const int16_t* valu
 // Changes one attribute for node's object: the base before it, the user's choice, the
 // adjustment.
 void change_attribute(LinkedList* scene, ListNode* node, const AttributeAction& a) {
-  ListNode* base = node->prev ? find_kind(node->prev, a.base_a, a.base_b, search_backward)
-                              : nullptr;
+  ListNode* base =
+      node->prev ? find_kind(node->prev, a.base_a, a.base_b, search_backward) : nullptr;
   const SceneObject* base_object = base ? object_of(base) : nullptr;
-  const EditedValues edited =
-      base_object && base_object->kind == a.base_a ? a.on_a : a.on_b;
+  const EditedValues edited = base_object && base_object->kind == a.base_a ? a.on_a : a.on_b;
   // A base too short to hold the attribute (a malformed script) sets nothing either.
   if (!base_object || !holds_values(*base_object, edited.first, edited.count)) {
     platform::msg_box(a.no_base_topic, "%s", a.no_base_text);
@@ -224,9 +224,9 @@ void change_attribute(LinkedList* scene, ListNode* node, const AttributeAction& 
   if (!a.choose(base_object->kind, new_values)) return;
   // The object is fitted only once the adjustment took place, so that a failed one leaves the
   // scene as it was.
-  if (AdjustAttribute(scene, node, base,
-                      {a.base_a, a.base_b, a.bit, edited.first, edited.count, old_values,
-                       new_values}) &&
+  if (AdjustAttribute(
+          scene, node, base,
+          {a.base_a, a.base_b, a.bit, edited.first, edited.count, old_values, new_values}) &&
       a.fit_object)
     a.fit_object(*object_of(node), new_values);
 }
