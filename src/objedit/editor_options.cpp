@@ -9,6 +9,7 @@
 #include "scene/command_table.h"
 #include "styles/line_style_dialog.h"
 #include "styles/pattern_editor.h"
+#include "tools/button_designer.h"
 #include "ui/choosers.h"
 #include "ui/message_box.h"
 
@@ -61,8 +62,7 @@ constexpr bool all_labels_fit() {
          label_length(k_button_style_item.label) == k_editor_menu_label_length;
 }
 static_assert(all_labels_fit());
-static_assert(std::size(k_fixed_items) + 2 + std::size(k_attribute_items) ==
-              k_editor_menu_items);
+static_assert(std::size(k_fixed_items) + 2 + std::size(k_attribute_items) == k_editor_menu_items);
 
 SceneObject* object_of(ListNode* node) { return static_cast<SceneObject*>(node->payload); }
 
@@ -133,6 +133,30 @@ int choose_font_style(int, int16_t* values) {
   return take_pick(ui::pick_font_style(values[0], ui::ListPlace::at_pointer), values);
 }
 
+// The designer on a record of the base's fourteen values, compared whole with a kept copy.
+int choose_button_style(int, int16_t* values) {
+  ButtonStyle record{};
+  std::memcpy(&record, values, k_button_style_values * sizeof(int16_t));
+  const ButtonStyle kept = record;
+  if (RunDesigner(&record, 0) != 1) return 0;
+  if (std::memcmp(&record, &kept, sizeof record) == 0) return 0;
+  std::memcpy(values, &record, k_button_style_values * sizeof(int16_t));
+  return 1;
+}
+
+// A button given a style of fixed size drops its second corner to take that size; one without
+// a second corner under a style that sizes by dragging gets a 100 x 25 area.
+void fit_button(SceneObject& button, const int16_t* style) {
+  if (!holds_values(button, 0, 4)) return;
+  int16_t* v = button.values;
+  if (style[0] != 0 || style[1] != 0) {
+    v[2] = v[3] = 0;
+  } else if (v[2] == 0 || v[3] == 0) {
+    v[2] = int16_t(v[0] + 100);
+    v[3] = int16_t(v[1] + 25);
+  }
+}
+
 // --- Attribute actions ---------------------------------------------------------------------
 
 struct EditedValues {
@@ -141,30 +165,36 @@ struct EditedValues {
 
 struct AttributeAction {
   EditorAction action;
-  int base_a, base_b;     // the base kinds; the nearest of either is the base
+  int base_a, base_b;       // the base kinds; the nearest of either is the base
   EditedValues on_a, on_b;  // the values edited on a base of kind base_a, of base_b
   uint16_t bit;
   int no_base_topic;
   const char* no_base_text;
   int (*choose)(int base_kind, int16_t* values);
+  void (*fit_object)(SceneObject& object, const int16_t* new_values);  // null: none
 };
 
+// clang-format off
 constexpr AttributeAction k_attribute_actions[] = {
     {action_drawing_color, kind_color, kind_color, {0, 1}, {0, 1}, attr_draw_color, 582,
-     "No Base Color to work with", choose_drawing_color},
+     "No Base Color to work with", choose_drawing_color, nullptr},
     {action_line_pattern, kind_line_style, kind_line_style, {0, 3}, {0, 3}, attr_line_style, 585,
-     "No Base Line Style to work with", choose_line_style},
+     "No Base Line Style to work with", choose_line_style, nullptr},
     {action_fill_color, kind_fill_style, kind_custom_fill, {1, 1}, {8, 1}, attr_fill_color, 586,
-     "No Base Fill Pattern to work with", choose_fill_color},
+     "No Base Fill Pattern to work with", choose_fill_color, nullptr},
     {action_fill_pattern, kind_fill_style, kind_custom_fill, {0, 1}, {0, 8}, attr_fill_color,
-     586, "No Base Fill Pattern to work with", choose_fill_pattern},
+     586, "No Base Fill Pattern to work with", choose_fill_pattern, nullptr},
     {action_write_mode, kind_write_mode, kind_write_mode, {0, 1}, {0, 1}, attr_write_mode, 583,
-     "No Base Write Mode to work with", choose_write_mode},
+     "No Base Write Mode to work with", choose_write_mode, nullptr},
     {action_font_size, kind_font_style, kind_font_style, {2, 1}, {2, 1}, attr_text_font, 584,
-     "No Base Font to work with", choose_font_size},
+     "No Base Font to work with", choose_font_size, nullptr},
     {action_font_style, kind_font_style, kind_font_style, {0, 1}, {0, 1}, attr_text_font, 584,
-     "No Base Font to work with", choose_font_style},
+     "No Base Font to work with", choose_font_style, nullptr},
+    {action_button_style, kind_button_style, kind_button_style, {0, 14}, {0, 14},
+     attr_button_style, 587, "No Base Button Style to work with", choose_button_style,
+     fit_button},
 };
+// clang-format on
 
 const AttributeAction* attribute_action(EditorAction action) {
   for (const AttributeAction& a : k_attribute_actions)
@@ -179,11 +209,10 @@ void write_values(SceneObject& object, int first, int count, const int16_t* valu
 // Changes one attribute for node's object: the base before it, the user's choice, the
 // adjustment.
 void change_attribute(LinkedList* scene, ListNode* node, const AttributeAction& a) {
-  ListNode* base = node->prev ? find_kind(node->prev, a.base_a, a.base_b, search_backward)
-                              : nullptr;
+  ListNode* base =
+      node->prev ? find_kind(node->prev, a.base_a, a.base_b, search_backward) : nullptr;
   const SceneObject* base_object = base ? object_of(base) : nullptr;
-  const EditedValues edited =
-      base_object && base_object->kind == a.base_a ? a.on_a : a.on_b;
+  const EditedValues edited = base_object && base_object->kind == a.base_a ? a.on_a : a.on_b;
   // A base too short to hold the attribute (a malformed script) sets nothing either.
   if (!base_object || !holds_values(*base_object, edited.first, edited.count)) {
     platform::msg_box(a.no_base_topic, "%s", a.no_base_text);
@@ -193,8 +222,13 @@ void change_attribute(LinkedList* scene, ListNode* node, const AttributeAction& 
   std::copy_n(base_object->values + edited.first, edited.count, old_values);
   std::copy_n(old_values, edited.count, new_values);
   if (!a.choose(base_object->kind, new_values)) return;
-  AdjustAttribute(scene, node, base,
-                  {a.base_a, a.base_b, a.bit, edited.first, edited.count, old_values, new_values});
+  // The object is fitted only once the adjustment took place, so that a failed one leaves the
+  // scene as it was.
+  if (AdjustAttribute(
+          scene, node, base,
+          {a.base_a, a.base_b, a.bit, edited.first, edited.count, old_values, new_values}) &&
+      a.fit_object)
+    a.fit_object(*object_of(node), new_values);
 }
 
 // --- The other actions ---------------------------------------------------------------------

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "objedit/object_editor.h"
+#include "objedit/queued_input.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -23,38 +26,14 @@
 
 namespace {
 
-constexpr int k_settle_ms = 800;
+using objedit_test::click;
+using objedit_test::enter;
+using objedit_test::escape;
+using objedit_test::key;
+using objedit_test::keys;
+using objedit_test::letter;
 
-void key(int scan, int ch = 0) { platform::headless_key(scan, ch, 5); }
-void click(int x, int y) {
-  platform::headless_move(x, y, k_settle_ms);
-  platform::headless_buttons(platform::k_button_left, 5);
-  platform::headless_buttons(0, 5);
-}
-void escape() { key(platform::k_scan_escape, platform::k_char_escape); }
-void enter() { key(platform::k_scan_enter, 13); }
-void down() { key(platform::k_scan_down); }
-
-// The letters the menu, the lists and the dialogs answer to, by their scan codes.
-void letter(char c) {
-  struct Letter {
-    char c;
-    int scan;
-  };
-  constexpr Letter letters[] = {{'b', 0x30}, {'c', 0x2E}, {'d', 0x20}, {'e', 0x12}, {'f', 0x21},
-                                {'g', 0x22}, {'i', 0x17}, {'k', 0x25}, {'l', 0x26}, {'n', 0x31},
-                                {'o', 0x18}, {'p', 0x19}, {'s', 0x1F}, {'t', 0x14}, {'w', 0x11},
-                                {'x', 0x2D}, {'y', 0x15}};
-  for (const Letter& l : letters)
-    if (l.c == c) {
-      key(l.scan, c);
-      return;
-    }
-  ADD_FAILURE() << "no scan code for " << c;
-}
-void keys(const std::string& letters) {
-  for (char c : letters) letter(c);
-}
+void down() { objedit_test::key(platform::k_scan_down); }
 
 // A click on colour k of the colour grid, wherever its panel stands.
 void pick_colour(int k) {
@@ -101,6 +80,27 @@ class EditorOptionsTest : public test_support::EditorScreen {
     EXPECT_EQ(platform::headless_pending(), 0) << "input left over";
     return result;
   }
+  // One change through the menu: the scene read, the object the menu opens on, the input for
+  // the menu and what it opens, and the scene written after.
+  struct Change {
+    const char* what;
+    std::string scene;
+    int object;
+    std::function<void()> input;
+    std::string after;
+  };
+  static void expect_change(const Change& c) {
+    SCOPED_TRACE(c.what);
+    load(c.scene);
+    ASSERT_EQ(written(), c.scene);
+    c.input();
+    EXPECT_EQ(run(c.object), 1);
+    EXPECT_EQ(written(), c.after);
+    EXPECT_EQ(ObjectChanged, c.scene != c.after);
+    EXPECT_EQ(scene_modified, c.scene != c.after);
+    EXPECT_EQ(ObjectDeleted, 0);
+    EXPECT_TRUE(messages().empty());
+  }
 };
 
 TEST_F(EditorOptionsTest, TheMenuOffersWhatTheKindDependsOn) {
@@ -110,8 +110,7 @@ TEST_F(EditorOptionsTest, TheMenuOffersWhatTheKindDependsOn) {
     int kind;
     std::vector<std::string> more;
   } cases[] = {
-      {kind_button,
-       {"  Button St~y~le     ", "  Text Font ~S~ize   ", "  ~T~ext Font Style  "}},
+      {kind_button, {"  Button St~y~le     ", "  Text Font ~S~ize   ", "  ~T~ext Font Style  "}},
       {kind_flood_fill,
        {"  ~B~order Color     ", "  ~F~ill Color       ", "  Fill ~P~attern     "}},
       {kind_filled_polygon,
@@ -138,36 +137,20 @@ TEST_F(EditorOptionsTest, TheMenuOffersWhatTheKindDependsOn) {
 // Object A's drawing colour becomes 2 through the menu and the colour grid: the base changes
 // in place, or copies of it keep the old colour for the objects that shared it.
 TEST_F(EditorOptionsTest, ADrawingColourChangeReachesOnlyTheObject) {
-  struct Case {
-    const char* what;
-    const char* scene;
-    int object;
-    const char* after;
-  } cases[] = {
-      {"a later object shares the base", "|c04|L01010202|L03030404", 1,
+  const auto colour_2 = [] { letter('d'), pick_colour(2); };
+  const Change changes[] = {
+      {"a later object shares the base", "|c04|L01010202|L03030404", 1, colour_2,
        "|c02|L01010202|c04|L03030404"},
-      {"an earlier object shares the base", "|c04|R01010202|L03030404", 2,
+      {"an earlier object shares the base", "|c04|R01010202|L03030404", 2, colour_2,
        "|c04|R01010202|c02|L03030404"},
-      {"objects on both sides share it", "|c04|R01010202|L03030404|C050505", 2,
+      {"objects on both sides share it", "|c04|R01010202|L03030404|C050505", 2, colour_2,
        "|c04|R01010202|c02|L03030404|c04|C050505"},
-      {"the next colour command ends the sharing", "|c04|L01010202|c07|L03030404", 1,
+      {"the next colour command ends the sharing", "|c04|L01010202|c07|L03030404", 1, colour_2,
        "|c02|L01010202|c07|L03030404"},
       {"objects drawn without the colour do not share it", "|c04|S0102|B01010202|L03030404|F050501",
-       3, "|c02|S0102|B01010202|L03030404|F050501"},
+       3, colour_2, "|c02|S0102|B01010202|L03030404|F050501"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    load(c.scene);
-    ASSERT_EQ(written(), c.scene);
-    letter('d');
-    pick_colour(2);
-    EXPECT_EQ(run(c.object), 1);
-    EXPECT_EQ(written(), c.after);
-    EXPECT_EQ(ObjectChanged, 1);
-    EXPECT_EQ(ObjectDeleted, 0);
-    EXPECT_EQ(scene_modified, 1);
-    EXPECT_TRUE(messages().empty());
-  }
+  for (const Change& c : changes) expect_change(c);
 }
 
 TEST_F(EditorOptionsTest, NothingChangesWithoutABaseOrANewValue) {
@@ -180,10 +163,20 @@ TEST_F(EditorOptionsTest, NothingChangesWithoutABaseOrANewValue) {
     int result;
     std::vector<std::string> messages;
   } cases[] = {
-      {"no colour before the line", "|L01010202|c04", 0, "d", -1, 1,
+      {"no colour before the line",
+       "|L01010202|c04",
+       0,
+       "d",
+       -1,
+       1,
        {"582 No Base Color to work with"}},
       {"the current colour again", "|c04|L01010202|L03030404", 1, "d", 4, 1, {}},
-      {"no fill style", "|B01010202|S0102", 0, "f", -1, 1,
+      {"no fill style",
+       "|B01010202|S0102",
+       0,
+       "f",
+       -1,
+       1,
        {"586 No Base Fill Pattern to work with"}},
       {"no write mode", "|c04|L01010202", 1, "w", -1, 1, {"583 No Base Write Mode to work with"}},
       {"no font", "|@0101x", 0, "s", -1, 1, {"584 No Base Font to work with"}},
@@ -211,13 +204,7 @@ TEST_F(EditorOptionsTest, NothingChangesWithoutABaseOrANewValue) {
 
 // The list choosers of write mode, font and font size; a size of 0 opens on the 10x row.
 TEST_F(EditorOptionsTest, ListChoosersSetModeFontAndSize) {
-  struct Case {
-    const char* what;
-    const char* scene;
-    int object;
-    std::function<void()> input;
-    const char* after;
-  } cases[] = {
+  const Change changes[] = {
       {"XOR mode", "|W0|L01010202", 1, [] { keys("wx"); }, "|W1|L01010202"},
       {"gothic font", "|Y00000100|@0101x", 1, [] { keys("tg"); }, "|Y04000100|@0101x"},
       {"size 0 opens on 10x", "|Y01000000|@0101x", 1, [] { letter('s'), enter(); },
@@ -227,27 +214,13 @@ TEST_F(EditorOptionsTest, ListChoosersSetModeFontAndSize) {
       {"size 3 kept", "|Y01000300|@0101x|@0202y", 1, [] { letter('s'), enter(); },
        "|Y01000300|@0101x|@0202y"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    load(c.scene);
-    ASSERT_EQ(written(), c.scene);
-    c.input();
-    EXPECT_EQ(run(c.object), 1);
-    EXPECT_EQ(written(), c.after);
-    EXPECT_EQ(ObjectChanged, std::string(c.scene) != c.after);
-  }
+  for (const Change& c : changes) expect_change(c);
 }
 
 // Fill colour and pattern on a fill style and on a custom fill, the line style dialog, and a
 // flood fill's own border colour.
 TEST_F(EditorOptionsTest, FillLineAndBorderItems) {
-  struct Case {
-    const char* what;
-    const char* scene;
-    int object;
-    std::function<void()> input;
-    const char* after;
-  } cases[] = {
+  const Change changes[] = {
       {"fill colour of a fill style", "|S0102|B01010202", 1, [] { letter('f'), pick_colour(9); },
        "|S0109|B01010202"},
       {"fill colour of a custom fill", "|s01020304050607080C|B01010202", 1,
@@ -268,18 +241,55 @@ TEST_F(EditorOptionsTest, FillLineAndBorderItems) {
        [] { key(platform::k_scan_end), enter(), keys("ic"); }, "|s01020304050607080C|B01010202"},
       {"the thin dotted line", "|=00000003|L01010202", 1, [] { letter('l'), click(400, 100); },
        "|=01000001|L01010202"},
-      {"a flood fill's border", "|S0102|F05050C|F06060C", 2,
-       [] { letter('b'), pick_colour(3); }, "|S0102|F05050C|F060603"},
+      {"a flood fill's border", "|S0102|F05050C|F06060C", 2, [] { letter('b'), pick_colour(3); },
+       "|S0102|F05050C|F060603"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    load(c.scene);
-    ASSERT_EQ(written(), c.scene);
-    c.input();
-    EXPECT_EQ(run(c.object), 1);
-    EXPECT_EQ(written(), c.after);
-    EXPECT_EQ(ObjectChanged, std::string(c.scene) != c.after);
-  }
+  for (const Change& c : changes) expect_change(c);
+}
+
+// The current folder for one test.
+struct InFolder {
+  std::filesystem::path old = std::filesystem::current_path();
+  explicit InFolder(const char* folder) { std::filesystem::current_path(folder); }
+  ~InFolder() { std::filesystem::current_path(old); }
+};
+
+// The designer's window stands at (15, 12); its push buttons 36 rows above its last row.
+constexpr int k_designer_x = 15, k_designer_y = 12, k_designer_buttons = 12 + 299 - 36;
+void designer_ok() { click(k_designer_x + 60, k_designer_buttons + 10); }
+void designer_cancel() { click(k_designer_x + 175, k_designer_buttons + 10); }
+void designer_width(const char* digits) {
+  click(k_designer_x + 410, k_designer_y + 235);
+  key(platform::k_scan_end);
+  for (int i = 0; i < 3; ++i) key(platform::k_scan_backspace, 8);
+  keys(digits);
+  enter();
+}
+void designer_top_label() { click(k_designer_x + 339 + 30, k_designer_y + 42 + 10); }
+
+// A button's style through the designer: a style of fixed size drops the button's second
+// corner; one sizing by dragging gives a button without a second corner a 100 x 25 area.
+TEST_F(EditorOptionsTest, AButtonStyleChangeFitsTheButton) {
+  const InFolder data(CANVORA_DATA_DIR);  // the designer reads its images from canvora.res here
+  const std::string style = "|1B0000020000010F000F080700000000000000";
+  const Change changes[] = {
+      {"a width for a button with both corners", style + "|1U0A0A1E1E00000ok", 1,
+       [] { letter('y'), designer_width("80"), designer_ok(); },
+       "|1B2800020000010F000F080700000000000000|1U0A0A000000000ok"},
+      {"no size for a button without a second corner", style + "|1U0A0A001E00000ok", 1,
+       [] { letter('y'), designer_top_label(), designer_ok(); },
+       "|1B0000000000010F000F080700000000000000|1U0A0A320Z00000ok"},
+      {"an earlier button keeps the style", style + "|1U0101020200000a|1U0A0A1E1E00000ok", 2,
+       [] { letter('y'), designer_width("80"), designer_ok(); },
+       style + "|1U0101020200000a|1B2800020000010F000F080700000000000000|1U0A0A000000000ok"},
+      {"the designer cancelled", style + "|1U0A0A001E00000ok", 1,
+       [] { letter('y'), designer_width("80"), designer_cancel(); }, style + "|1U0A0A001E00000ok"},
+  };
+  for (const Change& c : changes) expect_change(c);
+  load("|1U0A0A1E1E00000ok");
+  letter('y');
+  EXPECT_EQ(run(0), 1);
+  EXPECT_EQ(messages_text(), std::vector<std::string>{"587 No Base Button Style to work with"});
 }
 
 TEST_F(EditorOptionsTest, KillAsksAndDuplicateCopiesBefore) {
@@ -314,12 +324,9 @@ TEST_F(EditorOptionsTest, ThePointerIsFreeAfterTheMenu) {
   platform::mouse_set_limits(10, 10, 20, 20);
   keys("kn");
   EXPECT_EQ(run(1), 1);
-  int x1, y1, x2, y2;
-  platform::mouse_get_limits(x1, y1, x2, y2);
-  EXPECT_EQ(x1, 0);
-  EXPECT_EQ(y1, 0);
-  EXPECT_EQ(x2, 639);
-  EXPECT_EQ(y2, 349);
+  std::array<int, 4> limits{};
+  platform::mouse_get_limits(limits[0], limits[1], limits[2], limits[3]);
+  EXPECT_EQ(limits, (std::array<int, 4>{0, 0, 639, 349}));
 }
 
 // A copy that cannot be made leaves the scene as it was: the first of two copies is given
@@ -327,8 +334,8 @@ TEST_F(EditorOptionsTest, ThePointerIsFreeAfterTheMenu) {
 TEST_F(EditorOptionsTest, OutOfMemoryChangesNothing) {
   const char* scene = "|c04|R01010202|L03030404|C050505";
   const int16_t old_colour[] = {4}, new_colour[] = {2};
-  const AttributeChange change{kind_color, kind_color, attr_draw_color, 0, 1, old_colour,
-                               new_colour};
+  const AttributeChange change{kind_color, kind_color, attr_draw_color, 0,
+                               1,          old_colour, new_colour};
   // An object copy takes three blocks: the record, its values and its node.
   for (int fail_at : {0, 2, 3, 5}) {
     SCOPED_TRACE(fail_at);
