@@ -619,8 +619,8 @@ Next move_whole(Editing& e) {
 
 const platform::CursorShape& handle_cursor(int h) {
   static constexpr const platform::CursorShape* k_cursors[8] = {
-      &platform::SizeCursorNWSE, &platform::SizeCursorNS,   &platform::SizeCursorNESW,
-      &platform::SizeCursorWE,   &platform::SizeCursorWE,   &platform::SizeCursorNESW,
+      &platform::SizeCursorNWSE, &platform::SizeCursorNS,  &platform::SizeCursorNESW,
+      &platform::SizeCursorWE,   &platform::SizeCursorWE,  &platform::SizeCursorNESW,
       &platform::SizeCursorNS,   &platform::SizeCursorNWSE};
   return *k_cursors[h];
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ std::string scene_of(const std::vector<Shape>& shapes) {
   std::string out = "\r\n";
   for (const Shape& s : shapes) {
     std::vector<int16_t> values = s.values;
-    SceneObject o{int16_t(s.kind), int16_t(values.size()), values.data(), const_cast<char*>(s.text)};
+    SceneObject o{int16_t(s.kind), int16_t(values.size()), values.data(),
+                  const_cast<char*>(s.text)};
     out += "!" + object_command(&o) + "\r\n";
   }
   return out;
@@ -60,7 +62,7 @@ const std::string k_quit = "key alt+x\nwait 300\nkey Enter\n";
 
 struct Step {
   const char* action;  // play lines, the object already selected
-  std::string after;   // its values as vgx list --values gives them afterwards
+  const char* after;   // its values as vgx list --values gives them afterwards
 };
 
 // The style a button is drawn in.
@@ -68,125 +70,211 @@ const Shape k_button_style = {
     kind_button_style, {0, 0, 2, 768, 3, 15, 0, 15, 8, 7, 0, 0, 15, 7, 0, 0, 0}, nullptr};
 
 struct KindCase {
-  Shape shape;  // the last object of the scene, after a button style for a button
+  int kind;  // the last object of the scene, after a button style for a button
+  int count;
+  int16_t values[9];
+  const char* text;
   const char* select;  // the click that selects it
-  std::vector<Step> steps;
+  Step steps[3];       // a null action ends them
 };
 
 // Moves with Shift from the first point so that the box's top-left corner lands 20 right and
 // 10 down, stretches by handle 7 to twice the size, drags the first point with Ctrl.
-const char* const k_move = "hold shift\ndrag 40 40 60 50\nhold none\n";
-const char* const k_stretch = "drag 140 90 220 130\n";
-const char* const k_drag = "hold ctrl\ndrag 60 50 30 200\nhold none\n";
-const char* const k_round_move = "hold shift\ndrag 100 100 80 80\nhold none\n";
-const char* const k_round_stretch = "drag 160 140 240 200\n";
-const char* const k_round_drag = "drag 160 140 150 150\n";
+constexpr const char* k_move = "hold shift\ndrag 40 40 60 50\nhold none\n";
+constexpr const char* k_stretch = "drag 140 90 220 130\n";
+constexpr const char* k_drag = "hold ctrl\ndrag 60 50 30 200\nhold none\n";
+// The same for round shapes from their centre (a box 31 high each way for a radius of 40).
+constexpr const char* k_round_move = "hold shift\ndrag 100 100 80 80\nhold none\n";
+constexpr const char* k_round_stretch = "drag 160 140 240 200\n";
+constexpr const char* k_round_drag = "drag 160 140 150 150\n";
+constexpr const char* k_pixel_move = "drag 100 100 130 120\n";
 
-std::vector<KindCase> kind_cases() {
-  const std::vector<int16_t> corners = {40, 40, 120, 80};
-  // The steps of an object whose first four values are two corners, then rest.
-  auto two_corners = [](const std::string& rest) {
-    return std::vector<Step>{{k_move, "60 50 140 90" + rest},
-                             {k_stretch, "60 50 220 130" + rest},
-                             {k_drag, "30 200 220 130" + rest}};
-  };
-  auto with = [](std::vector<int16_t> v, std::initializer_list<int16_t> more) {
-    v.insert(v.end(), more);
-    return v;
-  };
-  const char* pixel_move = "drag 100 100 130 120\n";
-  return {
-      {{kind_line, corners, nullptr}, "click 40 40", two_corners("")},
-      {{kind_rectangle, corners, nullptr}, "click 40 40", two_corners("")},
-      {{kind_bar, corners, nullptr}, "click 40 40", two_corners("")},
-      {{kind_clip_capture, with(corners, {0}), nullptr}, "click 40 40", two_corners(" 0")},
-      {{kind_text_block, with(corners, {0, 0}), nullptr}, "click 40 40",
-       two_corners(" 0 0")},
-      {{kind_button, with(corners, {0, 0, 0}), "<>Go<>"}, "click 40 40",
-       two_corners(" 0 0 0")},
-      {{kind_mouse_area, {0, 40, 40, 120, 80, 1, 0, 0, 0}, "GO"}, "click 40 40",
-       {{k_move, "0 60 50 140 90 1 0 0 0"},
-        {k_stretch, "0 60 50 220 130 1 0 0 0"},
-        {k_drag, "0 30 200 220 130 1 0 0 0"}}},
-      // Any other kind keeps its values when stretched.
-      {{kind_copy_region, with(corners, {0, 200}), nullptr}, "click 40 40",
-       {{k_move, "60 50 140 90 0 200"},
-        {k_stretch, "60 50 140 90 0 200"},
-        {k_drag, "30 200 140 90 0 200"}}},
-      {{kind_polygon, {3, 40, 40, 120, 40, 80, 80}, nullptr}, "click 40 40",
-       {{k_move, "3 60 50 140 50 100 90"},
-        {k_stretch, "3 60 50 220 50 140 130"},
-        {k_drag, "3 30 200 220 50 140 130"}}},
-      {{kind_filled_polygon, {3, 40, 40, 120, 40, 80, 80}, nullptr}, "click 40 40",
-       {{k_move, "3 60 50 140 50 100 90"},
-        {k_stretch, "3 60 50 220 50 140 130"},
-        {k_drag, "3 30 200 220 50 140 130"}}},
-      {{kind_bezier, {40, 40, 60, 80, 100, 80, 120, 40, 10}, nullptr}, "click 40 40",
-       {{k_move, "60 50 80 90 120 90 140 50 10"},
-        {k_stretch, "60 50 100 130 180 130 220 50 10"},
-        {k_drag, "30 200 100 130 180 130 220 50 10"}}},
-      // The circle's box is 31 high each way (40 x 0.775): its top-left corner is (60, 69).
-      {{kind_circle, {100, 100, 40}, nullptr}, "click 100 100",
-       {{"hold shift\ndrag 100 100 80 79\nhold none\n", "120 110 40"},
-        {"drag 160 141 240 203\n", "160 141 80"},
-        {"drag 160 141 150 150\n", "150 150 80"}}},
-      {{kind_arc, {100, 100, 0, 90, 40}, nullptr}, "click 100 100",
-       {{k_round_move, "120 110 0 90 40"},
-        {k_round_stretch, "160 140 0 90 80"},
-        {k_round_drag, "150 150 0 90 80"}}},
-      {{kind_pie_slice, {100, 100, 0, 90, 40}, nullptr}, "click 100 100",
-       {{k_round_move, "120 110 0 90 40"},
-        {k_round_stretch, "160 140 0 90 80"},
-        {k_round_drag, "150 150 0 90 80"}}},
-      {{kind_oval, {100, 100, 0, 360, 40, 30}, nullptr}, "click 100 100",
-       {{k_round_move, "120 110 0 360 40 30"},
-        {k_round_stretch, "160 140 0 360 80 60"},
-        {k_round_drag, "150 150 0 360 80 60"}}},
-      {{kind_elliptic_arc, {100, 100, 0, 180, 40, 30}, nullptr}, "click 100 100",
-       {{k_round_move, "120 110 0 180 40 30"},
-        {k_round_stretch, "160 140 0 180 80 60"},
-        {k_round_drag, "150 150 0 180 80 60"}}},
-      {{kind_oval_pie_slice, {100, 100, 0, 180, 40, 30}, nullptr}, "click 100 100",
-       {{k_round_move, "120 110 0 180 40 30"},
-        {k_round_stretch, "160 140 0 180 80 60"},
-        {k_round_drag, "150 150 0 180 80 60"}}},
-      {{kind_filled_oval, {100, 100, 40, 30}, nullptr}, "click 100 100",
-       {{k_round_move, "120 110 40 30"},
-        {k_round_stretch, "160 140 80 60"},
-        {k_round_drag, "150 150 80 60"}}},
-      // "Hi" in the default font is 16 x 8: stretching keeps the text at the box's corner.
-      {{kind_text_at, {100, 100}, "Hi"}, "click 100 100",
-       {{"hold shift\ndrag 100 100 120 110\nhold none\n", "120 110"},
-        {"drag 136 118 200 150\n", "120 110"},
-        {"hold ctrl\ndrag 120 110 30 200\nhold none\n", "30 200"}}},
-      // One point: the box is degenerate and a click moves the object.
-      {{kind_pixel, {100, 100}, nullptr}, "click 100 100", {{pixel_move, "130 120"}}},
-      {{kind_move, {100, 100}, nullptr}, "click 100 100", {{pixel_move, "130 120"}}},
-      {{kind_flood_fill, {100, 100, 15}, nullptr}, "click 100 100", {{pixel_move, "130 120 15"}}},
-      {{kind_clip_paste, {100, 100, 0, 0}, nullptr}, "click 100 100",
-       {{pixel_move, "130 120 0 0"}}},
-      {{kind_icon, {100, 100, 0, 1, 0, 0}, ""}, "click 100 100", {{pixel_move, "130 120 0 1 0 0"}}},
-  };
-}
+constexpr KindCase k_kind_cases[] = {
+    {kind_line,
+     4,
+     {40, 40, 120, 80},
+     nullptr,
+     "click 40 40",
+     {{k_move, "60 50 140 90"}, {k_stretch, "60 50 220 130"}, {k_drag, "30 200 220 130"}}},
+    {kind_rectangle,
+     4,
+     {40, 40, 120, 80},
+     nullptr,
+     "click 40 40",
+     {{k_move, "60 50 140 90"}, {k_stretch, "60 50 220 130"}, {k_drag, "30 200 220 130"}}},
+    {kind_bar,
+     4,
+     {40, 40, 120, 80},
+     nullptr,
+     "click 40 40",
+     {{k_move, "60 50 140 90"}, {k_stretch, "60 50 220 130"}, {k_drag, "30 200 220 130"}}},
+    {kind_clip_capture,
+     5,
+     {40, 40, 120, 80, 0},
+     nullptr,
+     "click 40 40",
+     {{k_move, "60 50 140 90 0"}, {k_stretch, "60 50 220 130 0"}, {k_drag, "30 200 220 130 0"}}},
+    {kind_text_block,
+     6,
+     {40, 40, 120, 80, 0, 0},
+     nullptr,
+     "click 40 40",
+     {{k_move, "60 50 140 90 0 0"},
+      {k_stretch, "60 50 220 130 0 0"},
+      {k_drag, "30 200 220 130 0 0"}}},
+    {kind_button,
+     7,
+     {40, 40, 120, 80, 0, 0, 0},
+     "<>Go<>",
+     "click 40 40",
+     {{k_move, "60 50 140 90 0 0 0"},
+      {k_stretch, "60 50 220 130 0 0 0"},
+      {k_drag, "30 200 220 130 0 0 0"}}},
+    {kind_mouse_area,
+     9,
+     {0, 40, 40, 120, 80, 1, 0, 0, 0},
+     "GO",
+     "click 40 40",
+     {{k_move, "0 60 50 140 90 1 0 0 0"},
+      {k_stretch, "0 60 50 220 130 1 0 0 0"},
+      {k_drag, "0 30 200 220 130 1 0 0 0"}}},
+    // Any other kind keeps its values when stretched.
+    {kind_copy_region,
+     6,
+     {40, 40, 120, 80, 0, 200},
+     nullptr,
+     "click 40 40",
+     {{k_move, "60 50 140 90 0 200"},
+      {k_stretch, "60 50 140 90 0 200"},
+      {k_drag, "30 200 140 90 0 200"}}},
+    {kind_polygon,
+     7,
+     {3, 40, 40, 120, 40, 80, 80},
+     nullptr,
+     "click 40 40",
+     {{k_move, "3 60 50 140 50 100 90"},
+      {k_stretch, "3 60 50 220 50 140 130"},
+      {k_drag, "3 30 200 220 50 140 130"}}},
+    {kind_filled_polygon,
+     7,
+     {3, 40, 40, 120, 40, 80, 80},
+     nullptr,
+     "click 40 40",
+     {{k_move, "3 60 50 140 50 100 90"},
+      {k_stretch, "3 60 50 220 50 140 130"},
+      {k_drag, "3 30 200 220 50 140 130"}}},
+    {kind_bezier,
+     9,
+     {40, 40, 60, 80, 100, 80, 120, 40, 10},
+     nullptr,
+     "click 40 40",
+     {{k_move, "60 50 80 90 120 90 140 50 10"},
+      {k_stretch, "60 50 100 130 180 130 220 50 10"},
+      {k_drag, "30 200 100 130 180 130 220 50 10"}}},
+    // The circle's box is 31 high each way (40 x 0.775): its top-left corner is (60, 69).
+    {kind_circle,
+     3,
+     {100, 100, 40},
+     nullptr,
+     "click 100 100",
+     {{"hold shift\ndrag 100 100 80 79\nhold none\n", "120 110 40"},
+      {"drag 160 141 240 203\n", "160 141 80"},
+      {"drag 160 141 150 150\n", "150 150 80"}}},
+    {kind_arc,
+     5,
+     {100, 100, 0, 90, 40},
+     nullptr,
+     "click 100 100",
+     {{k_round_move, "120 110 0 90 40"},
+      {k_round_stretch, "160 140 0 90 80"},
+      {k_round_drag, "150 150 0 90 80"}}},
+    {kind_pie_slice,
+     5,
+     {100, 100, 0, 90, 40},
+     nullptr,
+     "click 100 100",
+     {{k_round_move, "120 110 0 90 40"},
+      {k_round_stretch, "160 140 0 90 80"},
+      {k_round_drag, "150 150 0 90 80"}}},
+    {kind_oval,
+     6,
+     {100, 100, 0, 360, 40, 30},
+     nullptr,
+     "click 100 100",
+     {{k_round_move, "120 110 0 360 40 30"},
+      {k_round_stretch, "160 140 0 360 80 60"},
+      {k_round_drag, "150 150 0 360 80 60"}}},
+    {kind_elliptic_arc,
+     6,
+     {100, 100, 0, 180, 40, 30},
+     nullptr,
+     "click 100 100",
+     {{k_round_move, "120 110 0 180 40 30"},
+      {k_round_stretch, "160 140 0 180 80 60"},
+      {k_round_drag, "150 150 0 180 80 60"}}},
+    {kind_oval_pie_slice,
+     6,
+     {100, 100, 0, 180, 40, 30},
+     nullptr,
+     "click 100 100",
+     {{k_round_move, "120 110 0 180 40 30"},
+      {k_round_stretch, "160 140 0 180 80 60"},
+      {k_round_drag, "150 150 0 180 80 60"}}},
+    {kind_filled_oval,
+     4,
+     {100, 100, 40, 30},
+     nullptr,
+     "click 100 100",
+     {{k_round_move, "120 110 40 30"},
+      {k_round_stretch, "160 140 80 60"},
+      {k_round_drag, "150 150 80 60"}}},
+    // "Hi" in the default font is 16 x 8: stretching keeps the text at the box's corner.
+    {kind_text_at,
+     2,
+     {100, 100},
+     "Hi",
+     "click 100 100",
+     {{"hold shift\ndrag 100 100 120 110\nhold none\n", "120 110"},
+      {"drag 136 118 200 150\n", "120 110"},
+      {"hold ctrl\ndrag 120 110 30 200\nhold none\n", "30 200"}}},
+    // One point: the box is degenerate and a click moves the object.
+    {kind_pixel, 2, {100, 100}, nullptr, "click 100 100", {{k_pixel_move, "130 120"}}},
+    {kind_move, 2, {100, 100}, nullptr, "click 100 100", {{k_pixel_move, "130 120"}}},
+    {kind_flood_fill, 3, {100, 100, 15}, nullptr, "click 100 100", {{k_pixel_move, "130 120 15"}}},
+    {kind_clip_paste,
+     4,
+     {100, 100, 0, 0},
+     nullptr,
+     "click 100 100",
+     {{k_pixel_move, "130 120 0 0"}}},
+    {kind_icon,
+     6,
+     {100, 100, 0, 1, 0, 0},
+     "",
+     "click 100 100",
+     {{k_pixel_move, "130 120 0 1 0 0"}}},
+};
 
 TEST(PlayEditRegion, EveryKindWithPointsMovesStretchesAndDragsAPoint) {
-  for (const KindCase& c : kind_cases()) {
-    SCOPED_TRACE(command_def(c.shape.kind)->templ);
+  for (const KindCase& c : k_kind_cases) {
+    SCOPED_TRACE(command_def(c.kind)->templ);
     test_support::WorkFolder folder;
-    std::vector<Shape> scene = {c.shape};
-    if (c.shape.kind == kind_button) scene.insert(scene.begin(), k_button_style);
+    std::vector<Shape> scene = {{c.kind, {c.values, c.values + c.count}, c.text}};
+    if (c.kind == kind_button) scene.insert(scene.begin(), k_button_style);
     folder.scratch.put("VGX/EDIT.VGX", scene_of(scene));
+    size_t steps = 0;
+    while (steps < std::size(c.steps) && c.steps[steps].action) ++steps;
     std::string script = k_select_tool;
-    for (size_t i = 0; i < c.steps.size(); ++i) {
+    for (size_t i = 0; i < steps; ++i) {
       script += std::string(c.select) + "\n" + c.steps[i].action + "key Esc\nwait 100\n";
-      if (i + 1 == c.steps.size()) script += "shot edited.png\nkey F10\nwait 300\nshot redrawn.png\n";
+      if (i + 1 == steps) script += "shot edited.png\nkey F10\nwait 300\nshot redrawn.png\n";
       script += save_as("STEP" + std::to_string(i));
     }
     const test_support::ProcessResult r = folder.play(script + k_quit, "-n EDIT");
     ASSERT_EQ(r.exit_code, 0) << r.out;
     EXPECT_EQ(r.out.find("message"), std::string::npos) << r.out;
-    const std::string letters = std::to_string(c.shape.kind) + " ";
-    for (size_t i = 0; i < c.steps.size(); ++i) {
+    const std::string letters = std::to_string(c.kind) + " ";
+    for (size_t i = 0; i < steps; ++i) {
       SCOPED_TRACE(c.steps[i].action);
       const std::vector<std::string> lines = listed(folder, "STEP" + std::to_string(i));
       ASSERT_FALSE(lines.empty());
@@ -237,16 +325,18 @@ TEST(PlayEditRegion, ATieSelectsTheEarlierObjectAndAltDStepsToTheNext) {
 TEST(PlayEditRegion, BackspaceAndYesDeleteTheObjectAndTheSceneCountsAsModified) {
   test_support::WorkFolder folder;
   folder.scratch.put("VGX/EDIT.VGX", scene_of({k_pixel_a, k_pixel_far}));
-  const test_support::ProcessResult r = folder.play(
-      k_select_tool + "click 100 100\nkey Backspace\nwait 300\nkey y\nwait 300\nkey alt+x\n"
+  const test_support::ProcessResult r =
+      folder.play(k_select_tool +
+                      "click 100 100\nkey Backspace\nwait 300\nkey y\nwait 300\nkey alt+x\n"
                       "wait 300\n",
-      "-n EDIT");
+                  "-n EDIT");
   EXPECT_NE(r.out.find("question 390"), std::string::npos) << r.out;
   const size_t leave = r.out.find("key alt+x");
   ASSERT_NE(leave, std::string::npos) << r.out;
   EXPECT_NE(r.out.find("question", leave), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Exit to DOS?", leave), std::string::npos)
-      << "leaving did not ask about the changed scene:\n" << r.out;
+      << "leaving did not ask about the changed scene:\n"
+      << r.out;
 }
 
 // Alt-click inside the box selects the next object with a point inside it; with none the
@@ -305,14 +395,12 @@ TEST(PlayEditRegion, InsertAndDeleteVertices) {
                      "click 40 40\nkey Ins\nclick 100 120\nkey Ins\nclick 60 100\n"
                      "key Del\nclick 120 60\nkey Esc\n");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
-  EXPECT_EQ(run.saved,
-            (std::vector<std::string>{"18 11 5 40 40 100 120 80 110 60 100 50 70"}));
+  EXPECT_EQ(run.saved, (std::vector<std::string>{"18 11 5 40 40 100 120 80 110 60 100 50 70"}));
 
   // Without the key a vertex click drags the vertex: the flag is for one click only.
   run = edit({four}, "click 40 40\nkey Ins\nclick 100 120\ndrag 80 110 90 115\nkey Esc\n");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
-  EXPECT_EQ(run.saved,
-            (std::vector<std::string>{"18 11 5 40 40 120 60 100 120 90 115 60 100"}));
+  EXPECT_EQ(run.saved, (std::vector<std::string>{"18 11 5 40 40 120 60 100 120 90 115 60 100"}));
 
   run = edit({{kind_polygon, {2, 200, 210, 260, 240}, nullptr}},
              "click 200 210\nkey Del\nhold ctrl\nclick 200 210\nhold none\nwait 300\nkey Enter\n"
@@ -327,10 +415,12 @@ TEST(PlayEditRegion, InsertAndDeleteVertices) {
 TEST(PlayEditRegion, F1ShowsTheToolsHelpUntilARightClickEndsEditing) {
   test_support::WorkFolder folder;
   folder.scratch.put("VGX/EDIT.VGX", scene_of({k_pixel_a}));
-  const test_support::ProcessResult r = folder.play(
-      k_select_tool + "click 100 100\nkey F1\nwait 300\nkey Esc\nwait 300\nclick 300 300 right\n"
-                      "key F1\nwait 300\nkey Esc\nwait 300\n" + k_quit,
-      "-n EDIT");
+  const test_support::ProcessResult r =
+      folder.play(k_select_tool +
+                      "click 100 100\nkey F1\nwait 300\nkey Esc\nwait 300\nclick 300 300 right\n"
+                      "key F1\nwait 300\nkey Esc\nwait 300\n" +
+                      k_quit,
+                  "-n EDIT");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   const size_t first = r.out.find("help 591");
   ASSERT_NE(first, std::string::npos) << r.out;
@@ -350,13 +440,17 @@ TEST(PlayEditRegion, TheEditorOptionsOpenAndReopenAfterAChange) {
     std::vector<std::string> saved;
   };
   const Case cases[] = {
-      {"Alt-E, Duplicate twice", "key alt+e\nwait 300\nkey p\nwait 300\nkey p\nwait 300\n"
+      {"Alt-E, Duplicate twice",
+       "key alt+e\nwait 300\nkey p\nwait 300\nkey p\nwait 300\n"
        "key e\nwait 300\nkey Esc\n",
        {"13 4 40 40 120 80", "13 4 40 40 120 80", "13 4 40 40 120 80", "28 2 400 300"}},
-      {"right held, left clicked", "press right\npress left\nrelease left\nrelease right\n" + kill,
+      {"right held, left clicked",
+       "press right\npress left\nrelease left\nrelease right\n" + kill,
        {"28 2 400 300"}},
-      {"right pressed on a handle", "move 120 80\npress left\npress right\nrelease right\n"
-       "release left\n" + kill,
+      {"right pressed on a handle",
+       "move 120 80\npress left\npress right\nrelease right\n"
+       "release left\n" +
+           kill,
        {"28 2 400 300"}},
   };
   for (const Case& c : cases) {
@@ -390,9 +484,8 @@ TEST(PlayEditRegion, TheSelectionBox) {
   test_support::WorkFolder folder;
   folder.scratch.put("VGX/EDIT.VGX",
                      scene_of({{kind_polygon, {4, 40, 40, 120, 60, 100, 120, 60, 100}, nullptr}}));
-  const test_support::ProcessResult r =
-      folder.play(k_select_tool + "click 40 40\nwait 100\nshot box.png\nkey Esc\n" + k_quit,
-                  "-n EDIT");
+  const test_support::ProcessResult r = folder.play(
+      k_select_tool + "click 40 40\nwait 100\nshot box.png\nkey Esc\n" + k_quit, "-n EDIT");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_TRUE(test_support::shot_matches(folder.path("box.png"), "edit_region_box"));
 }

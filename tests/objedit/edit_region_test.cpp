@@ -110,8 +110,8 @@ TEST_F(EditRegionParts, TextAndButtonBoxesMeasureWithTheObjectsBefore) {
     ListNode* node;
     EditBox want;
   } cases[] = {
-      {plain, {10, 20, 26, 28}},   {large, {10, 20, 42, 36}},    {empty, {10, 20, 10, 36}},
-      {bare, {30, 40, 30, 40}},    {styled, {30, 40, 79, 59}},   {cornered, {30, 40, 90, 70}},
+      {plain, {10, 20, 26, 28}}, {large, {10, 20, 42, 36}},  {empty, {10, 20, 10, 36}},
+      {bare, {30, 40, 30, 40}},  {styled, {30, 40, 79, 59}}, {cornered, {30, 40, 90, 70}},
   };
   for (const Case& c : cases) {
     const EditBox b = ObjectBox(c.node);
