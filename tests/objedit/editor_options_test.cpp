@@ -26,14 +26,9 @@
 
 namespace {
 
-using objedit_test::click;
-using objedit_test::enter;
-using objedit_test::escape;
-using objedit_test::key;
-using objedit_test::keys;
-using objedit_test::letter;
+using namespace objedit_test;
 
-void down() { objedit_test::key(platform::k_scan_down); }
+void down() { key(platform::k_scan_down); }
 
 // A click on colour k of the colour grid, wherever its panel stands.
 void pick_colour(int k) {
