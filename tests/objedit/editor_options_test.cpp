@@ -362,8 +362,11 @@ TEST_F(EditorOptionsTest, OutOfMemoryChangesNothing) {
         << messages()[0].text;
     EXPECT_EQ(ObjectChanged, 0);
   }
-  // F1 in the menu arms the failure for the duplicate that follows.
-  ui::set_help_hook([](int) { store_fail_allocation(0); });
+  // F1 in the menu (its topic is 602) arms the failure for the duplicate that follows.
+  ui::set_help_hook([](int topic) {
+    EXPECT_EQ(topic, 602);
+    store_fail_allocation(0);
+  });
   load("|c04|L01010202");
   key(platform::k_scan_f1);
   letter('p');
