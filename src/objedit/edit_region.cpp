@@ -554,6 +554,32 @@ Next options(Editing& e) {
   return Next::poll;
 }
 
+// How following the pointer ended.
+enum class DragEnd { released, right_button, input_over };
+
+// While the left button is held, calls moved_to(nx, ny) each time the snapped pointer leaves
+// (x, y), which then follows it. With stop_on_right, a right press before any move ends it.
+template <typename MovedTo>
+DragEnd follow_pointer(int& x, int& y, int stop_on_right, MovedTo moved_to) {
+  int moved = 0;
+  for (;;) {
+    int nx = x, ny = y;
+    const int buttons = ReadSnappedMouse(nx, ny);
+    if (!(buttons & platform::k_button_left)) return DragEnd::released;
+    if (platform::input_over()) return DragEnd::input_over;
+    if (stop_on_right && !moved && (buttons & platform::k_button_right))
+      return DragEnd::right_button;
+    if (nx == x && ny == y) {
+      platform::wait_idle();
+      continue;
+    }
+    moved = 1;
+    moved_to(nx, ny);
+    x = nx;
+    y = ny;
+  }
+}
+
 // --- Moving the whole object
 
 void move_outline(const EditBox& b, int degenerate) {
@@ -572,28 +598,18 @@ Next move_whole(Editing& e) {
   platform::mouse_set_limits(0, 0, gfx::getmaxx() + b.x0 - b.x1, gfx::getmaxy() + b.y0 - b.y1);
   platform::mouse_off();
   move_outline(b, e.degenerate);
-  int cancelled = 0;
-  for (;;) {
-    int x = b.x0, y = b.y0;
-    if (!(ReadSnappedMouse(x, y) & platform::k_button_left)) break;
-    if (platform::input_over()) {
-      cancelled = 1;
-      break;
-    }
-    if (x == b.x0 && y == b.y0) {
-      platform::wait_idle();
-      continue;
-    }
+  int x = b.x0, y = b.y0;
+  const DragEnd end = follow_pointer(x, y, 0, [&](int nx, int ny) {
     move_outline(b, e.degenerate);
-    b = {x, y, b.x1 + x - b.x0, b.y1 + y - b.y0};
+    b = {nx, ny, b.x1 + nx - b.x0, b.y1 + ny - b.y0};
     move_outline(b, e.degenerate);
-  }
+  });
   move_outline(b, e.degenerate);
   copy_pen();
   platform::mouse_set_cursor(platform::ArrowCursor);
   platform::mouse_full_limits();
   platform::mouse_on();
-  if (cancelled) return Next::end;
+  if (end == DragEnd::input_over) return Next::end;
   move_object(object(e), b.x0 - e.start.x0, b.y0 - e.start.y0);
   changed(e);
   return Next::reselect;
@@ -654,27 +670,16 @@ Next resize(Editing& e, int h) {
   platform::mouse_set_cursor(handle_cursor(h));
   confine_to_handle(e.box, h);
   snap_point(x, y);
-  int moved = 0;
-  for (;;) {
-    int nx = x, ny = y;
-    const int buttons = ReadSnappedMouse(nx, ny);
-    if (!(buttons & platform::k_button_left) || platform::input_over()) break;
-    if ((buttons & platform::k_button_right) && !moved) {
-      platform::mouse_set_cursor(platform::ArrowCursor);
-      platform::mouse_full_limits();
-      wait_buttons_up();
-      return options(e);
-    }
-    if (nx == x && ny == y) {
-      platform::wait_idle();
-      continue;
-    }
-    moved = 1;
+  const DragEnd end = follow_pointer(x, y, 1, [&](int nx, int ny) {
     toggle_selection(e);
     stretch(e.box, h, nx - x, ny - y);
     toggle_selection(e);
-    x = nx;
-    y = ny;
+  });
+  if (end == DragEnd::right_button) {
+    platform::mouse_set_cursor(platform::ArrowCursor);
+    platform::mouse_full_limits();
+    wait_buttons_up();
+    return options(e);
   }
   toggle_selection(e);
   platform::mouse_set_cursor(platform::ArrowCursor);
@@ -732,27 +737,18 @@ void point_drag_marks(const SceneObject& o, int x, int y) {
   copy_pen();
 }
 
-Next drag_point(Editing& e, int i) {
+// Drags the point at values i, i + 1 from the press at (x, y).
+Next drag_point(Editing& e, int i, int x, int y) {
   toggle_selection(e);
   SceneObject& o = object(e);
   platform::mouse_off();
-  int x = 0, y = 0;
-  ReadSnappedMouse(x, y);
   point_drag_marks(o, x, y);
-  for (;;) {
-    int nx = x, ny = y;
-    if (!(ReadSnappedMouse(nx, ny) & platform::k_button_left) || platform::input_over()) break;
-    if (nx == x && ny == y) {
-      platform::wait_idle();
-      continue;
-    }
+  follow_pointer(x, y, 0, [&](int nx, int ny) {
     point_drag_marks(o, x, y);
-    x = nx;
-    y = ny;
-    o.values[i] = int16_t(x);
-    o.values[i + 1] = int16_t(y);
-    point_drag_marks(o, x, y);
-  }
+    o.values[i] = int16_t(nx);
+    o.values[i + 1] = int16_t(ny);
+    point_drag_marks(o, nx, ny);
+  });
   point_drag_marks(o, x, y);
   platform::mouse_on();
   changed(e);
@@ -794,7 +790,7 @@ Next click(Editing& e, int x, int y) {
   const int target = alt || e.degenerate || shift ? -1 : point;
   if (target < 0) return alt ? select_inside(e, x, y) : move_whole(e);
   if (is_polygon(o.kind) && (e.delete_vertex || e.insert_vertex)) return vertex_change(e, target);
-  return drag_point(e, target);
+  return drag_point(e, target, x, y);
 }
 
 Next delete_object(Editing& e) {

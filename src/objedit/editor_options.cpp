@@ -343,7 +343,7 @@ int AdjustAttribute(LinkedList* scene, ListNode* object, ListNode* base,
 
 int EditorOptions(LinkedList* scene, ListNode* node) {
   if (!scene || !node || !node->payload) return 0;
-  EditorMenuItem items[k_editor_menu_items];
+  EditorMenuItem items[k_editor_menu_items] = {};
   const int n = editor_menu(*object_of(node), items);
   const char* labels[k_editor_menu_items];
   for (int i = 0; i < n; ++i) labels[i] = items[i].label;

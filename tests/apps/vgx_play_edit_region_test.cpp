@@ -278,6 +278,17 @@ TEST(PlayEditRegion, ACornerClickResizesByTheHandleAndCtrlDragsThePoint) {
   EXPECT_EQ(run.saved, (std::vector<std::string>{"14 4 200 150 120 80"}));
 }
 
+// Handle 7 dragged to a tall box: the radius is half its width, the centre its middle, and
+// the box the next move starts from is the one the radius and the aspect ratio give (46 each
+// way of 184), not the tall one.
+TEST(PlayEditRegion, AStretchedCircleTakesItsBoxFromTheRadius) {
+  const EditRun run = edit({{kind_circle, {100, 100, 40}, nullptr}},
+                           "click 100 100\ndrag 140 131 180 300\n"
+                           "hold shift\ndrag 120 184 70 138\nhold none\nkey Esc\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+  EXPECT_EQ(run.saved, (std::vector<std::string>{"15 3 130 184 60"}));
+}
+
 // A box touching the right edge cannot move further right; it still moves down.
 TEST(PlayEditRegion, AMoveKeepsTheBoxOnTheScreen) {
   const EditRun run = edit({{kind_rectangle, {500, 210, 639, 260}, nullptr}},
