@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "objedit/object_editor.h"
 #include "platform/message_hook.h"
@@ -22,11 +23,7 @@ constexpr int k_topic_menu = 602;
 constexpr int k_topic_delete = 390;
 constexpr int k_topic_border_color = 30;
 
-constexpr int label_length(const char* label) {
-  int n = 0;
-  while (label[n]) ++n;
-  return n;
-}
+constexpr int label_length(const char* label) { return int(std::string_view(label).size()); }
 
 struct AttributeItem {
   uint16_t mask_bit;  // the kind's attribute bit that offers the item
@@ -209,8 +206,7 @@ void write_values(SceneObject& object, int first, int count, const int16_t* valu
 // Changes one attribute for node's object: the base before it, the user's choice, the
 // adjustment.
 void change_attribute(LinkedList* scene, ListNode* node, const AttributeAction& a) {
-  ListNode* base =
-      node->prev ? find_kind(node->prev, a.base_a, a.base_b, search_backward) : nullptr;
+  ListNode* base = find_kind(node->prev, a.base_a, a.base_b, search_backward);
   const SceneObject* base_object = base ? object_of(base) : nullptr;
   const EditedValues edited = base_object && base_object->kind == a.base_a ? a.on_a : a.on_b;
   // A base too short to hold the attribute (a malformed script) sets nothing either.
@@ -246,7 +242,7 @@ void duplicate(LinkedList* scene, ListNode* node) {
   ObjectChanged = 1;
 }
 
-void kill(LinkedList* scene, ListNode* node) {
+void kill_object(LinkedList* scene, ListNode* node) {
   if (ui::ask_yes_no(40, 20, "Delete this from the Scene?", 1, k_topic_delete) != 1) return;
   SceneObject* object = object_of(node);
   list_remove(scene, node, 0);
@@ -276,7 +272,7 @@ void run_action(LinkedList* scene, ListNode* node, EditorAction action) {
       duplicate(scene, node);
       return;
     case action_kill:
-      kill(scene, node);
+      kill_object(scene, node);
       return;
     case action_border_color:
       border_color(node);

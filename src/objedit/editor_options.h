@@ -59,9 +59,10 @@ struct AttributeChange {
 };
 inline constexpr int k_max_attribute_values = 14;
 
-// Gives object the new values of base: written into base when no other object depends on it
-// between the stop kinds, otherwise through copies of base inserted before object and before
-// the next dependent object. Sets ObjectChanged and returns 1; 0 after "Scene Adjustments"
-// through report_no_memory when a copy cannot be made, with the scene as it was.
+// Gives object the new values of base (which holds the edited values): written into base when no
+// other object depends on it between the stop kinds, otherwise through copies of base inserted
+// before object and before the next dependent object. Sets ObjectChanged and returns 1; 0 after
+// "Scene Adjustments" through report_no_memory when a copy cannot be made, with the scene as it
+// was.
 int AdjustAttribute(LinkedList* scene, ListNode* object, ListNode* base,
                     const AttributeChange& change);

@@ -26,14 +26,9 @@
 
 namespace {
 
-using objedit_test::click;
-using objedit_test::enter;
-using objedit_test::escape;
-using objedit_test::key;
-using objedit_test::keys;
-using objedit_test::letter;
+using namespace objedit_test;
 
-void down() { objedit_test::key(platform::k_scan_down); }
+void down() { key(platform::k_scan_down); }
 
 // A click on colour k of the colour grid, wherever its panel stands.
 void pick_colour(int k) {
@@ -200,6 +195,23 @@ TEST_F(EditorOptionsTest, NothingChangesWithoutABaseOrANewValue) {
   load("|c04|L01010202");
   escape();
   EXPECT_EQ(run(1), 0);
+
+  // Objects short of the values their row has (made in memory; the reader fills every field):
+  // a colour command without its colour is no base, a flood fill without its border colour
+  // keeps what it has.
+  load("");
+  const int16_t line[] = {1, 1, 2, 2}, fill[] = {5, 5};
+  ASSERT_EQ(scene_add_command(kind_color, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(scene_add_command(kind_line, 4, line, nullptr), 1);
+  ASSERT_EQ(scene_add_command(kind_flood_fill, 2, fill, nullptr), 1);
+  scene_modified = 0;
+  letter('d');
+  EXPECT_EQ(run(1), 1);
+  letter('b');
+  EXPECT_EQ(run(2), 1);
+  EXPECT_EQ(messages_text(), std::vector<std::string>{"582 No Base Color to work with"});
+  EXPECT_EQ(ObjectChanged, 0);
+  EXPECT_EQ(scene_modified, 0);
 }
 
 // The list choosers of write mode, font and font size; a size of 0 opens on the 10x row.
@@ -350,8 +362,11 @@ TEST_F(EditorOptionsTest, OutOfMemoryChangesNothing) {
         << messages()[0].text;
     EXPECT_EQ(ObjectChanged, 0);
   }
-  // F1 in the menu arms the failure for the duplicate that follows.
-  ui::set_help_hook([](int) { store_fail_allocation(0); });
+  // F1 in the menu (its topic is 602) arms the failure for the duplicate that follows.
+  ui::set_help_hook([](int topic) {
+    EXPECT_EQ(topic, 602);
+    store_fail_allocation(0);
+  });
   load("|c04|L01010202");
   key(platform::k_scan_f1);
   letter('p');

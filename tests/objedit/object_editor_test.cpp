@@ -21,12 +21,7 @@
 
 namespace {
 
-using objedit_test::click;
-using objedit_test::enter;
-using objedit_test::escape;
-using objedit_test::key;
-using objedit_test::keys;
-using objedit_test::letter;
+using namespace objedit_test;
 
 // Types value into entry field i of a dialog of n fields: a click, the old text rubbed out.
 void enter_value(int i, int n, const std::string& value) {
