@@ -238,25 +238,6 @@ bool in_scene(const LinkedList* scene, const ListNode* node, const SceneObject* 
   return false;
 }
 
-// Relinks node immediately before target.
-void move_before(LinkedList* scene, ListNode* node, ListNode* target) {
-  if (node->prev)
-    node->prev->next = node->next;
-  else
-    scene->head = node->next;
-  if (node->next)
-    node->next->prev = node->prev;
-  else
-    scene->tail = node->prev;
-  node->next = target;
-  node->prev = target->prev;
-  if (target->prev)
-    target->prev->next = node;
-  else
-    scene->head = node;
-  target->prev = node;
-}
-
 // Step 1 of a run: a pending MOVE of another object is carried out instead of the dialog.
 bool carry_out_pending_move(LinkedList* scene, ListNode* node) {
   ListNode* pending = object_editing.pending_move;
@@ -264,7 +245,7 @@ bool carry_out_pending_move(LinkedList* scene, ListNode* node) {
   object_editing.pending_move = nullptr;
   object_editing.pending_object = nullptr;
   if (!pending || pending == node || !in_scene(scene, pending, pending_object)) return false;
-  move_before(scene, pending, node);
+  list_move_before(scene, pending, scene, node);
   object_editing.scene_changed = 1;
   scene_modified = 1;
   return true;

@@ -160,6 +160,21 @@ void link_node(LinkedList* list, ListNode* node, void* payload, ListNode* before
   ++list->count;
 }
 
+// Takes node out of list without freeing it.
+void unlink_node(LinkedList* list, ListNode* node) {
+  if (node->prev) {
+    node->prev->next = node->next;
+  } else {
+    list->head = node->next;
+  }
+  if (node->next) {
+    node->next->prev = node->prev;
+  } else {
+    list->tail = node->prev;
+  }
+  --list->count;
+}
+
 ListNode* link_new_node(LinkedList* list, void* payload, ListNode* before) {
   ListNode* node = static_cast<ListNode*>(allocate(sizeof(ListNode)));
   if (node) link_node(list, node, payload, before);
@@ -223,20 +238,15 @@ ListNode* list_insert_sorted(LinkedList* list, char* text) {
 
 int list_remove(LinkedList* list, ListNode* node, int free_payload) {
   if (!list || !node || !list->head) return 0;
-  if (node->prev) {
-    node->prev->next = node->next;
-  } else {
-    list->head = node->next;
-  }
-  if (node->next) {
-    node->next->prev = node->prev;
-  } else {
-    list->tail = node->prev;
-  }
-  --list->count;
+  unlink_node(list, node);
   if (free_payload) std::free(node->payload);
   store_free(node);
   return 1;
+}
+
+void list_move_before(LinkedList* from, ListNode* node, LinkedList* to, ListNode* before) {
+  unlink_node(from, node);
+  link_node(to, node, node->payload, before);
 }
 
 uint32_t list_clear(LinkedList* list, int free_payload) {

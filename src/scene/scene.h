@@ -58,6 +58,9 @@ ListNode* list_append(LinkedList* list, void* payload);
 ListNode* list_insert_sorted(LinkedList* list, char* text);
 // Unlinks and frees node (and its payload when free_payload). 0 when list, node or head is null.
 int list_remove(LinkedList* list, ListNode* node, int free_payload);
+// Unlinks node from `from` and links it into `to` immediately before `before` (a node of `to`;
+// null: after the tail). Allocates nothing.
+void list_move_before(LinkedList* from, ListNode* node, LinkedList* to, ListNode* before);
 // Frees every node (and payload when free_payload) and zeroes the header; returns nodes freed.
 uint32_t list_clear(LinkedList* list, int free_payload);
 // Nodes reachable from head; 0 for a null or empty list.

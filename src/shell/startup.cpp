@@ -11,6 +11,7 @@
 #include "help/help_viewer.h"
 #include "images/clipboard.h"
 #include "images/resource.h"
+#include "objedit/edit_region.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -388,6 +389,7 @@ void reset_global_state() {
   ui::g_toolkit_drawing.zoom_windows = 1;
   overlays_reset();
   set_select_tool_hook([](int id) { shell::select_tool(id, shell::modes_item_of_tool(id)); });
+  set_edit_region_handler(edit_region_tool);
   ui::menubar_reset();
   show_fields = 0;
   show_borders = 1;

@@ -26,6 +26,7 @@ constexpr int16_t polling = k_drag_mode_polling;
 
 SnapHook g_snap = nullptr;
 SelectToolHook g_select_tool = nullptr;
+DragHandler g_edit_region = nullptr;
 int g_redraw_requested = 0;
 // The driver's last read of the pointer.
 struct DriverRead {
@@ -133,7 +134,10 @@ void tool_install(int id) {
   current_tool.drag = k_tool_table[id].drag;
   current_tool.poll = k_tool_table[id].poll;
   if (id == tool_button) install_button_handler();
+  if (id == tool_edit_region) current_tool.drag = g_edit_region;
 }
+
+void set_edit_region_handler(DragHandler handler) { g_edit_region = handler; }
 
 void set_select_tool_hook(SelectToolHook hook) { g_select_tool = hook; }
 

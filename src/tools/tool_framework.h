@@ -27,6 +27,10 @@ extern const ToolDef k_tool_table[tool_count];
 // itself is the caller's. Ids outside 0-24 change nothing.
 void tool_install(int id);
 
+// Edit Region edits objects and lives above the tools: the shell registers its handler, which
+// tool_install gives to tool 24.
+void set_edit_region_handler(DragHandler handler);
+
 // The editor's tool selection (menu check, toolbox highlight, status bar), installed by the
 // shell; without it the tool is only installed. Tools that hand over to another call it.
 using SelectToolHook = void (*)(int id);

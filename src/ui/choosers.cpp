@@ -238,9 +238,10 @@ int value_row(int row, std::span<const char* const> labels) {
   return row == int(labels.size()) - 1 ? -1 : row;
 }
 
-int centred_choice(std::span<const char* const> labels, const char* title, int row, int topic) {
-  int x, y;
-  list_chooser_centre(labels, title, x, y);
+int placed_choice(std::span<const char* const> labels, const char* title, int row, int topic,
+                  ListPlace place) {
+  int x = -1, y = -1;
+  if (place == ListPlace::centred) list_chooser_centre(labels, title, x, y);
   return value_row(choose_from_list(x, y, labels, title, row, topic), labels);
 }
 
@@ -251,13 +252,13 @@ int pick_write_mode(int current_mode) {
                    k_write_modes);
 }
 
-int pick_font_style(int current_font) {
-  return centred_choice(k_fonts, "Available Fonts", current_font, 85);
+int pick_font_style(int current_font, ListPlace place) {
+  return placed_choice(k_fonts, "Available Fonts", current_font, 85, place);
 }
 
-int pick_font_size(int current_size) {
-  const int row =
-      centred_choice(k_font_sizes, "Font Sizes", current_size == 0 ? 9 : current_size - 1, 86);
+int pick_font_size(int current_size, ListPlace place) {
+  const int row = placed_choice(k_font_sizes, "Font Sizes",
+                                current_size == 0 ? 9 : current_size - 1, 86, place);
   return row < 0 ? -1 : row + 1;
 }
 

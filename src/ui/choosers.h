@@ -36,9 +36,14 @@ void list_chooser_centre(std::span<const char* const> labels, const char* title,
 
 // The fixed lists. Each returns the row chosen (which is the value: a write mode, a font, a
 // size) or -1 for Escape and for Exit; the caller compares it with the current value.
+// The font lists open centred for the main loop's commands and at the pointer for the editor
+// menu's.
+enum class ListPlace { centred, at_pointer };
 int pick_write_mode(int current_mode);  // "Drawing Modes" at the pointer: 0 COPY, 1 XOR
-int pick_font_style(int current_font);  // "Available Fonts", centred: fonts 0-4
-int pick_font_size(int current_size);   // "Font Sizes", centred: sizes 1-10 (0 counts as 10)
+// "Available Fonts": fonts 0-4.
+int pick_font_style(int current_font, ListPlace place = ListPlace::centred);
+// "Font Sizes": sizes 1-10 (0 counts as 10).
+int pick_font_size(int current_size, ListPlace place = ListPlace::centred);
 
 // --- Colour and pattern grids ------------------------------------------------------------------
 

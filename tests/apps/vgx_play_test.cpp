@@ -45,6 +45,7 @@ TEST(VgxPlay, BadLinesAreRefusedWithFileAndLineBeforeAnythingRuns) {
       {"shot picture.bmp\n", 1, "ending in .png"},
       {"shot ../out.png\n", 1, "without a folder"},
       {"type\n", 1, "type needs text"},
+      {"hold meta\n", 1, "hold takes shift, ctrl, alt"},
       {"type caf\xc3\xa9\n", 1, "cannot type the character"},
       {"key a\nwait 10\nkey Enter\nclick 5 5 right\nbogus\n", 5, "unknown event 'bogus'"},
   };

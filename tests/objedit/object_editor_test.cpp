@@ -10,6 +10,7 @@
 
 #include "objedit/describe.h"
 #include "objedit/lister.h"
+#include "objedit/queued_input.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "render/renderer.h"
@@ -20,40 +21,14 @@
 
 namespace {
 
-// Long enough for the windows that open and close before a click to end their animation.
-constexpr int k_settle_ms = 800;
-
-void key(int scan, int ch = 0) { platform::headless_key(scan, ch, 5); }
-void click(int x, int y) {
-  platform::headless_move(x, y, k_settle_ms);
-  platform::headless_buttons(platform::k_button_left, 5);
-  platform::headless_buttons(0, 5);
-}
-void escape() { key(platform::k_scan_escape, platform::k_char_escape); }
-void enter() { key(platform::k_scan_enter, 13); }
-
-int scan_of_digit(char d) { return d == '0' ? 11 : 2 + (d - '1'); }
-void type_digits(const std::string& digits) {
-  for (char d : digits) key(scan_of_digit(d), d);
-}
-// The editor's command letters and their scan codes.
-void letter(char c) {
-  struct Letter {
-    char c;
-    int scan;
-  };
-  constexpr Letter letters[] = {{'o', 0x18}, {'c', 0x2E}, {'d', 0x20}, {'p', 0x19}, {'t', 0x14},
-                                {'m', 0x32}, {'y', 0x15}, {'n', 0x31}, {'a', 0x1E}, {'x', 0x2D}};
-  for (const Letter& l : letters)
-    if (l.c == c) key(l.scan, c);
-}
+using namespace objedit_test;
 
 // Types value into entry field i of a dialog of n fields: a click, the old text rubbed out.
 void enter_value(int i, int n, const std::string& value) {
   const EditorFieldPlace at = editor_field_place(i, n);
   click(k_editor_x + at.x + 20, k_editor_y + at.y + 10);
   for (int k = 0; k < 6; ++k) key(platform::k_scan_backspace, 8);
-  type_digits(value);
+  keys(value);
   enter();
 }
 

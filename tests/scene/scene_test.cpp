@@ -125,6 +125,29 @@ TEST(LinkedListOps, InsertSortedIsBytewiseAndStableForEqualKeys) {
   EXPECT_EQ(list_clear(&list, 1), 6u);
 }
 
+// Both lists stay whole, with head, tail and count right, wherever the node lands.
+TEST(LinkedListOps, MoveBeforeRelinksBetweenAndWithinLists) {
+  LinkedList from{}, to{};
+  for (const char* name : {"a", "b", "c"}) list_append(&from, dup(name));
+  for (const char* name : {"x", "y"}) list_append(&to, dup(name));
+  list_move_before(&from, from.head, &to, to.head);    // first to first
+  list_move_before(&from, from.tail, &to, nullptr);    // last to the tail
+  list_move_before(&from, from.head, &to, to.tail);    // the only one, before the tail
+  list_move_before(&to, to.head->next, &to, to.head);  // within one list
+  EXPECT_EQ(joined(from), "");
+  EXPECT_EQ(from.count, 0u);
+  EXPECT_EQ(from.tail, nullptr);
+  EXPECT_EQ(joined(to), "x,a,y,b,c");
+  EXPECT_EQ(to.count, 5u);
+  EXPECT_EQ(to.head->prev, nullptr);
+  EXPECT_EQ(to.tail->next, nullptr);
+  EXPECT_EQ(to.tail->prev->next, to.tail);
+  std::string backward;
+  for (ListNode* n = to.tail; n; n = n->prev) backward += static_cast<const char*>(n->payload);
+  EXPECT_EQ(backward, "cbyax");
+  list_clear(&to, 1);
+}
+
 TEST(LinkedListOps, FailedNodeAllocationChangesNothing) {
   LinkedList list{};
   char* text = dup("x");

@@ -203,11 +203,13 @@ struct LineParse {
   const std::vector<std::string>& args;
   int line;
   int& buttons;  // the buttons held between lines
+  int& held;     // the shift keys held between lines, as shift bits
   std::vector<PlayEvent>& out;
   std::string& why;
 
+  // Pointer and button events carry the shift keys held with them.
   void add(PlayEvent::Kind kind, int a, int b) {
-    out.push_back({kind, a, b, 0, {}, line, {}, false});
+    out.push_back({kind, a, b, held, {}, line, {}, false});
   }
 };
 
@@ -309,6 +311,34 @@ int parse_shot(LineParse& p) {
   return 1;
 }
 
+// "hold shift+ctrl+alt" (any of them) keeps those keys down for the pointer and the buttons
+// that follow; "hold none" lets them go.
+int parse_hold(LineParse& p) {
+  p.why = "hold takes shift, ctrl, alt joined by + or none";
+  if (p.args.size() != 2) return 0;
+  std::string names = upper(p.args[1]);
+  if (names == "NONE") {
+    p.held = 0;
+    return 1;
+  }
+  int bits = 0;
+  for (size_t start = 0; start <= names.size();) {
+    size_t end = std::min(names.find('+', start), names.size());
+    const std::string name = names.substr(start, end - start);
+    if (name == "SHIFT")
+      bits |= k_shift_bits;
+    else if (name == "CTRL")
+      bits |= k_ctrl_bits;
+    else if (name == "ALT")
+      bits |= k_alt_bits;
+    else
+      return 0;
+    start = end + 1;
+  }
+  p.held = bits;
+  return 1;
+}
+
 struct PlayVerb {
   std::string_view name;
   int (*parse)(LineParse& p);
@@ -324,16 +354,18 @@ constexpr PlayVerb k_play_verbs[] = {
     {"drag", parse_drag},
     {"wait", parse_wait},
     {"shot", parse_shot},
+    {"hold", parse_hold},
 };
 
 // One script line into events; the last of them carries the line's text.
-int parse_line(const std::string& text, int line, int& buttons, std::vector<PlayEvent>& out,
-               std::string& why) {
+int parse_line(const std::string& text, int line, int& buttons, int& held,
+               std::vector<PlayEvent>& out, std::string& why) {
   std::vector<std::string> args = words_of(text);
-  LineParse p{text, args, line, buttons, out, why};
+  LineParse p{text, args, line, buttons, held, out, why};
   for (const PlayVerb& verb : k_play_verbs) {
     if (verb.name != args[0]) continue;
     if (!verb.parse(p)) return 0;
+    if (args[0] == "hold") return 1;
     out.back().last_of_line = true;
     out.back().text = text;
     return 1;
@@ -354,14 +386,14 @@ int read_play_script(const std::string& path, std::vector<PlayEvent>& out, std::
   }
   std::string text;
   int line = 0;
-  int buttons = 0;
+  int buttons = 0, held = 0;
   while (std::getline(in, text)) {
     ++line;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos || text[first] == '#') continue;
     std::string why;
-    if (!parse_line(text.substr(first), line, buttons, out, why)) {
+    if (!parse_line(text.substr(first), line, buttons, held, out, why)) {
       error = path + ":" + std::to_string(line) + ": " + why;
       return 0;
     }
@@ -532,12 +564,12 @@ int give_next(int pointer_read) {
       g_play.polls_since_read = 0;
       break;
     case PlayEvent::move:
-      platform::g_device.shift = 0;
+      platform::g_device.shift = e.c;
       platform::device_set_pointer(e.a, e.b);
       g_play.pointer_reads = 0;
       break;
     case PlayEvent::buttons:
-      platform::g_device.shift = 0;
+      platform::g_device.shift = e.c;
       platform::g_device.buttons = e.a;
       g_play.pointer_reads = 0;
       break;

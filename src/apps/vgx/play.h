@@ -8,6 +8,8 @@
 //   move X Y | press [left|right] | release [left|right] | click X Y [left|right]
 //   drag X0 Y0 X1 Y1 [left|right]   press, moves of at most 8 pixels, release
 //   wait MS         virtual time passes with no input
+//   hold MODS       shift, ctrl, alt joined by "+" (or none) stay down for the pointer and
+//                   button events of the lines after it
 //   shot NAME.png   the visual page, without the pointer, as a palette PNG
 // Blank lines and lines starting with "#" are skipped.
 
@@ -20,7 +22,8 @@ namespace vgx {
 // One input event, as given to the editor. A script line may give several (type, click, drag).
 struct PlayEvent {
   enum Kind { key, move, buttons, wait, shot } kind;
-  int a, b, c;        // key: scan, character, shift bits; move: x, y; buttons: bits; wait: ms
+  int a, b, c;        // key: scan, character, shift bits; move: x, y; buttons: bits; wait: ms;
+                      // c of move and buttons: the shift bits held
   std::string name;   // shot: the file name
   int line;           // the script line it comes from, from 1
   std::string text;   // that line as written
