@@ -345,7 +345,7 @@ int EditorOptions(LinkedList* scene, ListNode* node) {
   if (!scene || !node || !node->payload) return 0;
   EditorMenuItem items[k_editor_menu_items] = {};
   const int n = editor_menu(*object_of(node), items);
-  const char* labels[k_editor_menu_items];
+  const char* labels[k_editor_menu_items] = {};
   for (int i = 0; i < n; ++i) labels[i] = items[i].label;
   const int picked = ui::choose_from_list(-1, -1, std::span<const char* const>(labels, size_t(n)),
                                           "Editor options", -1, k_topic_menu);

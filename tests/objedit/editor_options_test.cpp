@@ -119,7 +119,7 @@ TEST_F(EditorOptionsTest, TheMenuOffersWhatTheKindDependsOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(CommandDefTable[c.kind].templ);
     SceneObject object{int16_t(c.kind), 0, nullptr, nullptr};
-    EditorMenuItem items[k_editor_menu_items];
+    EditorMenuItem items[k_editor_menu_items] = {};
     const int n = editor_menu(object, items);
     std::vector<std::string> labels;
     for (int i = 0; i < n; ++i) labels.push_back(items[i].label);
