@@ -10,7 +10,7 @@ namespace ui {
 // Character classes: which typed characters a field takes.
 inline constexpr int k_field_no_typing = 0;  // typed characters are ignored (any value but 1, 3)
 inline constexpr int k_field_digits = 1;     // "0" to "9"; anything else beeps
-inline constexpr int k_field_any = 3;        // every character with a nonzero code
+inline constexpr int k_field_any = 3;  // every character with a nonzero code but CR, LF, Ctrl-Z
 
 // How editing ended.
 inline constexpr int k_field_accepted = 1;    // Enter, filter 1, Alt rule, or auto-advance

@@ -273,3 +273,42 @@ TEST(PlayButtons, LoadsAndRedrawsRebuildTheTableTheToolsBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Host commands typed at their full 60 characters with control characters among them: those a
+// script line cannot hold (CR, LF, Ctrl-Z) are refused as typed, the rest kept, and the saved
+// scene reads back to the same region and button.
+TEST(PlayButtons, AFullCommandWithControlCharactersReadsBackTheSame) {
+  test_support::WorkFolder folder;
+  folder.scratch.put("VGX/S0.VGX",
+                     style_line(k_bs_plain | k_bs_bevel | k_bs_mouse_area, 0, 0, 0) + "\r\n");
+  const std::string command =
+      "key ctrl+a\nkey ctrl+m\nkey ctrl+j\nkey ctrl+z\nkey ctrl+g\ntype GO|\\" +
+      std::string(54, 'x') + "\ntype y\nkey Enter\nwait 300\n";
+  const test_support::ProcessResult made = folder.play(
+      "wait 300\nkey u\ndrag 40 40 100 90\nwait 300\n" + command +
+          "key y\nwait 200\nkey n\nwait 300\n"
+          "key alt+q\ndrag 200 40 300 90\nwait 300\nkey Enter\nwait 300\nkey y\nwait 300\n"
+          "type " +
+          std::string(60, 'L') + "\nkey Enter\nwait 300\n" + command +
+          "key n\nwait 300\nregions\n" + saved_as("s1") + "key alt+x\nwait 300\nkey Enter\n",
+      "S0");
+  ASSERT_EQ(made.exit_code, 0) << made.out;
+  const std::string typed = "\\x01\\x07GO|\\x5C" + std::string(54, 'x');
+  const auto tables = logged_tables(made.out);
+  ASSERT_EQ(tables.size(), 1u) << made.out;
+  ASSERT_EQ(tables[0].size(), 2u) << made.out;
+  for (const std::string& entry : tables[0])
+    EXPECT_EQ(entry.substr(entry.find("command ") + 8), typed) << made.out;
+  const test_support::ProcessResult loaded =
+      folder.play("wait 300\nregions\nkey alt+x\nwait 300\nkey Enter\n", "S1");
+  ASSERT_EQ(loaded.exit_code, 0) << loaded.out;
+  EXPECT_EQ(logged_tables(loaded.out), tables);
+  const std::string saved = folder.scratch.get("VGX/S1.VGX");
+  const std::string text = "\x01\x07GO\\|\\\\" + std::string(54, 'x');
+  EXPECT_NE(saved.find("<>" + std::string(60, 'L') + "<>" + text), std::string::npos) << saved;
+  EXPECT_EQ(saved.find('\x1a'), std::string::npos) << saved;
+}
+
+}  // namespace
