@@ -312,3 +312,20 @@ TEST(PlayButtons, AFullCommandWithControlCharactersReadsBackTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Edit Field on a region: the region marked, its command in the prompt, the mode in the status
+// bar.
+TEST(PlayButtons, EditFieldShowsTheRegionsCommand) {
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key u\ndrag 40 150 200 250\nwait 300\ntype GO R\nkey Enter\nwait 200\nkey y\nwait 200\n"
+      "key n\nwait 300\nkey alt+e\nwait 300\nclick 100 200\nwait 300\nshot edit_field.png\n",
+      "-n");
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  EXPECT_NE(r.out.find("prompt 342"), std::string::npos) << r.out;
+  EXPECT_TRUE(test_support::shot_matches(folder.path("edit_field.png"), "edit_field"));
+}
+
+}  // namespace
