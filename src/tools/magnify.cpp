@@ -1,7 +1,5 @@
 #include "tools/magnify.h"
 
-#include <vector>
-
 #include "platform/graphics.h"
 #include "platform/input_wait.h"
 #include "platform/keyboard.h"
@@ -9,6 +7,7 @@
 #include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "render/drawing_state.h"
+#include "scene/scene.h"
 #include "tools/tool_framework.h"
 #include "tools/zoom_editor.h"
 #include "ui/help_hook.h"
@@ -70,7 +69,8 @@ void MagnifyWindow(int x0, int y0, int x1, int y1) {
     too_big();
     return;
   }
-  std::vector<uint8_t> pixels(size_t(w) * size_t(h));
+  uint8_t* pixels = zoom_buffer_alloc(w, h);
+  if (!pixels) return;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       pixels[size_t(y) * size_t(w) + size_t(x)] = uint8_t(gfx::getpixel(x0 + x, y0 + y));
@@ -79,20 +79,20 @@ void MagnifyWindow(int x0, int y0, int x1, int y1) {
   platform::mouse_off();
   rubber_band_pen();
   gfx::rectangle(x0, y0, x1, y1);
-  ui::Window* window =
-      ui::window_open(cx - 7, cy - 6, gw + 24, gh + 20, 0, 7, ui::window_style_box);
+  ui::Window* window = open_window_from(x0, y0, x1, y1, cx - 7, cy - 6, gw + 24, gh + 20);
   if (window) {
     platform::mouse_off();
-    draw_zoom_grid(pixels.data(), w, h, cx + 5, cy + 4, zx, zy);
+    draw_zoom_grid(pixels, w, h, cx + 5, cy + 4, zx, zy);
     platform::mouse_on();
     wait_for_dismissal();
-    ui::window_close(window);
+    close_window_into(window, x0, y0, x1, y1);
   } else {
     platform::beep_error();
   }
   platform::mouse_off();
   rubber_band_pen();
   gfx::rectangle(x0, y0, x1, y1);
+  store_free(pixels);
   commit_done();
 }
 
