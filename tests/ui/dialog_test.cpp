@@ -243,9 +243,9 @@ TEST(Dialog, TheLoopDropsOrRefusesStrayKeysAndAsksTheRuleFirst) {
     const size_t tones = platform::headless_tones().size();
     platform::headless_key(c.scan, c.ch);
     d.click(cancel_button);
-    EXPECT_EQ(ui::dialog_loop(d.window, row_count, d.controls, 110, c.stray,
-                              x_toggles_the_check_box),
-              c.want_index);
+    EXPECT_EQ(
+        ui::dialog_loop(d.window, row_count, d.controls, 110, c.stray, x_toggles_the_check_box),
+        c.want_index);
     EXPECT_EQ(platform::headless_tones().size() - tones, c.beeps);
     EXPECT_EQ(platform::bios_key_waiting(), 0);
   }
