@@ -319,51 +319,20 @@ void apply_options(const OptionsDialog& d) {
   setup.max_size = int32_t(max < 0 ? 0 : max);
 }
 
-// A waiting key the dialog's controls do not take is read and refused with beep_short; Alt-1
-// stands for "~1~ Cmd/Line". Returns the control Alt-1 activated, else -1.
-int screen_key(OptionsDialog& d) {
-  const uint16_t key = platform::bios_key_waiting();
-  if (!key) return -1;
-  const int scan = key >> 8;
-  if (scan == k_scan_alt_1) {
-    platform::bios_key_read();
-    d.controls[opt_one_per_line].state ^= 1;
-    ui::control_draw(d.window, opt_one_per_line, d.controls);
-    return opt_one_per_line;
-  }
-  if (scan == platform::k_scan_enter || scan == platform::k_scan_f1 ||
-      (key & 0xFF) == platform::k_char_escape)
-    return -1;
-  for (const ui::Control& c : d.controls)
-    if (c.active && c.hot_key == scan) return -1;
+// Alt-1 stands for "~1~ Cmd/Line": the dialog's one key that is not a control's hot key.
+int alt_one_toggles(ui::Window* window, ui::Control* controls, uint16_t key) {
+  if ((key >> 8) != k_scan_alt_1) return -1;
   platform::bios_key_read();
-  platform::beep_short();
-  return -1;
+  controls[opt_one_per_line].state ^= 1;
+  ui::control_draw(window, opt_one_per_line, controls);
+  return opt_one_per_line;
 }
 
-// The dialog's loop: the control activated, or -1 for Escape and the end of input.
+// The dialog's loop: the control activated, or -1 for Escape and the end of input. Keys no
+// control takes are refused with beep_short.
 int poll_options(OptionsDialog& d) {
-  for (;;) {
-    if (platform::input_over() && !platform::bios_key_waiting()) return -1;
-    int x = -1, y = -1;
-    const int buttons = platform::mouse_read(x, y);
-    if (!(buttons & platform::k_button_left)) {
-      const uint16_t key = platform::bios_key_waiting();
-      if ((key & 0xFF) == platform::k_char_escape) {
-        platform::bios_key_read();
-        return -1;
-      }
-      if ((key >> 8) == platform::k_scan_f1) {
-        platform::bios_key_read();
-        return opt_help;
-      }
-      if (int index = screen_key(d); index >= 0) return index;
-      x = y = -1;
-    }
-    const int index = ui::dialog_poll(d.window, x, y, opt_count, d.controls);
-    if (index >= 0) return index;
-    platform::time_wait_ms(1);
-  }
+  return ui::dialog_loop(d.window, opt_count, d.controls, topic_output_options, ui::StrayKey::beep,
+                         alt_one_toggles);
 }
 
 }  // namespace

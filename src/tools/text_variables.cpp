@@ -256,33 +256,11 @@ char chosen_justification(const BbsDialog& d) {
   return k_justification[0];
 }
 
-// The dialog's loop: the control activated, or -1 for Escape and the end of input.
+// The dialog's loop: the control activated, or -1 for Escape and the end of input. A key no
+// control took is dropped.
 int poll_bbs(BbsDialog& d) {
-  for (;;) {
-    // The pointer first: looking for a key takes the input queue up to the next key.
-    int x = -1, y = -1;
-    const int buttons = platform::mouse_read(x, y);
-    if (!buttons && platform::input_over() && !platform::bios_key_waiting()) return -1;
-    uint16_t remembered = 0;
-    if (!(buttons & platform::k_button_left)) {
-      const uint16_t key = platform::bios_key_waiting();
-      if ((key & 0xFF) == platform::k_char_escape) {
-        platform::bios_key_read();
-        return -1;
-      }
-      if ((key >> 8) == platform::k_scan_f1) {
-        platform::bios_key_read();
-        return bbs_help;
-      }
-      remembered = key;
-      x = y = -1;
-    }
-    const int index = ui::dialog_poll(d.window, x, y, bbs_count, d.controls);
-    if (index >= 0) return index;
-    // A key no control took is dropped, so that it cannot stall the dialog.
-    if (remembered && platform::bios_key_waiting() == remembered) platform::bios_key_read();
-    platform::time_wait_ms(1);
-  }
+  return ui::dialog_loop(d.window, bbs_count, d.controls, k_bbs_help_topic, ui::StrayKey::drop,
+                         nullptr);
 }
 
 // Runs the open dialog until OK (1) or cancel (0).

@@ -18,6 +18,7 @@
 #include "tools/clipboard_commands.h"
 #include "tools/tool_framework.h"
 #include "ui/choosers.h"
+#include "ui/draw.h"
 #include "ui/help_hook.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
@@ -69,7 +70,7 @@ struct Zoom {
   int sx, sy;  // the first swatch's corner
   int bx, by;  // the save column's corner
   int colour;
-  std::vector<uint8_t> pixels;
+  uint8_t* pixels;  // w x h, from zoom_buffer_alloc
   ui::Window* window;
 };
 
@@ -143,7 +144,7 @@ Act button_at(const Zoom& z, int px, int py) {
 
 void draw_editor(Zoom& z) {
   for (const ZoomButton& b : k_buttons) draw_button(z, b);
-  draw_zoom_grid(z.pixels.data(), z.w, z.h, z.gx, z.gy, z.zx, z.zy);
+  draw_zoom_grid(z.pixels, z.w, z.h, z.gx, z.gy, z.zx, z.zy);
   for (int c = 0; c < 16; ++c) {
     int x = 0, y = 0;
     swatch_box(z, c, x, y);
@@ -185,7 +186,8 @@ void replace_colour(Zoom& z) {
 void make_mask(Zoom& z) {
   int mask = 0;
   if (!choose_colour("Mask", mask, k_topic_mask)) return;
-  const long blacks = std::count(z.pixels.begin(), z.pixels.end(), 0);
+  const size_t count = size_t(z.w) * size_t(z.h);
+  const long blacks = std::count(z.pixels, z.pixels + count, 0);
   platform::mouse_off();
   if (blacks > 0 && mask != 0) {
     char question[96];
@@ -196,7 +198,7 @@ void make_mask(Zoom& z) {
     if (answer == 0) recolour(z, 0, 1);
   }
   if (mask != 0) recolour(z, mask, 0);
-  for (uint8_t& p : z.pixels) p = p == 0 ? 15 : 0;
+  for (size_t i = 0; i < count; ++i) z.pixels[i] = z.pixels[i] == 0 ? 15 : 0;
   for (int y = 0; y < z.h; ++y)
     for (int x = 0; x < z.w; ++x) {
       draw_cell(z, x, y);
@@ -281,7 +283,6 @@ Leave perform(Zoom& z, Act act, int& dx, int& dy) {
   return Leave::stay;
 }
 
-
 // The event loop; dx, dy receive the move an arrow asked for.
 Leave run_editor(Zoom& z, int& dx, int& dy) {
   for (;;) {
@@ -332,8 +333,8 @@ ui::Window* open_window(Zoom& z) {
   for (bool width = true;; width = !width) {
     lay_out(z);
     const int cx = z.gx - 5, cy = z.gy - 4, cw = content_width(z.w * z.zx), gh = z.h * z.zy;
-    ui::Window* window =
-        ui::window_open(cx - 7, cy - 6, cw + 14, gh + 104, 0, 7, ui::window_style_box);
+    ui::Window* window = open_window_from(z.x0, z.y0, z.x0 + z.w - 1, z.y0 + z.h - 1, cx - 7,
+                                          cy - 6, cw + 14, gh + 104);
     if (window) return window;
     if (z.zx < 2 || z.zy < 2) {
       report_no_memory(long(cw + 14) * (gh + 104), "Zoom Dialog");
@@ -350,7 +351,8 @@ int open_editor(Zoom& z) {
     platform::msg_box(k_topic_too_big, "Selected Region is too big!");
     return 0;
   }
-  z.pixels.assign(size_t(z.w) * size_t(z.h), 0);
+  z.pixels = zoom_buffer_alloc(z.w, z.h);
+  if (!z.pixels) return 0;
   for (int y = 0; y < z.h; ++y)
     for (int x = 0; x < z.w; ++x) pixel(z, x, y) = uint8_t(gfx::getpixel(z.x0 + x, z.y0 + y));
   platform::mouse_off();
@@ -358,6 +360,7 @@ int open_editor(Zoom& z) {
   z.window = open_window(z);
   if (!z.window) {
     outline(z);
+    store_free(z.pixels);
     return 0;
   }
   platform::mouse_off();
@@ -380,6 +383,31 @@ void save_rectangle(int x0, int y0, int x1, int y1) {
 }
 
 }  // namespace
+
+uint8_t* zoom_buffer_alloc(int w, int h) {
+  const size_t size = size_t(w) * size_t(h);
+  auto* pixels = static_cast<uint8_t*>(store_alloc(size));
+  if (!pixels) report_no_memory(long(size), "Zoom Buffer");
+  return pixels;
+}
+
+ui::Window* open_window_from(int x0, int y0, int x1, int y1, int x, int y, int width, int height) {
+  ui::Window* window =
+      ui::window_create(x, y, width, height, 0, 7, ui::window_outline | ui::window_raised_panel);
+  if (!window) return nullptr;
+  platform::mouse_off();
+  ui::draw_zoom_from_rect(x0, y0, x1, y1, x, y, x + width - 1, y + height - 1, 1);
+  ui::window_draw(window);
+  return window;
+}
+
+void close_window_into(ui::Window* window, int x0, int y0, int x1, int y1) {
+  const int x = window->x, y = window->y, right = ui::window_right(*window),
+            bottom = ui::window_bottom(*window);
+  ui::window_close(window);
+  platform::mouse_off();
+  ui::draw_zoom_from_rect(x0, y0, x1, y1, x, y, right, bottom, 0);
+}
 
 void draw_zoom_grid(const uint8_t* pixels, int w, int h, int gx, int gy, int zx, int zy) {
   gfx::setlinestyle(gfx::SOLID_LINE, 0, 1);
@@ -420,10 +448,14 @@ void ZoomEditor(int x0, int y0, int x1, int y1) {
     if (!open_editor(z)) break;
     int dx = 0, dy = 0;
     const Leave leave = run_editor(z, dx, dy);
-    ui::window_close(z.window);
+    if (leave == Leave::escape)
+      close_window_into(z.window, x0, y0, x1, y1);
+    else
+      ui::window_close(z.window);
     platform::mouse_off();
     outline(z);
     write_back(z);
+    store_free(z.pixels);
     if (leave == Leave::escape) break;
     if (leave == Leave::save) save_rectangle(x0, y0, x1, y1);
     // The edited image in place on the whole screen until a key or a click.

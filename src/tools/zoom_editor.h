@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace ui {
+struct Window;
+}
+
 // The cell size for a w x h rectangle, starting from zx, zy: the width and the height shrink in
 // turn (the one at 1 is skipped) until the window is narrower than 639 and the grid lower
 // than 245 pixels. 1 with zx, zy set; 0 when a factor would drop below 1.
@@ -14,6 +18,16 @@ int zoom_fit(int w, int h, int& zx, int& zy);
 // The w x h pixels (row after row) as zx x zy cells from (gx, gy), inside a black frame; the
 // zoom editor and the Magnify window both show them so.
 void draw_zoom_grid(const uint8_t* pixels, int w, int h, int gx, int gy, int zx, int zy);
+
+// One byte per pixel of a w x h rectangle, from the store (store_free gives it back); null
+// after "Not enough Memory for Zoom Buffer".
+uint8_t* zoom_buffer_alloc(int w, int h);
+
+// A window (black outline, raised panel, fill colour 7) at (x, y) that zooms open from the
+// rectangle (x0, y0)-(x1, y1) it shows; null when it cannot be created.
+ui::Window* open_window_from(int x0, int y0, int x1, int y1, int x, int y, int width, int height);
+// Closes the window and zooms it back into the rectangle (x0, y0)-(x1, y1).
+void close_window_into(ui::Window* window, int x0, int y0, int x1, int y1);
 
 // The last rectangle zoomed and the factors that fitted it; all -1 before the first zoom.
 struct LastZoom {

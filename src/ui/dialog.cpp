@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
+#include "platform/speaker.h"
 #include "ui/draw.h"
 #include "ui/help_hook.h"
 
@@ -373,11 +374,13 @@ int dialog_poll(Window* window, int x, int y, int count, Control* controls) {
   return -1;
 }
 
-int dialog_run(Window* window, int count, Control* controls, int help_topic) {
+int dialog_loop(Window* window, int count, Control* controls, int help_topic, StrayKey stray,
+                DialogKeyRule rule) {
   if (!window || !controls) return -1;
   platform::mouse_on();
   for (;;) {
     if (platform::close_requested()) return -1;
+    // The pointer first: looking for a key takes the input queue up to the next key.
     int x = -1, y = -1;
     const int buttons = platform::mouse_read(x, y);
     uint16_t remembered = 0;
@@ -392,15 +395,27 @@ int dialog_run(Window* window, int count, Control* controls, int help_topic) {
         show_help_topic(help_topic);
         continue;
       }
-      remembered = key;
+      if (key && rule) {
+        const int index = rule(window, controls, key);
+        if (index >= 0) return index;
+      }
+      remembered = platform::bios_key_waiting();
       x = y = -1;
     }
     const int index = dialog_poll(window, x, y, count, controls);
     if (index >= 0) return index;
     const uint16_t waiting = platform::bios_key_waiting();
-    if (remembered && waiting == remembered) platform::bios_key_read();
+    if (remembered && waiting == remembered) {
+      platform::bios_key_read();
+      if (stray == StrayKey::beep) platform::beep_short();
+    }
     if (!waiting && platform::input_over()) return -1;
+    platform::time_wait_ms(1);
   }
+}
+
+int dialog_run(Window* window, int count, Control* controls, int help_topic) {
+  return dialog_loop(window, count, controls, help_topic, StrayKey::drop, nullptr);
 }
 
 void set_text_field_editor(TextFieldEditor editor) { g_text_field_editor = editor; }

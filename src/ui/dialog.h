@@ -1,7 +1,7 @@
 #pragma once
 // Dialogs: a table of Control records inside a Window, drawn by one routine and hit-tested
-// against the mouse and the keyboard by another. Each dialog polls in a loop of its own
-// (dialog_run, or one written by its owner) and acts on the index it gets back.
+// against the mouse and the keyboard by another. Each dialog polls in dialog_loop (or
+// dialog_run) and acts on the index it gets back.
 //
 // A control's kind follows from what is set: active with an image is an image toggle; active
 // with a label and no image a text button; active with neither a text field; inactive a static
@@ -71,8 +71,18 @@ int control_draw(Window* window, int index, Control* controls);
 // active controls and runs the first one activated. Returns its index, or -1 when none was
 // (and at once, key left waiting, when F1 waits).
 int dialog_poll(Window* window, int x, int y, int count, Control* controls);
-// The usual modal loop over dialog_poll: returns the index of the first control activated, or -1
-// on Escape, a close request or the end of input. F1 shows help_topic (-1: beep_error).
+// What a dialog's loop does with a waiting key that no control takes, so that it cannot stall
+// the loop: reads it, or reads it and sounds beep_short.
+enum class StrayKey { drop, beep };
+// A dialog's own rule for a waiting key, asked before its controls: the index of the control it
+// activated, or -1 to leave the key to them.
+using DialogKeyRule = int (*)(Window* window, Control* controls, uint16_t key);
+// The modal loop over dialog_poll: returns the index of the first control activated, or -1 on
+// Escape, a close request or the end of input. F1 shows help_topic (-1: beep_error); rule (null:
+// none) sees each other waiting key first; a key neither takes goes as stray says.
+int dialog_loop(Window* window, int count, Control* controls, int help_topic, StrayKey stray,
+                DialogKeyRule rule);
+// dialog_loop dropping stray keys, without a rule of its own.
 int dialog_run(Window* window, int count, Control* controls, int help_topic);
 
 // The one-line editor behind text fields, registered by the text field module: x, y (first

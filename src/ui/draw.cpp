@@ -55,8 +55,9 @@ LabelParts split_label(const char* label) {
 }
 
 // Rectangle i of the zoom animation: each corner moves from the point by i steps.
-void zoom_rect(int px, int py, const int step[4], int i) {
-  gfx::rectangle(px + i * step[0], py + i * step[1], px + i * step[2], py + i * step[3]);
+void zoom_rect(const int from[4], const int step[4], int i) {
+  gfx::rectangle(from[0] + i * step[0], from[1] + i * step[1], from[2] + i * step[2],
+                 from[3] + i * step[3]);
 }
 
 }  // namespace
@@ -201,21 +202,27 @@ void draw_xor_rect(int x1, int y1, int x2, int y2) {
 }
 
 void draw_zoom_box(int px, int py, int x1, int y1, int x2, int y2, int opening) {
+  draw_zoom_from_rect(px, py, px, py, x1, y1, x2, y2, opening);
+}
+
+void draw_zoom_from_rect(int fx1, int fy1, int fx2, int fy2, int x1, int y1, int x2, int y2,
+                         int opening) {
   if (!g_toolkit_drawing.zoom_windows) return;
+  const int from[4] = {fx1, fy1, fx2, fy2};
   // Integer division truncates toward zero, as the steps must.
-  const int step[4] = {(x1 - px) / k_zoom_steps, (y1 - py) / k_zoom_steps, (x2 - px) / k_zoom_steps,
-                       (y2 - py) / k_zoom_steps};
+  const int step[4] = {(x1 - fx1) / k_zoom_steps, (y1 - fy1) / k_zoom_steps,
+                       (x2 - fx2) / k_zoom_steps, (y2 - fy2) / k_zoom_steps};
   gfx::setwritemode(gfx::XOR_PUT);
   gfx::setcolor(7);
   gfx::setlinestyle(gfx::DOTTED_LINE, 0, gfx::NORM_WIDTH);
   for (int n = 0; n < k_zoom_steps; ++n) {
     const int i = opening ? n : k_zoom_steps - 1 - n;
     const int previous = opening ? i - 1 : i + 1;
-    if (n > 0) zoom_rect(px, py, step, previous);
-    zoom_rect(px, py, step, i);
+    if (n > 0) zoom_rect(from, step, previous);
+    zoom_rect(from, step, i);
     platform::time_wait_ms(k_zoom_step_ms);
   }
-  zoom_rect(px, py, step, opening ? k_zoom_steps - 1 : 0);
+  zoom_rect(from, step, opening ? k_zoom_steps - 1 : 0);
   solid_copy_lines();
 }
 

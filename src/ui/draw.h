@@ -76,6 +76,10 @@ void draw_xor_rect(int x1, int y1, int x2, int y2);
 // (opening) or shrinking back to the point (closing), each shown for a few milliseconds of the
 // backend's time; nothing is left on the screen.
 void draw_zoom_box(int px, int py, int x1, int y1, int x2, int y2, int opening);
+// draw_zoom_box growing from the rectangle (fx1, fy1)-(fx2, fy2) instead of a point, or
+// shrinking back to it.
+void draw_zoom_from_rect(int fx1, int fy1, int fx2, int fy2, int x1, int y1, int x2, int y2,
+                         int opening);
 
 // Label measuring: tildes are not counted.
 int label_text_width(const char* label);  // in the current font

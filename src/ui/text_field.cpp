@@ -25,6 +25,7 @@ namespace {
 
 constexpr int k_char_backspace = 8;
 constexpr int k_char_enter = 13;
+constexpr int k_char_ctrl_z = 26;
 
 struct Key {
   int scan, ch, shift;
@@ -193,8 +194,16 @@ int move_cursor(Editor& e, const Key& key) {
   return 1;
 }
 
+// A script line holds no line end and a Ctrl-Z ends the file, so a text typed with one of
+// them could not be saved as typed.
+bool breaks_a_script_line(int ch) { return ch == '\n' || ch == '\r' || ch == k_char_ctrl_z; }
+
 int takes_character(const Editor& e, int ch) {
-  if (e.args.char_class == k_field_any) return 1;
+  if (e.args.char_class == k_field_any) {
+    if (!breaks_a_script_line(ch)) return 1;
+    platform::beep_short();
+    return 0;
+  }
   if (e.args.char_class != k_field_digits) return 0;
   if (ch >= '0' && ch <= '9') return 1;
   platform::beep_short();

@@ -5,12 +5,14 @@
 // modes, a character class per field, an optional key filter of the caller and an optional
 // application-wide hook that turns special keys into typed text.
 
+#include "ui/dialog.h"  // KeyFilter
+
 namespace ui {
 
 // Character classes: which typed characters a field takes.
 inline constexpr int k_field_no_typing = 0;  // typed characters are ignored (any value but 1, 3)
 inline constexpr int k_field_digits = 1;     // "0" to "9"; anything else beeps
-inline constexpr int k_field_any = 3;        // every character with a nonzero code
+inline constexpr int k_field_any = 3;  // every character with a nonzero code but CR, LF, Ctrl-Z
 
 // How editing ended.
 inline constexpr int k_field_accepted = 1;    // Enter, filter 1, Alt rule, or auto-advance
@@ -25,8 +27,6 @@ inline constexpr int k_filter_accept = 1;   // as Enter
 inline constexpr int k_filter_cancel = 2;   // as Escape
 inline constexpr int k_filter_restart = 3;  // restart from the buffer; Escape restores that text
 
-// The caller's per-key hook, called for every key the built-in keys do not handle.
-using TextKeyFilter = int (*)(char* buffer, int cursor, int max_length, int scan, int ch);
 // The application's hook for special keys: the text to type for (ch, scan, shift), or null.
 using AltTextHook = const char* (*)(int ch, int scan, int shift);
 
@@ -44,7 +44,7 @@ struct TextFieldArgs {
   int max_length;     // characters the text may hold
   int edit_text, edit_back;    // colours while editing
   int final_text, final_back;  // colours the field is redrawn in when editing ends
-  TextKeyFilter key_filter;    // null: none
+  KeyFilter key_filter;        // per-key hook for keys the built-in ones leave; null: none
   int help_topic;              // shown by F1; -1 or 0: beep_error only
 };
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/png.h"
@@ -281,6 +283,117 @@ TEST(PlayClipboard, LoadIconRefusesBadFiles) {
     EXPECT_EQ(r.out.find("question 347"), std::string::npos) << "the scene is unchanged";
     EXPECT_EQ(folder.scratch.get("ICONS/BAD.ICN"), c.bytes);
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int k_icon_w = 10, k_icon_h = 8;
+int icon_colour(int x, int y) { return 1 + (x + y) % 14; }  // neither black nor white
+
+// A 10 x 8 icon of the colours above, in the surface's image layout.
+std::string pattern_icon() {
+  gfx::initgraph();
+  for (int y = 0; y < k_icon_h; ++y)
+    for (int x = 0; x < k_icon_w; ++x) gfx::putpixel(x, y, icon_colour(x, y));
+  std::string bytes(gfx::imagesize(0, 0, k_icon_w - 1, k_icon_h - 1), '\0');
+  gfx::getimage(0, 0, k_icon_w - 1, k_icon_h - 1, bytes.data());
+  return bytes;
+}
+
+// The pixels of an icon file, row after row; empty when it is not a 10 x 8 image.
+std::vector<int> icon_pixels(const std::string& bytes) {
+  if (bytes.size() < 4 || word_at(bytes, 0) != k_icon_w - 1 || word_at(bytes, 2) != k_icon_h - 1)
+    return {};
+  gfx::initgraph();
+  gfx::putimage(0, 0, bytes.data(), gfx::COPY_PUT);
+  std::vector<int> out;
+  for (int y = 0; y < k_icon_h; ++y)
+    for (int x = 0; x < k_icon_w; ++x) out.push_back(int(gfx::getpixel(x, y)));
+  return out;
+}
+
+std::vector<int> shot_pixels(const std::string& file, int x0, int y0) {
+  platform::IndexedImage shot;
+  if (!platform::png_read_indexed(file.c_str(), shot) || shot.width != 640) return {};
+  std::vector<int> out;
+  for (int y = 0; y < k_icon_h; ++y)
+    for (int x = 0; x < k_icon_w; ++x)
+      out.push_back(shot.pixels[size_t(y0 + y) * 640 + size_t(x0 + x)]);
+  return out;
+}
+
+// Load/Edit Icon over a white bar's right edge with each paste mode, one cell painted white in
+// the zoom editor and the icon saved with its button: the screen and the saved file both hold
+// the pasted pixels, the painted one white. The outline that follows the pointer is a golden.
+TEST(PlayZoom, EditsUnderEveryPasteModeAreSavedAsShown) {
+  constexpr int x0 = 55, y0 = 30;  // the icon's corner; the bar ends at x = 60
+  struct Case {
+    const char* key;
+    int (*paste)(int under, int icon);
+  } const cases[] = {
+      {"c", [](int, int p) { return p; }},       {"x", [](int u, int p) { return u ^ p; }},
+      {"o", [](int u, int p) { return u | p; }}, {"a", [](int u, int p) { return u & p; }},
+      {"n", [](int, int p) { return ~p & 15; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    WorkFolder folder;
+    folder.scratch.put("ICONS/PAT.ICN", pattern_icon());
+    // A 10 x 8 editor: the grid's corner at (164, 84), the save button's at (415, 212).
+    const test_support::ProcessResult r = folder.play(
+        "key b\nmove 20 20\npress left\nmove 60 50\nrelease left\n"
+        "key ctrl+shift+l\nwait 500\ntype pat\nkey Enter\nwait 300\nkey n\nwait 300\n"
+        "move 55 30\nwait 300\nshot outline.png\npress left\nwait 50\nrelease left\nwait 300\n"
+        "key " +
+            std::string(c.key) +
+            "\nwait 500\n"
+            "move 306 90\npress left\nwait 50\nrelease left\nwait 100\n"
+            "click 443 219\nwait 500\ntype edited\nkey Enter\nwait 500\nkey Esc\nwait 500\n"
+            "shot result.png\n",
+        "-n");
+    ASSERT_NE(r.out.find("file written: ICONS/EDITED.ICN"), std::string::npos) << r.out;
+    std::vector<int> want;
+    for (int y = 0; y < k_icon_h; ++y)
+      for (int x = 0; x < k_icon_w; ++x)
+        want.push_back(x == 9 && y == 0 ? 15 : c.paste(x0 + x <= 60 ? 15 : 0, icon_colour(x, y)));
+    EXPECT_EQ(shot_pixels(folder.path("result.png"), x0, y0), want);
+    EXPECT_EQ(icon_pixels(folder.scratch.get("ICONS/EDITED.ICN")), want);
+    if (*c.key == 'c') {
+      EXPECT_TRUE(test_support::shot_matches(folder.path("outline.png"), "load_icon_outline"));
+    }
+  }
+}
+
+// Space shows the edited image in place, with no window (nothing in its grey) and no outline,
+// until a key, which opens the editor again as it was; Escape then leaves the rectangle as the
+// look showed it.
+TEST(PlayZoom, SpaceLooksAtTheScreenUntilAKey) {
+  WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "key b\nmove 20 20\npress left\nmove 60 50\nrelease left\n"
+      "key z\nmove 10 10\npress left\nmove 29 24\nrelease left\nwait 500\n"
+      "move 149 48\npress left\nwait 50\nrelease left\nwait 100\nshot edited.png\n"
+      "key Space\nwait 500\nshot look.png\nkey a\nwait 500\nshot again.png\n"
+      "key Esc\nwait 500\nshot after.png\n",
+      "-n");
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  EXPECT_TRUE(folder.scratch.get("again.png") == folder.scratch.get("edited.png"))
+      << "the editor opened again differs";
+  platform::IndexedImage look, after;
+  ASSERT_TRUE(platform::png_read_indexed(folder.path("look.png").c_str(), look)) << r.out;
+  ASSERT_TRUE(platform::png_read_indexed(folder.path("after.png").c_str(), after)) << r.out;
+  EXPECT_EQ(std::count(look.pixels.begin(), look.pixels.end(), 7), 0);
+  const auto at = [](const platform::IndexedImage& shot, int x, int y) {
+    return int(shot.pixels[size_t(y) * 640 + size_t(x)]);
+  };
+  EXPECT_EQ(at(look, 10, 10), 15) << "the painted pixel";
+  EXPECT_EQ(at(look, 11, 10), 0) << "no outline";
+  int differing = 0;
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 20; ++x) differing += at(look, 10 + x, 10 + y) != at(after, 10 + x, 10 + y);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

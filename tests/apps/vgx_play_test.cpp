@@ -42,6 +42,7 @@ TEST(VgxPlay, BadLinesAreRefusedWithFileAndLineBeforeAnythingRuns) {
       {"drag 0 0 10\n", 1, "coordinates on the screen"},
       {"wait -5\n", 1, "wait takes milliseconds"},
       {"wait soon\n", 1, "wait takes milliseconds"},
+      {"regions 3\n", 1, "regions takes nothing"},
       {"shot picture.bmp\n", 1, "ending in .png"},
       {"shot ../out.png\n", 1, "without a folder"},
       {"type\n", 1, "type needs text"},

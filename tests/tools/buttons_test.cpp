@@ -7,6 +7,7 @@
 #include "elements/mouse_regions.h"
 #include "images/clipboard.h"
 #include "platform/keyboard.h"
+#include "platform/message_hook.h"
 #include "shell/key_dispatch.h"
 #include "tools/buttons.h"
 #include "tools/tool_fixture.h"
@@ -182,6 +183,59 @@ TEST_F(Buttons, ClipboardButtonsNeedAClipboardAndTheTableRoom) {
   choose_button_tool();
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].topic, 320);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>& questions() {
+  static std::vector<std::string> asked;
+  return asked;
+}
+void note_question(const char* kind, int topic, const char* text) {
+  if (std::string(kind) == "question" && topic == 568) questions().push_back(text);
+}
+
+// Any key with a character is a hot key, as the character it gives: digits, the space, control
+// characters and characters beyond ASCII alike; Ctrl-M gives the Enter character, so no hot key.
+// The stored value is what the replay's table entry holds.
+TEST_F(Buttons, EveryKeyWithACharacterIsAHotKey) {
+  struct Case {
+    const char* key;
+    int scan, ch;
+    int stored;
+    const char* confirmation;
+  } const cases[] = {
+      {"digit", 8, '7', 55, "You chose a Hotkey of \"7\" (55).  Is this correct?"},
+      {"keypad digit", 71, '7', 55, "You chose a Hotkey of \"7\" (55).  Is this correct?"},
+      {"space", 57, ' ', 32, "You chose a Hotkey of \" \" (32).  Is this correct?"},
+      {"beyond ASCII", 0, 0x82, 130, "You chose a Hotkey of \"\x82\" (130).  Is this correct?"},
+      {"Ctrl-\\", 43, 28, 28, "You chose a Hotkey of \"\x1c\" (28).  Is this correct?"},
+      {"Ctrl-M", 50, 13, 0, "You chose no hotkey.  Is this correct?"},
+  };
+  const platform::MessageWatcher saved = platform::set_message_watcher(note_question);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    scene_clear();
+    button_style_defined = 0;
+    RedrawScene(0);
+    clickable_style();
+    questions().clear();
+    queue_drag(100, 80, 200, 120);
+    queue_key(c.scan, c.ch);
+    yes();
+    type("L");
+    type("C");
+    no();
+    run();
+    EXPECT_EQ(questions(), Strings{c.confirmation});
+    EXPECT_EQ(buttons().back(), "1U 100 80 200 120 " + std::to_string(c.stored) + " 0 0");
+    RedrawScene(0);
+    ASSERT_EQ(mouse_regions.count, 1);
+    EXPECT_EQ(mouse_regions.entries[0].hotkey, c.stored);
+  }
+  platform::set_message_watcher(saved);
 }
 
 }  // namespace

@@ -54,3 +54,25 @@ TEST_F(ToolStrokes, MagnifyShowsTheCellsAndChangesNothing) {
 
 }  // namespace
 }  // namespace tools_test
+
+namespace tools_test {
+namespace {
+
+// When the window cannot be opened a factor shrinks and it is tried again: the window opens,
+// takes its key and leaves the screen as it was, with nothing said.
+TEST_F(ToolStrokes, WithoutMemoryForTheMagnifyWindowAFactorShrinks) {
+  start_with(tool_line);
+  messages().clear();
+  const std::vector<uint8_t> before = screen();
+  platform::headless_key(57, ' ', 1000);
+  store_fail_allocation(1);  // the window's record, after the buffer
+  MagnifyWindow(40, 40, 49, 49);
+  store_fail_allocation(-1);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(platform::headless_pending(), 0) << "the window never waited for its key";
+  EXPECT_EQ(platform::bios_key_waiting(), 0);
+  EXPECT_TRUE(before == screen());
+}
+
+}  // namespace
+}  // namespace tools_test

@@ -8,7 +8,10 @@
 #include "scene/scene.h"
 #include "tool_fixture.h"
 #include "tools/zoom_editor.h"
+#include "tools/magnify.h"
+#include "platform/backend.h"
 #include "ui/choosers.h"
+#include "ui/draw.h"
 
 namespace tools_test {
 namespace {
@@ -176,7 +179,7 @@ TEST_F(ToolStrokes, WithoutMemoryForTheWindowAFactorShrinks) {
     SCOPED_TRACE(testing::Message() << c.x1 - c.x0 + 1 << " x " << c.y1 - c.y0 + 1);
     last_zoom = {-1, -1, -1, -1, -1, -1};
     messages().clear();
-    store_fail_allocation(0);  // the window's record
+    store_fail_allocation(1);  // the window's record, after the buffer
     ZoomEditor(c.x0, c.y0, c.x1, c.y1);
     store_fail_allocation(-1);
     EXPECT_EQ(last_zoom.zx, c.zx);
@@ -187,6 +190,89 @@ TEST_F(ToolStrokes, WithoutMemoryForTheWindowAFactorShrinks) {
     } else {
       EXPECT_TRUE(messages().empty());
     }
+  }
+}
+
+}  // namespace
+}  // namespace tools_test
+
+namespace tools_test {
+namespace {
+
+// The screen at every wait of the backend: the zoom animation waits after each step.
+std::vector<std::vector<uint8_t>>& frames() {
+  static std::vector<std::vector<uint8_t>> seen;
+  return seen;
+}
+const platform::Backend* g_inner_backend;
+void wait_and_keep_frame(int ms) {
+  frames().emplace_back(gfx::page_pixels(0), gfx::page_pixels(0) + 640 * 350);
+  g_inner_backend->wait_ms(ms);
+}
+
+// The pixels where a and b differ all lie on the edge of (x0, y0)-(x1, y1), and some of them
+// differ by more than the XOR outline in colour 13 there: the zoom box is drawn on that edge.
+::testing::AssertionResult zoom_box_on_edge(const std::vector<uint8_t>& a,
+                                            const std::vector<uint8_t>& b, int x0, int y0, int x1,
+                                            int y1) {
+  int zoomed = 0;
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const uint8_t pa = a[size_t(y) * 640 + size_t(x)], pb = b[size_t(y) * 640 + size_t(x)];
+      if (pa == pb) continue;
+      const bool inside = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+      if (!inside || (x != x0 && x != x1 && y != y0 && y != y1))
+        return ::testing::AssertionFailure() << "a change at " << x << ", " << y;
+      zoomed += pa != (pb ^ 13);
+    }
+  if (zoomed == 0) return ::testing::AssertionFailure() << "no zoom box on the edge";
+  return ::testing::AssertionSuccess();
+}
+
+// The editor's and the magnify window's zoom starts from the rectangle and ends in it, not at
+// the pointer (here in the middle of the screen, far from it).
+TEST_F(ToolStrokes, TheWindowsZoomFromTheRectangle) {
+  struct Case {
+    const char* name;
+    void (*open)(int, int, int, int);
+  } const cases[] = {{"zoom editor", ZoomEditor}, {"magnify", MagnifyWindow}};
+  platform::Backend capturing = platform::current_backend();
+  static platform::Backend inner;
+  inner = capturing;
+  g_inner_backend = &inner;
+  capturing.wait_ms = wait_and_keep_frame;
+  platform::set_backend(&capturing);
+  const int zooming = ui::g_toolkit_drawing.zoom_windows;
+  ui::g_toolkit_drawing.zoom_windows = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frames().clear();
+    const std::vector<uint8_t> before = screen();
+    queue_late_key(1, 27);
+    c.open(40, 40, 59, 54);
+    ASSERT_GE(frames().size(), 80u);
+    EXPECT_TRUE(zoom_box_on_edge(frames().front(), before, 40, 40, 59, 54));
+    const std::vector<uint8_t> after = screen();
+    size_t last = frames().size() - 1;
+    while (last > 0 && frames()[last] == after) --last;
+    EXPECT_TRUE(zoom_box_on_edge(frames()[last], after, 40, 40, 59, 54));
+  }
+  platform::set_backend(&inner);
+  ui::g_toolkit_drawing.zoom_windows = zooming;
+}
+
+// Without memory for the buffer the editor says so and leaves the screen as it was.
+TEST_F(ToolStrokes, WithoutMemoryForTheBufferNothingOpens) {
+  for (void (*open)(int, int, int, int) : {ZoomEditor, MagnifyWindow}) {
+    messages().clear();
+    const std::vector<uint8_t> before = screen();
+    store_fail_allocation(0);
+    open(40, 40, 59, 54);
+    store_fail_allocation(-1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text.rfind("Not enough Memory for Zoom Buffer.  Wanted 300", 0), 0u)
+        << messages()[0].text;
+    EXPECT_TRUE(before == screen());
   }
 }
 

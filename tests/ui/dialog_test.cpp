@@ -215,6 +215,42 @@ TEST(Dialog, MouseAndKeysActivateTheRightControl) {
   ui::set_text_field_editor(nullptr);
 }
 
+// A dialog's own rule claiming the "x" key for its check box.
+int x_toggles_the_check_box(ui::Window*, ui::Control*, uint16_t key) {
+  if ((key & 0xFF) != 'x') return -1;
+  platform::bios_key_read();
+  return check_box;
+}
+
+// A key neither the rule nor a control takes is read, with a beep when the dialog asks for one,
+// and the loop goes on to the click that follows; the rule sees keys before the controls.
+TEST(Dialog, TheLoopDropsOrRefusesStrayKeysAndAsksTheRuleFirst) {
+  struct Case {
+    const char* what;
+    ui::StrayKey stray;
+    int scan, ch;
+    int want_index;
+    size_t beeps;
+  } cases[] = {
+      {"dropped", ui::StrayKey::drop, k_scan_a, 'a', cancel_button, 0},
+      {"refused", ui::StrayKey::beep, k_scan_a, 'a', cancel_button, 1},
+      {"the rule's key", ui::StrayKey::beep, 45, 'x', check_box, 0},
+      {"a hot key", ui::StrayKey::beep, k_scan_o, 'o', ok_button, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dialog d;
+    const size_t tones = platform::headless_tones().size();
+    platform::headless_key(c.scan, c.ch);
+    d.click(cancel_button);
+    EXPECT_EQ(
+        ui::dialog_loop(d.window, row_count, d.controls, 110, c.stray, x_toggles_the_check_box),
+        c.want_index);
+    EXPECT_EQ(platform::headless_tones().size() - tones, c.beeps);
+    EXPECT_EQ(platform::bios_key_waiting(), 0);
+  }
+}
+
 TEST(Dialog, ActionsGetTheIndexAndTheNewState) {
   Dialog d;
   g_action_index = g_action_state = -2;

@@ -27,6 +27,7 @@
 
 #include "apps/vgx/try.h"
 #include "apps/vgx/verbs.h"
+#include "elements/mouse_regions.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -299,6 +300,15 @@ int parse_wait(LineParse& p) {
   return 1;
 }
 
+int parse_regions(LineParse& p) {
+  if (p.args.size() != 1) {
+    p.why = "regions takes nothing";
+    return 0;
+  }
+  p.add(PlayEvent::regions, 0, 0);
+  return 1;
+}
+
 int parse_shot(LineParse& p) {
   std::string name = p.args.size() == 2 ? p.args[1] : "";
   if (name.size() < 5 || upper(name.substr(name.size() - 4)) != ".PNG" ||
@@ -355,6 +365,7 @@ constexpr PlayVerb k_play_verbs[] = {
     {"wait", parse_wait},
     {"shot", parse_shot},
     {"hold", parse_hold},
+    {"regions", parse_regions},
 };
 
 // One script line into events; the last of them carries the line's text.
@@ -503,6 +514,7 @@ bool pending_taken(bool read_is_enough) {
     case PlayEvent::wait:
       return g_play.now >= g_play.wait_until;
     case PlayEvent::shot:
+    case PlayEvent::regions:
       return true;
   }
   return true;
@@ -549,6 +561,38 @@ void take_shot(const PlayEvent& e) {
     throw PlayStop{"cannot write the shot " + path + ": " + why};
 }
 
+// A region's command for the log: bytes outside printable ASCII and the backslash as \xNN.
+std::string loggable(const char* text) {
+  if (!text) return "(none)";
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c >= 0x20 && c <= 0x7E && c != '\\') {
+      out += char(c);
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    out += hex;
+  }
+  return out;
+}
+
+// The MouseRegionTable into the log, an entry a line in index order.
+void log_regions() {
+  log_line("regions " + std::to_string(mouse_regions.count));
+  for (int i = 0; i < mouse_regions.count; ++i) {
+    const MouseRegion& r = mouse_regions.entries[i];
+    char head[160];
+    std::snprintf(head, sizeof head,
+                  "region %d: %d %d %d %d invert %d reset %d button %d hotkey %d group %d "
+                  "selected %d command ",
+                  i, r.x0, r.y0, r.x1, r.y1, r.invert, r.reset, r.is_button, r.hotkey, r.group,
+                  r.selected);
+    log_line(head + loggable(r.command));
+  }
+}
+
 // Gives the next event when it can be given now; 0 when it must wait for a pointer read.
 int give_next(int pointer_read) {
   const PlayEvent& e = g_play.events[g_play.next];
@@ -578,6 +622,9 @@ int give_next(int pointer_read) {
       break;
     case PlayEvent::shot:
       take_shot(e);
+      break;
+    case PlayEvent::regions:
+      log_regions();
       break;
   }
   return 1;

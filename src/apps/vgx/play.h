@@ -11,6 +11,7 @@
 //   hold MODS       shift, ctrl, alt joined by "+" (or none) stay down for the pointer and
 //                   button events of the lines after it
 //   shot NAME.png   the visual page, without the pointer, as a palette PNG
+//   regions         the MouseRegionTable into the log, an entry a line
 // Blank lines and lines starting with "#" are skipped.
 
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace vgx {
 
 // One input event, as given to the editor. A script line may give several (type, click, drag).
 struct PlayEvent {
-  enum Kind { key, move, buttons, wait, shot } kind;
+  enum Kind { key, move, buttons, wait, shot, regions } kind;
   int a, b, c;        // key: scan, character, shift bits; move: x, y; buttons: bits; wait: ms;
                       // c of move and buttons: the shift bits held
   std::string name;   // shot: the file name
