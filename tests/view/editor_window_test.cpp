@@ -64,8 +64,8 @@ std::vector<std::string> session_events() {
       "key t", "move 40 270", "press left", "release left", "type Hello", "key Enter", "key Esc",
       // A button through its questions: hot key Q, confirmed, label, host command, not the
       // default button.
-      "key alt+q", "move 440 230", "press left", "move 560 270", "release left", "key q",
-      "key y", "type Go", "key Enter", "type GO", "key Enter", "key n",
+      "key alt+q", "move 440 230", "press left", "move 560 270", "release left", "key q", "key y",
+      "type Go", "key Enter", "type GO", "key Enter", "key n",
       // Save Scene from the Project menu: the selector offers VGX\STYLE.VGX, which becomes
       // VGX\SCENE.
       "move 30 5", "press right", "move 32 6", "move 40 131", "release right"};
@@ -104,8 +104,10 @@ XEvent x_event(const std::string& play) {
   if (verb == "release") return {"mouseup " + button, false, {}, ""};
   if (verb == "key" && rest.find('+') != std::string::npos) {
     const std::string modifier = rest.substr(0, rest.find('+'));
-    return {"keydown " + modifier + " key " + x_key_name(rest.substr(rest.find('+') + 1)), false,
-            {}, "keyup " + modifier};
+    return {"keydown " + modifier + " key " + x_key_name(rest.substr(rest.find('+') + 1)),
+            false,
+            {},
+            "keyup " + modifier};
   }
   if (verb == "key") return {"key " + x_key_name(rest), false, {}, ""};
   return {"type -- '" + rest + "'", false, {}, ""};
@@ -113,8 +115,9 @@ XEvent x_event(const std::string& play) {
 
 // A scene whose one "1B" has Mouse Area, so that the Button tool asks every question.
 std::string clickable_style_scene() {
-  int16_t values[17] = {0, 0, 2, int16_t(k_bs_plain | k_bs_bevel | k_bs_mouse_area), 3, 15, 0,
-                        15, 8, 7, 0, 0, 15, 7, 0, 0, 0};
+  int16_t values[17] = {
+      0, 0, 2, int16_t(k_bs_plain | k_bs_bevel | k_bs_mouse_area), 3, 15, 0, 15, 8, 7, 0, 0, 15, 7,
+      0, 0, 0};
   SceneObject style{kind_button_style, 17, values, nullptr};
   return "!" + object_command(&style) + "\r\n\r\n";
 }
@@ -128,7 +131,6 @@ void put_style_scene(const std::string& dir) {
   const sys_seconds when = sys_days{year{2025} / 11 / 16} + hours{12} + minutes{34};
   fs::last_write_time(file, fs::file_time_type::clock::from_sys(when));
 }
-
 
 class EditorWindowTest : public WindowTest {
  protected:
@@ -176,8 +178,8 @@ class EditorWindowTest : public WindowTest {
     for (size_t i = 0; i < events.size(); ++i) {
       script << events[i] << "\n";
       // Virtual time for the zooming windows to finish, as the window's own time lets them.
-      if (i + 1 < events.size()) script << "wait 300\nshot s" << std::setw(2) << std::setfill('0')
-                                       << i + 1 << ".png\n";
+      if (i + 1 < events.size())
+        script << "wait 300\nshot s" << std::setw(2) << std::setfill('0') << i + 1 << ".png\n";
     }
     script.close();
     test_support::ProcessResult r = test_support::run_program(
@@ -244,8 +246,9 @@ class EditorWindowTest : public WindowTest {
       last = shot;
     }
     std::string why;
-    if (last.width) platform::png_write_rgb((work_ + "/window-last.png").c_str(),
-                                            last.pixels.data(), last.width, last.height, why);
+    if (last.width)
+      platform::png_write_rgb((work_ + "/window-last.png").c_str(), last.pixels.data(), last.width,
+                              last.height, why);
     return mismatch;
   }
 
