@@ -388,6 +388,8 @@ void reset_global_state() {
   setup = SetupRecord{};
   ui::g_toolkit_drawing.zoom_windows = 1;
   overlays_reset();
+  // The reset tool is Line: its handler too, so that the first drag draws.
+  tool_install(current_tool.id);
   set_select_tool_hook([](int id) { shell::select_tool(id, shell::modes_item_of_tool(id)); });
   set_edit_region_handler(edit_region_tool);
   ui::menubar_reset();

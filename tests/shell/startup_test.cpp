@@ -177,3 +177,19 @@ TEST_F(EditorRun, TheIntroScreenMatchesItsGoldenPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tool the editor starts with is one that draws: a drag right after start-up makes a line,
+// which Save Scene writes.
+TEST(EditorStart, TheFirstDragDrawsALine) {
+  test_support::WorkFolder folder;
+  const test_support::ProcessResult r = folder.play(
+      "drag 40 60 48 64\nkey F3\nwait 300\ntype first\nkey Enter\nwait 300\nkey alt+x\nkey y\n",
+      "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(folder.scratch.get("VGX/FIRST.VGX").find("|L141O1C1S"), std::string::npos)
+      << folder.scratch.get("VGX/FIRST.VGX");
+}
+
+}  // namespace
