@@ -196,7 +196,7 @@ int ask_choice(int x, int y, const char* question, const char* label1, const cha
   const int w1 = button_width(label1), w2 = button_width(label2);
   const int w = std::max(cw() * (std::max(int(text.size()), 20) + 8), w1 + w2 + 60);
   const int h = 12 * ch();
-  int answer = 0;
+  int answer = -1;
   Window* win = open_box(x - 7, y - 6, w + 14, h + 12);
   if (win) {
     platform::mouse_off();

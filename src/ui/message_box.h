@@ -41,11 +41,12 @@ void message_boxes_install();
 int message_box_show(int topic, const char* text);
 
 // A question with YES and NO at (x, y); default_button 0 YES, 1 NO, other none. Returns 1 YES,
-// 0 NO, -1 Escape; 1 when the window cannot be opened.
+// 0 NO, -1 Escape; -1 too when the window cannot be opened, so that nothing is deleted,
+// overwritten or discarded on a question the user never saw.
 int ask_yes_no(int x, int y, const char* question, int default_button, int topic);
 
 // A question with two buttons labelled label1 and label2 (hot keys scan1, scan2) at (x, y);
-// default_button 0 first, 1 second, other none. Returns 0 or 1 for the button, -1 Escape; 0
+// default_button 0 first, 1 second, other none. Returns 0 or 1 for the button, -1 Escape; -1
 // when the window cannot be opened.
 int ask_choice(int x, int y, const char* question, const char* label1, const char* label2,
                int scan1, int scan2, int default_button, int topic);

@@ -116,8 +116,8 @@ TEST_F(MessageBoxTest, WithoutAWindowEachRoutineBeepsAndGivesItsAnswer) {
     int (*ask)();
     int reply;
   } cases[] = {
-      {"yes/no", [] { return ask_yes_no(50, 40, "Sure?", 1, 5); }, 1},
-      {"choice", [] { return ask_choice(50, 40, "Which?", "~A~", "~B~", 30, 48, 1, 5); }, 0},
+      {"yes/no", [] { return ask_yes_no(50, 40, "Sure?", 0, 5); }, -1},
+      {"choice", [] { return ask_choice(50, 40, "Which?", "~A~", "~B~", 30, 48, 0, 5); }, -1},
       {"prompt",
        [] {
          char buffer[8] = "KEEP";
