@@ -9,6 +9,7 @@
 //   drag X0 Y0 X1 Y1 [left|right]   press, moves of at most 8 pixels, release
 //   wait MS         virtual time passes with no input
 //   shot NAME.png   the visual page, without the pointer, as a palette PNG
+//   scene NAME.txt  the scene the editor holds, one object a line as `vgx list --values` prints
 // Blank lines and lines starting with "#" are skipped.
 
 #include <cstdint>
@@ -19,9 +20,9 @@ namespace vgx {
 
 // One input event, as given to the editor. A script line may give several (type, click, drag).
 struct PlayEvent {
-  enum Kind { key, move, buttons, wait, shot } kind;
+  enum Kind { key, move, buttons, wait, shot, scene } kind;
   int a, b, c;        // key: scan, character, shift bits; move: x, y; buttons: bits; wait: ms
-  std::string name;   // shot: the file name
+  std::string name;   // shot, scene: the file name
   int line;           // the script line it comes from, from 1
   std::string text;   // that line as written
   bool last_of_line;  // the line is taken once this event is

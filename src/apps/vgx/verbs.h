@@ -66,6 +66,10 @@ int run_render(std::span<char* const> argv);
 int run_view(std::span<char* const> argv);
 int run_play(std::span<char* const> argv);
 
+// One object as `vgx list --values` prints it: kind, count and values, a TAB and the text, and
+// the end of the line.
+std::string values_line(const SceneObject* object);
+
 // The command letters of a kind ("R", "1I"), with the escape of rows 54 and 59 shown as "ESC".
 std::string command_letters(int kind);
 
