@@ -62,6 +62,11 @@ inline constexpr int16_t k_bs2_explode = 0x04;
 inline constexpr int16_t k_bs2_left_justify = 0x08;
 inline constexpr int16_t k_bs2_right_justify = 0x10;
 
+// The built-in style (start-up, the designer's DEFAULT, the Button tool with no style yet):
+// Plain and Bevel, bevel 3, white label on grey.
+inline constexpr ButtonStyle k_default_button_style = {
+    0, 0, 2, k_bs_plain | k_bs_bevel, 3, 15, 0, 15, 8, 7, 0, 0, 15, 7, {}};
+
 extern ButtonStyle button_style;
 // Whether a button style is in force: cleared at start and by every replay, set by "1B".
 extern int button_style_defined;

@@ -30,6 +30,7 @@
 #include "styles/line_style_dialog.h"
 #include "styles/palette_editor.h"
 #include "styles/pattern_editor.h"
+#include "tools/button_designer.h"
 #include "tools/clipboard_commands.h"
 #include "tools/mouse_borders.h"
 #include "tools/mouse_fields.h"
@@ -170,6 +171,7 @@ void set_top_border(int) { border_command(border_top); }
 void set_bottom_border(int) { border_command(border_bottom); }
 
 void undo(int) { undo_last(); }
+void button_designer_menu(int) { button_designer_command(); }
 
 void field_info_command(int) { field_info(); }
 void edit_field_command(int) { FieldEditMode(); }
@@ -267,21 +269,13 @@ int regions_left_menu() {
   return 0;
 }
 
-// The style the Button tool starts from when no "1B" has set one: Plain and Bevel, bevel 3,
-// white label on grey.
-constexpr ButtonStyle k_default_button_style = {
-    0, 0, 2, k_bs_plain | k_bs_bevel, 3, 15, 0, 15, 8, 7, 0, 0, 15, 7, {}};
-
 int button_tool_checks() {
   if (!regions_left_menu()) return 0;
   if ((button_style.flags & k_bs_clipboard) && clipboard_width() == 0) {
     platform::msg_box(644, "Cannot use Clipboard Buttons since no Clipboard exists");
     return 0;
   }
-  if (!button_style_defined) {
-    button_style = k_default_button_style;
-    if (!AppendButtonStyle()) return 0;
-  }
+  if (!button_style_defined && !AppendButtonStyle()) return 0;
   return 1;
 }
 
@@ -362,7 +356,7 @@ constexpr CommandDef k_commands[] = {
     {Cmd::show_fields,           "Show Fields",               show_fields_command,       nullptr},
     {Cmd::field_info,            "Field Info",                field_info_command,        nullptr},
     {Cmd::kill_fields,           "Kill Fields",               kill_fields_command,       nullptr},
-    {Cmd::button_designer,       "Button Designer",           pending,                   regions_left_key},
+    {Cmd::button_designer,       "Button Designer",           button_designer_menu,      regions_left_key},
     {Cmd::define_text_variable,  "Define Text Variable",      define_variable_command,   nullptr},
     {Cmd::query_text_variable,   "Query Text Variable",       query_variable_command,    nullptr},
     {Cmd::text_variable_dialog,  "Text Variable (Alt-V)",     variable_dialog_command,   nullptr},

@@ -37,6 +37,7 @@
 #include "shell/scene_files.h"
 #include "shell/setup_file.h"
 #include "styles/grid_snap.h"
+#include "tools/button_designer.h"
 #include "tools/clipboard_commands.h"
 #include "tools/tool_framework.h"
 #include "tools/zoom_editor.h"
@@ -375,8 +376,9 @@ void reset_global_state() {
   clipboard_commands_reset();
   last_zoom = {-1, -1, -1, -1, -1, -1};
   ClearMouseRegions();
-  button_style = ButtonStyle{};
+  button_style = k_default_button_style;
   button_style_defined = 0;
+  button_designer_reset();
   renderer = RendererState{};
   setup = SetupRecord{};
   ui::g_toolkit_drawing.zoom_windows = 1;

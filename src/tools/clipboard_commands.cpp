@@ -12,6 +12,7 @@
 #include "ui/choosers.h"
 #include "ui/file_selector.h"
 #include "ui/menubar.h"
+#include "ui/save_file.h"
 #include "ui/message_box.h"
 #include "util/utility.h"
 
@@ -22,12 +23,8 @@ namespace {
 constexpr int k_topic_destroyed = 317;
 constexpr int k_topic_no_clipboard = 318;
 constexpr int k_topic_icon_selector = 108;
-constexpr int k_topic_overwrite = 386;
-constexpr int k_topic_bad_name = 634;
-constexpr int k_topic_write_error = 306;
 constexpr int k_topic_paste_lock = 92;
 constexpr int k_topic_clipboard_lock = 93;
-constexpr int k_no = 1;  // default button of ask_yes_no
 
 constexpr const char* k_paste_lock_items[] = {
     "~D~ISABLE LOCK",         "Normal mode     (~C~OPY)", "Compliment mode (~X~OR)",
@@ -88,28 +85,7 @@ int save_clipboard_to(const std::string& path) {
 }
 
 int save_icon_image(const std::string& path, const uint8_t* image) {
-  const std::string shown = upper_case(name_only(path));
-  if (shown.empty() || is_device_name(path.c_str())) {
-    platform::msg_box(k_topic_bad_name, "That is not a valid filename");
-    return 0;
-  }
-  platform::DosSaveTarget target;
-  std::string why;
-  if (!platform::dos_save_target(path, target, why)) {
-    platform::msg_box(k_topic_bad_name, "Cannot save to %s: %s", shown.c_str(), why.c_str());
-    return 0;
-  }
-  if (target.exists) {
-    char question[96];
-    std::snprintf(question, sizeof question, "Overwrite file %-7s?", shown.c_str());
-    if (ui::ask_yes_no(75, 50, question, k_no, k_topic_overwrite) != 1) return 0;
-  }
-  const size_t size = size_t(icon_image_size(image));
-  const auto write_image = [&](FILE* file) { return std::fwrite(image, 1, size, file) == size; };
-  if (platform::dos_save_file(target, "ICON", "wb", write_image)) return 1;
-  platform::msg_box_detail(platform::dos_error_text(errno), k_topic_write_error,
-                           "Error writing file %s", shown.c_str());
-  return 0;
+  return ui::save_user_file(path, "ICON", image, size_t(icon_image_size(image)));
 }
 
 void save_clipboard_command() {

@@ -104,6 +104,7 @@ int next_key(Editor& e, Key& key) {
   }
   while (!platform::bios_key_waiting()) {
     if (platform::input_over()) return 0;
+    platform::wait_idle();
   }
   const int shift = platform::bios_shift_state();
   // Without a hook an Alt key belongs to the caller: it stays waiting and ends the field.

@@ -46,7 +46,7 @@ struct KeyCase {
 // clang-format off
 const KeyCase k_keys[] = {
     {"alt+w", false}, {"Esc", false},  {"ctrl+w", false}, {"Esc", false},  {"alt+e", false}, {"Esc", false},  {"ctrl+e", false}, {"alt+r", false},
-    {"ctrl+r", false}, {"Esc", false}, {"alt+t", true},   {"alt+y", false}, {"alt+i", false},
+    {"ctrl+r", false}, {"Esc", false}, {"alt+t", false},  {"alt+y", false}, {"alt+i", false},
     {"ctrl+o", false}, {"Esc", false},  {"alt+s", false}, {"Esc", false},   {"alt+d", false},
     {"ctrl+d", false}, {"Esc", false}, {"alt+f", false}, {"Esc", false},   {"ctrl+f", false}, {"Esc", false}, {"alt+k", false}, {"Esc", false},   {"alt+l", false}, {"Esc", false},
     {"ctrl+l", false}, {"Esc", false}, {"ctrl+shift+l", false}, {"Esc", false}, {"alt+z", false}, {"Esc", false}, {"ctrl+x", false}, {"Esc", false}, {"alt+c", false}, {"Esc", false},
