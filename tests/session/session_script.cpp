@@ -215,6 +215,7 @@ class Writer {
         // The border setter reads only the pointer. The borders go back at once, so that later
         // points are neither held off the drawing nor pushed into the toolbox.
         line("click " + point() + (below(2) ? " left" : " right"));
+        stray_press_ended();
         key("alt+5");
         answer();
         return;
@@ -292,7 +293,14 @@ class Writer {
     comment(shell::toolbox_rows()[size_t(button)]);
     line("click " + std::to_string((r.x0 + r.x1) / 2) + " " + std::to_string((r.y0 + r.y1) / 2));
     follow(shell::toolbox_rows()[size_t(button)].cmd);
+    stray_press_ended();
   }
+
+  // The toolbox can move (its title strip is dragged along with the drawing), so a click meant
+  // for the drawing may land on a button. A right click ends what the mouse border buttons
+  // start (they read only the pointer), and at the main loop it opens the menubar over no
+  // title and picks nothing.
+  void stray_press_ended() { line("click " + point() + " right"); }
 
   void drag_or_click() {
     if (below(3)) {
@@ -310,6 +318,7 @@ class Writer {
     switch (use.gesture) {
       case Gesture::shape:
         drag_or_click();
+        stray_press_ended();
         break;
       case Gesture::two_stages:
         // The right clicks end an angle step still waiting, else they pick nothing.
