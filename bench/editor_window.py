@@ -5,7 +5,8 @@ window's pixels as bench/menu_latency.py reads them.
   startup  canvora -n SCENE from its start until the first frame that shows the status bar and
            the toolbox, i.e. until the main loop presents its first frame (each round a fresh
            process in a fresh work folder)
-  idle     the CPU time the editor uses over 10 s of doing nothing, as a share of one core
+  idle     the CPU time the editor uses over 10 s of doing nothing, as a share of one core, and
+           its resident memory then
   key      Tab pressed through the X test extension until the frame shows the toolbox gone
            (or back); the median over the rounds
 
@@ -131,6 +132,14 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
 
 
+def resident_mib(pid):
+    with open('/proc/%d/status' % pid) as f:
+        for line in f:
+            if line.startswith('VmRSS:'):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
 def key(display, code, down):
     xtst.XTestFakeKeyEvent(display, code, 1 if down else 0, 0)
     x11.XFlush(display)
@@ -161,7 +170,8 @@ def main():
         before, start = cpu_seconds(editor.pid), time.perf_counter()
         time.sleep(10.0)
         used, spent = cpu_seconds(editor.pid) - before, time.perf_counter() - start
-        print(f'idle in a window: {100 * used / spent:.2f}% of a core over {spent:.1f} s')
+        print(f'idle in a window: {100 * used / spent:.2f}% of a core over {spent:.1f} s, '
+              f'resident {resident_mib(editor.pid):.1f} MiB')
 
         subprocess.run(['xdotool', 'search', '--name', '^Canvora$', 'windowfocus', '--sync'],
                        env=env, check=False, stdout=subprocess.DEVNULL)
