@@ -10,8 +10,10 @@ window's pixels as bench/menu_latency.py reads them.
   key      Tab pressed through the X test extension until the frame shows the toolbox gone
            (or back); the median over the rounds
 
-Usage: bench/editor_window.py BUILD_DIR SCENE.VGX [ROUNDS]"""
-import ctypes, os, shutil, statistics, subprocess, sys, tempfile, time
+Usage: bench/editor_window.py BUILD_DIR SCENE.VGX [ROUNDS]   (EDITOR_ARGS: the editor's options)"""
+import os, shutil, statistics, subprocess, sys, tempfile, time
+
+from xwindow import LAYOUT, pixel, start_display, x11, xtst
 
 build = os.path.abspath(sys.argv[1])
 scene = os.path.abspath(sys.argv[2])
@@ -21,50 +23,8 @@ LIGHT_GREY = 0xAAAAAA
 STATUS_BAR = (150, 338)
 TOOLBOX = (345, 82)
 TAB_KEYCODE_NAME = b'Tab'
+# The editor's options before the scene's name: EDITOR_ARGS=-nz measures without zooming windows.
 EDITOR_ARGS = os.environ.get('EDITOR_ARGS', '-n').split()
-EXTRA_ENV = dict(v.split('=', 1) for v in os.environ.get('EDITOR_ENV', '').split())
-
-x11 = ctypes.CDLL('libX11.so.6')
-xtst = ctypes.CDLL('libXtst.so.6')
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                          ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-x11.XDestroyImage.argtypes = [ctypes.c_void_p]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-x11.XStringToKeysym.restype = ctypes.c_ulong
-x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-x11.XKeysymToKeycode.restype = ctypes.c_ubyte
-x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-Z_PIXMAP, ALL_PLANES = 2, 0xFFFFFFFF
-LAYOUT = ('VGX', 'ICONS', 'CSPRITES', 'PATTERNS', 'PALETTES', 'DOC', 'BUTTONS', 'GRIDS')
-
-
-def start_display():
-    # Small enough that the window opens at scale 1, so surface and screen pixels agree.
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '800x500x24',
-                             '-nolisten', 'tcp'], pass_fds=(w,), stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b''
-    while not number.endswith(b'\n'):
-        number += os.read(r, 16)
-    return xvfb, ':' + number.decode().strip()
-
-
-def pixel(display, root, x, y):
-    image = x11.XGetImage(display, root, x, y, 1, 1, ALL_PLANES, Z_PIXMAP)
-    if not image:
-        return None
-    value = x11.XGetPixel(image, 0, 0) & 0xFFFFFF
-    x11.XDestroyImage(image)
-    return value
 
 
 def wait_until(test, limit=10):
@@ -146,8 +106,9 @@ def key(display, code, down):
 
 
 def main():
-    xvfb, name = start_display()
-    env = dict(os.environ, DISPLAY=name, SDL_VIDEODRIVER='x11', SDL_AUDIODRIVER='dummy', **EXTRA_ENV)
+    # Small enough that the window opens at scale 1, so surface and screen pixels agree.
+    xvfb, name = start_display('800x500')
+    env = dict(os.environ, DISPLAY=name, SDL_VIDEODRIVER='x11', SDL_AUDIODRIVER='dummy')
     try:
         display = x11.XOpenDisplay(name.encode())
         root = x11.XDefaultRootWindow(display)
