@@ -75,6 +75,7 @@ std::vector<KeyChoice> stage_keys() {
     add("alt+" + base, row.alt);
     add("ctrl+" + base, row.ctrl);
     add("ctrl+shift+" + base, row.ctrl_shift);
+    if (row.both_with_alt_ctrl) add("ctrl+alt+" + base, row.alt);  // the Ctrl command follows
   }
   for (const shell::Stage2Row& row : shell::stage2_rows()) add(key_of_scan(row.scan), row.command);
   for (const shell::Stage3Row& row : shell::stage3_rows()) add(key_of_char(row.ch), row.command);
@@ -292,8 +293,8 @@ class Writer {
     const ButtonRect r = toolbox_button_rect(button);
     comment(shell::toolbox_rows()[size_t(button)]);
     line("click " + std::to_string((r.x0 + r.x1) / 2) + " " + std::to_string((r.y0 + r.y1) / 2));
-    follow(shell::toolbox_rows()[size_t(button)].cmd);
     stray_press_ended();
+    follow(shell::toolbox_rows()[size_t(button)].cmd);
   }
 
   // The toolbox can move (its title strip is dragged along with the drawing), so a click meant
