@@ -403,8 +403,7 @@ void choose_type(Designer& d, int index) {
 }
 
 void mouse_area_off(Designer& d) {
-  for (int i :
-       {d_invert, d_reset, d_underline, d_radio_group, d_check_box, d_highlight, d_explode})
+  for (int i : {d_invert, d_reset, d_underline, d_radio_group, d_check_box, d_highlight, d_explode})
     set(d, i, false);
 }
 
@@ -569,10 +568,10 @@ FILE* open_style_file(const std::string& name) {
 void button_style_to_bytes(const ButtonStyle& record, uint8_t bytes[k_button_file_size]) {
   std::memset(bytes, 0, k_button_file_size);
   const int16_t values[k_button_style_values] = {
-      record.width,  record.height,    record.orientation, int16_t(record.flags),
-      record.bevel_size, record.foreground, record.shadow, record.bright,
-      record.dark,   record.surface,   record.group,       record.flags2,
-      record.highlight, record.corners};
+      record.width,      record.height,     record.orientation, int16_t(record.flags),
+      record.bevel_size, record.foreground, record.shadow,      record.bright,
+      record.dark,       record.surface,    record.group,       record.flags2,
+      record.highlight,  record.corners};
   for (int i = 0; i < k_button_style_values; ++i) {
     bytes[2 * i] = uint8_t(uint16_t(values[i]) & 0xFF);
     bytes[2 * i + 1] = uint8_t(uint16_t(values[i]) >> 8);
@@ -586,10 +585,9 @@ int button_style_from_bytes(const uint8_t bytes[k_button_file_size], ButtonStyle
     const FieldDesc& f = command_fields::button_style[i];
     if (v[i] < f.minimum || v[i] > f.maximum) return 0;
   }
-  out = ButtonStyle{int16_t(v[0]), int16_t(v[1]), int16_t(v[2]),  v[3],
-                    int16_t(v[4]), int16_t(v[5]), int16_t(v[6]),  int16_t(v[7]),
-                    int16_t(v[8]), int16_t(v[9]), int16_t(v[10]), int16_t(v[11]),
-                    int16_t(v[12]), int16_t(v[13]), {}};
+  out = ButtonStyle{int16_t(v[0]),  int16_t(v[1]),  int16_t(v[2]),  v[3],           int16_t(v[4]),
+                    int16_t(v[5]),  int16_t(v[6]),  int16_t(v[7]),  int16_t(v[8]),  int16_t(v[9]),
+                    int16_t(v[10]), int16_t(v[11]), int16_t(v[12]), int16_t(v[13]), {}};
   return 1;
 }
 
@@ -645,8 +643,8 @@ int RunDesigner(ButtonStyle* record, int menu_flag) {
   prepare(d, kept);
   const ui::PointerLimits limits = ui::pointer_limits();
   platform::mouse_full_limits();
-  d.window = ui::window_open(k_window_x, k_window_y, k_window_w, k_window_h, 7, 7,
-                             ui::window_style_box);
+  d.window =
+      ui::window_open(k_window_x, k_window_y, k_window_w, k_window_h, 7, 7, ui::window_style_box);
   if (!d.window) {
     ui::resource_free_designer();
     ui::set_pointer_limits(limits);
@@ -659,8 +657,7 @@ int RunDesigner(ButtonStyle* record, int menu_flag) {
   ui::resource_free_designer();
   ui::window_close(d.window);
   if (accepted && menu_flag) {
-    if (!button_style_defined || std::memcmp(record, &kept, sizeof kept) != 0)
-      AppendButtonStyle();
+    if (!button_style_defined || std::memcmp(record, &kept, sizeof kept) != 0) AppendButtonStyle();
     if (current_tool.id == tool_button) install_button_handler();
   }
   if (menu_flag)

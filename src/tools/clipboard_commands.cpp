@@ -12,8 +12,8 @@
 #include "ui/choosers.h"
 #include "ui/file_selector.h"
 #include "ui/menubar.h"
-#include "ui/save_file.h"
 #include "ui/message_box.h"
+#include "ui/save_file.h"
 #include "util/utility.h"
 
 int clipboard_lock = 0;

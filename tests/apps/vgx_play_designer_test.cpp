@@ -85,7 +85,7 @@ std::vector<int> values_of(const ButtonStyle& s) {
 
 struct ControlCase {
   const char* what;
-  std::string actions;                      // after DEFAULT
+  std::string actions;                       // after DEFAULT
   std::vector<std::pair<int, int>> changed;  // value index, value; the rest stay the default's
 };
 
@@ -97,8 +97,10 @@ TEST(DesignerPlayed, EachControlSetsItsFieldOfTheStyle) {
       {"Left", click(p::left), {{2, 1}}},
       {"Right", click(p::right), {{2, 3}}},
       {"Bottom", click(p::bottom), {{2, 4}}},
+      {"Centre", click(p::top) + click(p::centre), {}},
       {"User Icon", click(p::user_icon), {{3, 0x0280}}},
       {"Clipboard", click(p::clipboard), {{3, 0x0201}}},
+      {"Plain", click(p::user_icon) + click(p::plain), {}},
       {"Mouse Area", click(p::mouse_area), {{3, flags | 0x0400}}},
       {"Invert", click(p::invert), {{3, flags | 0x0400 | 0x0002}}},
       {"Reset", click(p::reset), {{3, flags | 0x0400 | 0x0004}}},
@@ -181,6 +183,33 @@ TEST(DesignerPlayed, ButtonsShowTheDesignedStyles) {
   const test_support::ProcessResult r = folder.play(script, "-n");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_TRUE(test_support::shot_matches(folder.path("buttons.png"), "designed_buttons"));
+}
+
+// SAVE writes the style into the button style folder; LOAD in a later run shows it, and OK
+// makes it the style of the scene.
+TEST(DesignerPlayed, ASavedStyleLoadsInTheNextRun) {
+  const DesignerFolder folder;
+  const test_support::ProcessResult saved =
+      folder.play(k_open + click(p::chisel) + colour(p::dark, 1) + k_save +
+                      "type mine\nkey Enter\nwait 300\n" + k_cancel + "key alt+x\n",
+                  "-n");
+  ASSERT_EQ(saved.exit_code, 0) << saved.out;
+  const std::string file = folder.scratch.get("BUTTONS/MINE.BUT");
+  ButtonStyle want = k_default_button_style;
+  want.flags |= k_bs_chisel;
+  want.dark = 1;
+  uint8_t bytes[k_button_file_size];
+  button_style_to_bytes(want, bytes);
+  EXPECT_EQ(file, std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+
+  const test_support::ProcessResult loaded =
+      folder.play(k_keep_every_style + k_open + k_load + "type mine\nkey Enter\nwait 300\n" + k_ok +
+                      k_save_and_leave,
+                  "-n");
+  ASSERT_EQ(loaded.exit_code, 0) << loaded.out;
+  const std::vector<std::vector<int>> styles = saved_styles(folder);
+  ASSERT_EQ(styles.size(), 1u) << loaded.out;
+  EXPECT_EQ(styles[0], values_of(want));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include "tools/button_designer.h"
 
-#include <cstring>
 #include <string.h>
 #include <sys/resource.h>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +22,7 @@
 #include "tools/designer_points.h"
 #include "tools/tool_fixture.h"
 #include "ui/choosers.h"
+#include "ui/help_hook.h"
 #include "ui/text_field.h"
 #include "ui/typing.h"
 
@@ -49,7 +50,8 @@ class Designer : public tools_test::ToolStrokes {
     ui::text_fields_install();
     ui::g_toolkit_drawing.zoom_windows = 0;  // queued input is timed; no animation between
     old_cwd_ = fs::current_path();
-    fs::copy_file(fs::path(CANVORA_DATA_DIR) / "CANVORA.RES", fs::path(folder_.root) / "canvora.res");
+    fs::copy_file(fs::path(CANVORA_DATA_DIR) / "CANVORA.RES",
+                  fs::path(folder_.root) / "canvora.res");
     fs::current_path(folder_.root);
     // The button style directory the configuration would name.
     fs::create_directory("BUTTONS");
@@ -180,6 +182,16 @@ TEST_F(Designer, OkWithTheButtonToolCurrentChoosesItsHandlerAgain) {
   EXPECT_EQ(current_tool.drag, button_sized_tool);
 }
 
+TEST_F(Designer, F1ShowsTheDesignersHelp) {
+  toolkit_test::help_topics().clear();
+  ui::set_help_hook(toolkit_test::record_help);
+  queue_key(platform::k_scan_f1, 0);
+  escape();
+  designed(k_default_button_style);
+  ui::set_help_hook(nullptr);
+  EXPECT_EQ(toolkit_test::help_topics(), std::vector<int>{391});
+}
+
 // --- The command: refusals ---------------------------------------------------------------------
 
 TEST_F(Designer, TheCommandRefusesAFullRegionTableAndMissingImages) {
@@ -228,7 +240,9 @@ TEST_F(Designer, Interlocks) {
   const Interlock cases[] = {
       {"left clears both justify boxes", with(d, k_bs2_left_justify), {p::left}, with(d, 0, 1)},
       {"right too", with(d, k_bs2_right_justify), {p::right}, with(d, 0, 3)},
-      {"the justify boxes exclude each other", with(d), {p::left_justify, p::right_justify},
+      {"the justify boxes exclude each other",
+       with(d),
+       {p::left_justify, p::right_justify},
        with(d, k_bs2_right_justify)},
       {"no justify beside a left label", with(d, 0, 1), {p::left_justify}, with(d, 0, 1)},
       {"Mouse Area off clears what needs it",
@@ -236,14 +250,20 @@ TEST_F(Designer, Interlocks) {
             k_bs2_check_box | k_bs2_highlight | k_bs2_explode),
        {p::mouse_area},
        with(d)},
-      {"Highlight turned off still turns Mouse Area on", with(d, k_bs2_highlight), {p::highlight},
+      {"Highlight turned off still turns Mouse Area on",
+       with(d, k_bs2_highlight),
+       {p::highlight},
        with(d | ma)},
       {"Invert turned off leaves Mouse Area", with(d | k_bs_invert), {p::invert}, with(d)},
-      {"Radio Grp and Check Box exclude each other", with(d | ma),
-       {p::radio_group, p::check_box}, with(d | ma, k_bs2_check_box)},
+      {"Radio Grp and Check Box exclude each other",
+       with(d | ma),
+       {p::radio_group, p::check_box},
+       with(d | ma, k_bs2_check_box)},
       {"Radio Grp needs Mouse Area", with(d), {p::radio_group, p::check_box}, with(d)},
-      {"Clipboard turns Hot Icon off", with(k_bs_user_icon | k_bs_hot_icon | k_bs_bevel),
-       {p::clipboard}, with(k_bs_clipboard | k_bs_bevel)},
+      {"Clipboard turns Hot Icon off",
+       with(k_bs_user_icon | k_bs_hot_icon | k_bs_bevel),
+       {p::clipboard},
+       with(k_bs_clipboard | k_bs_bevel)},
       {"Plain too", with(k_bs_user_icon | k_bs_hot_icon), {p::plain}, with(k_bs_plain)},
       {"Hot Icon needs User Icon", with(d), {p::hot_icon}, with(d)},
       {"a selected type stays selected", with(d), {p::plain}, with(d)},
@@ -283,8 +303,7 @@ TEST_F(Designer, TheGroupEntry) {
     EXPECT_EQ(got.flags, c.flags);
     EXPECT_EQ(topics(), c.topics);
   }
-  EXPECT_TRUE(messages().empty() ||
-              messages()[0].text == "Button Group Number cannot exceed 35");
+  EXPECT_TRUE(messages().empty() || messages()[0].text == "Button Group Number cannot exceed 35");
 }
 
 // Entries hold numbers of their field's range: more is taken as the most, text as 0. An entry
@@ -334,9 +353,12 @@ TEST_F(Designer, TabLeadsThroughTheEntries) {
 // The layout written out by hand: Width 100, Height 30, Orientation 4, Flags 0x8418, Bevel 5,
 // Foreground 14, Shadow 1, Bright 11, Dark 3, Surface 9, Group 12, Flags #2 0x12, Highlight 4,
 // Corners 6, then 22 reserved bytes.
-const std::string k_hand_written = std::string(
-    "\x64\x00\x1e\x00\x04\x00\x18\x84\x05\x00\x0e\x00\x01\x00\x0b\x00\x03\x00\x09\x00"
-    "\x0c\x00\x12\x00\x04\x00\x06\x00", 28) + std::string(22, '\0');
+const std::string k_hand_written =
+    std::string(
+        "\x64\x00\x1e\x00\x04\x00\x18\x84\x05\x00\x0e\x00\x01\x00\x0b\x00\x03\x00\x09\x00"
+        "\x0c\x00\x12\x00\x04\x00\x06\x00",
+        28) +
+    std::string(22, '\0');
 
 ButtonStyle hand_written_style() {
   return {100, 30, 4, 0x8418, 5, 14, 1, 11, 3, 9, 12, 0x12, 4, 6, {}};
