@@ -471,8 +471,7 @@ int sdl_install(const WindowOptions& options, std::string& error) {
                    (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   g_sdl.window = SDL_CreateWindow("Canvora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   k_frame_width * scale, h, flags);
-  if (g_sdl.window)
-    g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, SDL_RENDERER_SOFTWARE);
+  if (g_sdl.window) g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, SDL_RENDERER_SOFTWARE);
   if (g_sdl.window && !g_sdl.renderer) g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, 0);
   if (g_sdl.renderer)
     g_sdl.texture = SDL_CreateTexture(g_sdl.renderer, SDL_PIXELFORMAT_ARGB8888,

@@ -64,8 +64,9 @@ std::vector<std::string> temporary_files(const std::string& root) {
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (!it->is_directory(ec) && (name.find('$') != std::string::npos ||
-                                  name.find("!!!") != std::string::npos || name.rfind("TMP", 0) == 0))
+    if (!it->is_directory(ec) &&
+        (name.find('$') != std::string::npos || name.find("!!!") != std::string::npos ||
+         name.rfind("TMP", 0) == 0))
       out.push_back(it->path().string());
   }
   return out;
@@ -80,7 +81,8 @@ void play_session_and_check(uint32_t seed, int events) {
   // Kept in the build folder, with the log, for a failing seed to be played again by hand.
   const fs::path out_dir = fs::path(CANVORA_BINARY_DIR) / "session-out";
   fs::create_directories(out_dir);
-  const std::string stem = (out_dir / ("seed-" + std::to_string(seed))).string();
+  const std::string stem =
+      (out_dir / ("seed-" + std::to_string(seed) + "-" + std::to_string(events))).string();
   std::ofstream(stem + ".play") << script.text;
   const test_support::ProcessResult r = test_support::run_command(
       "TMPDIR=" + temp.root + " " + CANVORA_BINARY_DIR + "/vgx play " + stem + ".play --dir " +

@@ -144,18 +144,14 @@ struct ToolUse {
 };
 
 constexpr ToolUse k_tool_uses[] = {
-    {"l", Gesture::shape},          {"r", Gesture::shape},
-    {"b", Gesture::shape},          {"c", Gesture::shape},
-    {"o", Gesture::shape},          {"x", Gesture::shape},
-    {"f", Gesture::shape},          {"g", Gesture::shape},
-    {"a", Gesture::two_stages},     {"alt+y", Gesture::two_stages},
-    {"alt+d", Gesture::two_stages}, {"alt+v", Gesture::two_stages},
-    {"p", Gesture::vertices},       {"alt+r", Gesture::vertices},
-    {"t", Gesture::text},           {"u", Gesture::prompted},
-    {"alt+q", Gesture::prompted},   {"i", Gesture::window},
-    {"m", Gesture::window},         {"z", Gesture::window},
-    {"alt+i", Gesture::window},     {"ctrl+m", Gesture::window},
-    {"ctrl+e", Gesture::window},
+    {"l", Gesture::shape},          {"r", Gesture::shape},          {"b", Gesture::shape},
+    {"c", Gesture::shape},          {"o", Gesture::shape},          {"x", Gesture::shape},
+    {"f", Gesture::shape},          {"g", Gesture::shape},          {"a", Gesture::two_stages},
+    {"alt+y", Gesture::two_stages}, {"alt+d", Gesture::two_stages}, {"alt+v", Gesture::two_stages},
+    {"p", Gesture::vertices},       {"alt+r", Gesture::vertices},   {"t", Gesture::text},
+    {"u", Gesture::prompted},       {"alt+q", Gesture::prompted},   {"i", Gesture::window},
+    {"m", Gesture::window},         {"z", Gesture::window},         {"alt+i", Gesture::window},
+    {"ctrl+m", Gesture::window},    {"ctrl+e", Gesture::window},
 };
 
 // The toolbox where it starts, with a margin: drawing gestures keep out of it, since a press
@@ -237,11 +233,12 @@ class Writer {
   }
 
   // What a question, message, chooser or dialog is answered with, keys alone, then Escapes for
-  // the windows it may have opened in turn (an editor, its file selector, a field being typed). Where nothing is open the keys reach the main loop: tool
-  // letters, character sizes, and Escape, which does nothing there.
+  // the windows it may have opened in turn (an editor, its file selector, a field being typed).
+  // Where nothing is open the keys reach the main loop: tool letters, character sizes, and Escape,
+  // which does nothing there.
   void answer() {
-    static constexpr const char* k_moves[] = {"Tab",  "Up",   "Down", "Left", "Right", "Space",
-                                              "Home", "End",  "PgUp", "PgDn", "Backspace"};
+    static constexpr const char* k_moves[] = {"Tab",  "Up",  "Down", "Left", "Right",    "Space",
+                                              "Home", "End", "PgUp", "PgDn", "Backspace"};
     switch (below(6)) {
       case 0:
         key("Esc");
@@ -397,8 +394,6 @@ class Writer {
 
 }  // namespace
 
-SessionScript random_session(uint32_t seed, int events) {
-  return Writer(seed).write(events);
-}
+SessionScript random_session(uint32_t seed, int events) { return Writer(seed).write(events); }
 
 }  // namespace session

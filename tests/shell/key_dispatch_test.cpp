@@ -437,7 +437,8 @@ TEST(PendingCommands, NoKeyMenuItemOrToolboxButtonGivesTheTemporaryBeep) {
     check(row.ctrl, scan + " Ctrl");
     check(row.ctrl_shift, scan + " Ctrl-Shift");
   }
-  for (const Stage2Row& row : stage2_rows()) check(row.command, "stage 2 scan " + std::to_string(row.scan));
+  for (const Stage2Row& row : stage2_rows())
+    check(row.command, "stage 2 scan " + std::to_string(row.scan));
   for (const Stage3Row& row : stage3_rows())
     check(row.command, "stage 3 character " + std::to_string(row.ch));
   ui::menubar_reset();
@@ -451,7 +452,8 @@ TEST(PendingCommands, NoKeyMenuItemOrToolboxButtonGivesTheTemporaryBeep) {
   }
   const std::span<const CommandRef> buttons = toolbox_rows();
   ASSERT_EQ(buttons.size(), size_t(k_toolbox_buttons));
-  for (size_t i = 0; i < buttons.size(); ++i) check(buttons[i], "toolbox button " + std::to_string(i));
+  for (size_t i = 0; i < buttons.size(); ++i)
+    check(buttons[i], "toolbox button " + std::to_string(i));
   for (int i = 1; i < int(Cmd::count); ++i) check({Cmd(i), 0}, "the command table");
   EXPECT_GT(doors, int(Cmd::count));
   EXPECT_EQ(found, std::vector<std::string>{});
