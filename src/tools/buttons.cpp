@@ -333,3 +333,12 @@ void install_button_handler() {
   const int sized = (button_style.flags & k_bs_clipboard) || (w > 0 && h > 0);
   current_tool.drag = sized ? button_sized_tool : button_plain_tool;
 }
+
+void rechoose_button_handler() {
+  if ((button_style.flags & k_bs_clipboard) && clipboard_width() == 0) {
+    platform::msg_box(644, "Cannot use Clipboard Buttons since no Clipboard exists");
+    select_tool_by_id(tool_line);
+    return;
+  }
+  install_button_handler();
+}
