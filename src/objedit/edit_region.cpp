@@ -598,10 +598,15 @@ Next move_whole(Editing& e) {
   platform::mouse_set_limits(0, 0, gfx::getmaxx() + b.x0 - b.x1, gfx::getmaxy() + b.y0 - b.y1);
   platform::mouse_off();
   move_outline(b, e.degenerate);
-  int x = b.x0, y = b.y0;
+  // A corner off the screen cannot take the pointer: on that axis the box follows the
+  // pointer's movement from where it was put, so that it does not jump when the move starts.
+  int px = b.x0, py = b.y0;
+  ReadSnappedMouse(px, py);
+  int x = b.x0 >= 0 && b.x0 <= gfx::getmaxx() ? b.x0 : px;
+  int y = b.y0 >= 0 && b.y0 <= gfx::getmaxy() ? b.y0 : py;
   const DragEnd end = follow_pointer(x, y, 0, [&](int nx, int ny) {
     move_outline(b, e.degenerate);
-    b = {nx, ny, b.x1 + nx - b.x0, b.y1 + ny - b.y0};
+    b = {b.x0 + nx - x, b.y0 + ny - y, b.x1 + nx - x, b.y1 + ny - y};
     move_outline(b, e.degenerate);
   });
   move_outline(b, e.degenerate);
