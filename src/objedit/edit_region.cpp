@@ -145,13 +145,16 @@ EditBox text_box(const ListNode* node) {
   return {o.values[0], o.values[1], o.values[0] + w, o.values[1] + h};
 }
 
-// A button's own corners, else the size of the "1B" before it, else its first corner alone.
+// A button's own corners, else the size of the "1B" before it, else its first corner alone;
+// a style that sizes by dragging (a width or height of 0) gives no size, and its box would
+// otherwise turn inside out.
 EditBox button_box(const ListNode* node) {
   const SceneObject& o = *object_of(node);
   const int16_t* v = o.values;
   if (button_has_corner(o)) return {v[0], v[1], v[2], v[3]};
   const SceneObject* style = object_of(find_kind(node->prev, kind_button_style, search_backward));
-  if (style && style->values && style->count >= 2)
+  if (style && style->values && style->count >= 2 && style->values[0] > 0 &&
+      style->values[1] > 0)
     return {v[0], v[1], v[0] + style->values[0] - 1, v[1] + style->values[1] - 1};
   return {v[0], v[1], v[0], v[1]};
 }
