@@ -235,6 +235,14 @@ TEST_F(EditorOptionsTest, FillLineAndBorderItems) {
   const Change changes[] = {
       {"fill colour of a fill style", "|S0102|B01010202", 1, [] { letter('f'), pick_colour(9); },
        "|S0109|B01010202"},
+      // Either fill command ends the sharing: the bar after the custom fill keeps it.
+      {"a custom fill ends a fill style's sharing", "|S0102|B01010202|s01020304050607080C|B03030404",
+       1, [] { letter('f'), pick_colour(9); },
+       "|S0109|B01010202|s01020304050607080C|B03030404"},
+      {"a fill style ends a custom fill's sharing",
+       "|s01020304050607080C|B00000101|B01010202|S0102|B03030404", 2,
+       [] { letter('f'), pick_colour(9); },
+       "|s01020304050607080C|B00000101|s010203040506070809|B01010202|S0102|B03030404"},
       {"fill colour of a custom fill", "|s01020304050607080C|B01010202", 1,
        [] { letter('f'), pick_colour(9); }, "|s010203040506070809|B01010202"},
       // Fill Pattern shares its letter with Duplicate, so it is reached as the last row.
