@@ -597,16 +597,18 @@ Next move_whole(Editing& e) {
   toggle_selection(e);
   if (!e.degenerate) platform::mouse_set_cursor(platform::MoveCursor);
   EditBox b = e.start;
+  const int x_max = gfx::getmaxx() + b.x0 - b.x1, y_max = gfx::getmaxy() + b.y0 - b.y1;
   platform::mouse_move_to(b.x0, b.y0);
-  platform::mouse_set_limits(0, 0, gfx::getmaxx() + b.x0 - b.x1, gfx::getmaxy() + b.y0 - b.y1);
+  platform::mouse_set_limits(0, 0, x_max, y_max);
   platform::mouse_off();
   move_outline(b, e.degenerate);
-  // A corner off the screen cannot take the pointer: on that axis the box follows the
-  // pointer's movement from where it was put, so that it does not jump when the move starts.
+  // A box already past an edge puts its corner where the pointer cannot go: on that axis the
+  // box follows the pointer's movement from where it stands, so that it does not jump when the
+  // move starts.
   int px = b.x0, py = b.y0;
   ReadSnappedMouse(px, py);
-  int x = b.x0 >= 0 && b.x0 <= gfx::getmaxx() ? b.x0 : px;
-  int y = b.y0 >= 0 && b.y0 <= gfx::getmaxy() ? b.y0 : py;
+  int x = b.x0 >= 0 && b.x0 <= x_max ? b.x0 : px;
+  int y = b.y0 >= 0 && b.y0 <= y_max ? b.y0 : py;
   const DragEnd end = follow_pointer(x, y, 0, [&](int nx, int ny) {
     move_outline(b, e.degenerate);
     b = {b.x0 + nx - x, b.y0 + ny - y, b.x1 + nx - x, b.y1 + ny - y};

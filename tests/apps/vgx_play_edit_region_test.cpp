@@ -283,9 +283,9 @@ TEST(PlayEditRegion, AStretchedCircleTakesItsBoxFromTheRadius) {
   EXPECT_EQ(run.saved, (std::vector<std::string>{"15 3 130 184 60"}));
 }
 
-// A box touching the right edge cannot move further right; it still moves down. A box whose
-// corner lies off the screen (a circle 50 wide at x 5 reaches x -45) does not jump onto it when
-// the move starts: it follows the pointer's movement.
+// A box touching the right edge cannot move further right; it still moves down. A box already
+// past an edge (a circle 50 wide at x 5 reaches x -45) does not jump onto the screen when the
+// move starts: it follows the pointer's movement.
 TEST(PlayEditRegion, AMoveKeepsTheBoxOnTheScreen) {
   struct Case {
     Shape shape;
@@ -301,6 +301,9 @@ TEST(PlayEditRegion, AMoveKeepsTheBoxOnTheScreen) {
       {{kind_circle, {5, 100, 50}, nullptr},
        "click 5 100\nhold shift\npress\nwait 50\nmove 10 62\nrelease\nhold none\n",
        "15 3 15 100 50"},
+      // "Hello world" is 88 wide: at x 600 the box reaches past the right edge.
+      {{kind_text_at, {600, 100}, "Hello world"},
+       "click 600 100\nhold shift\npress\nwait 50\nrelease\nhold none\n", "30 2 600 100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
