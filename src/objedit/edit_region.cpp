@@ -145,13 +145,17 @@ EditBox text_box(const ListNode* node) {
   return {o.values[0], o.values[1], o.values[0] + w, o.values[1] + h};
 }
 
-// A button's own corners, else the size of the "1B" before it, else its first corner alone;
-// a style that sizes by dragging (a width or height of 0) gives no size, and its box would
-// otherwise turn inside out.
+// A button's own corners (in either order, as it is drawn), else the size of the "1B" before
+// it, else its first corner alone; a style that sizes by dragging (a width or height of 0)
+// gives no size, and its box would otherwise turn inside out.
 EditBox button_box(const ListNode* node) {
   const SceneObject& o = *object_of(node);
   const int16_t* v = o.values;
-  if (button_has_corner(o)) return {v[0], v[1], v[2], v[3]};
+  if (button_has_corner(o)) {
+    EditBox b{v[0], v[1], v[0], v[1]};
+    extend(b, v[2], v[3]);
+    return b;
+  }
   const SceneObject* style = object_of(find_kind(node->prev, kind_button_style, search_backward));
   if (style && style->values && style->count >= 2 && style->values[0] > 0 &&
       style->values[1] > 0)
