@@ -20,6 +20,7 @@
 #include "script/reader.h"
 #include "script/writer.h"
 #include "support/editor_fixture.h"
+#include "tools/designer_points.h"
 #include "ui/choosers.h"
 #include "ui/help_hook.h"
 #include "ui/text_field.h"
@@ -302,6 +303,15 @@ TEST_F(EditorOptionsTest, AButtonStyleChangeFitsTheButton) {
       {"an earlier button keeps the style", style + "|1U0101020200000a|1U0A0A1E1E00000ok", 2,
        [] { letter('y'), designer_width("80"), designer_ok(); },
        style + "|1U0101020200000a|1B2800020000010F000F080700000000000000|1U0A0A000000000ok"},
+      // A clipboard or icon face brings its own size, so the second corner goes there too.
+      {"a Clipboard style for a button with both corners", style + "|1U0A0A1E1E00000ok", 1,
+       [] { letter('y'), click(designer_points::clipboard.x, designer_points::clipboard.y),
+            designer_ok(); },
+       "|1B0000020001010F000F080700000000000000|1U0A0A000000000ok"},
+      {"a User Icon style for a button without a second corner", style + "|1U0A0A001E00000ok", 1,
+       [] { letter('y'), click(designer_points::user_icon.x, designer_points::user_icon.y),
+            designer_ok(); },
+       "|1B000002003K010F000F080700000000000000|1U0A0A000000000ok"},
       {"the designer cancelled", style + "|1U0A0A001E00000ok", 1,
        [] { letter('y'), designer_width("80"), designer_cancel(); }, style + "|1U0A0A001E00000ok"},
   };
