@@ -1,5 +1,6 @@
 #include "scene/scene.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@ int g_allocations_until_failure = -1;  // -1: no failure armed
 
 // Memory held back for telling the user that memory ran out, since the message needs some.
 constexpr size_t k_reserve_size = 64 * 1024;
+constexpr size_t k_box_line = 60;          // characters a message box shows on its line
 void* g_reserve = std::malloc(k_reserve_size);
 
 // Counts one allocation toward an armed failure; true when it is the one to fail.
@@ -215,8 +217,16 @@ void report_no_memory(long size, const char* what) {
   std::free(g_reserve);
   g_reserve = nullptr;
   if (size != 0) {
-    platform::msg_box(322, "Not enough Memory for %s.  Wanted %ld (%ld left)", what, size,
-                      static_cast<long>(platform::dos_free_memory()));
+    // A box shows 60 characters; rather than cut a figure in half, the free memory is left out
+    // when the whole text would not fit.
+    const long left = static_cast<long>(platform::dos_free_memory());
+    char text[128];
+    std::snprintf(text, sizeof text, "Not enough Memory for %s.  Wanted %ld (%ld left)", what,
+                  size, left);
+    if (std::strlen(text) > k_box_line)
+      platform::msg_box(322, "Not enough Memory for %s.  Wanted %ld", what, size);
+    else
+      platform::msg_box(322, "%s", text);
   } else {
     platform::msg_box(321, "Not enough Memory for %s.  %ld bytes free", what,
                       static_cast<long>(platform::dos_free_memory()));

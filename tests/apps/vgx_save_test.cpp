@@ -488,14 +488,24 @@ TEST_F(VgxSave, AReadOutOfMemoryFailsOnceAndKeepsTheTarget) {
     long figure = -1;
     char what[64];
     const char* text = message.c_str();
-    bool whole = std::sscanf(text, "Not enough Memory for %63[A-Za-z ].  %ld bytes free", what,
-                             &figure) == 2 ||
-                 std::sscanf(text, "Not enough Memory for %63[A-Za-z ].  Wanted %ld (%ld left)",
-                             what, &wanted, &figure) == 3;
-    EXPECT_TRUE(whole && (message.ends_with("bytes free") || message.ends_with("left)")))
-        << message;
-    EXPECT_GE(figure, 0) << message;
-    EXPECT_LT(figure, k_limit_kib * 1024) << message;
+    // The free figure is left out of a "Wanted" text that would not fit the box's line.
+    const bool with_free =
+        std::sscanf(text, "Not enough Memory for %63[A-Za-z ].  %ld bytes free", what,
+                    &figure) == 2 ||
+        std::sscanf(text, "Not enough Memory for %63[A-Za-z ].  Wanted %ld (%ld left)", what,
+                    &wanted, &figure) == 3;
+    const bool without_free =
+        !with_free &&
+        std::sscanf(text, "Not enough Memory for %63[A-Za-z ].  Wanted %ld", what, &wanted) == 2;
+    EXPECT_LE(message.size(), 60u) << message;
+    if (with_free) {
+      EXPECT_TRUE(message.ends_with("bytes free") || message.ends_with("left)")) << message;
+      EXPECT_GE(figure, 0) << message;
+      EXPECT_LT(figure, k_limit_kib * 1024) << message;
+    } else {
+      EXPECT_TRUE(without_free && message.ends_with(std::to_string(wanted))) << message;
+      EXPECT_GT(wanted, 0) << message;
+    }
     EXPECT_EQ(get("out.vgx"), "old");
     EXPECT_TRUE(temporary_files().empty());
   }

@@ -273,13 +273,13 @@ TEST_F(SceneStore, FailedAddsLeaveTheSceneAsItWasAndSayWhy) {
        2,
        [](const int16_t* v) { return scene_add(kind_circle, 3, v); },
        322,
-       "Not enough Memory for Graphics Values.  Wanted 6 (",
+       "Not enough Memory for Graphics Values.  Wanted 6",
        {75}},
       {"read values",
        2,
        [](const int16_t* v) { return scene_add_values(kind_circle, 3, v); },
        322,
-       "Not enough Memory for Graphics Values.  Wanted 6 (",
+       "Not enough Memory for Graphics Values.  Wanted 6",
        {25}},
       {"text record",
        0,
@@ -291,7 +291,7 @@ TEST_F(SceneStore, FailedAddsLeaveTheSceneAsItWasAndSayWhy) {
        2,
        [](const int16_t*) { return scene_add_text(kind_text, "abc", -1); },
        322,
-       "Not enough Memory for Text Data.  Wanted 4 (",
+       "Not enough Memory for Text Data.  Wanted 4",
        {25}},
       {"command record",
        0,
@@ -303,13 +303,13 @@ TEST_F(SceneStore, FailedAddsLeaveTheSceneAsItWasAndSayWhy) {
        2,
        [](const int16_t* v) { return scene_add_command(kind_text_at, 2, v, "abcd"); },
        322,
-       "Not enough Memory for Text Segment.  Wanted 5 (",
+       "Not enough Memory for Text Segment.  Wanted 5",
        {}},
       {"command values",
        3,
        [](const int16_t* v) { return scene_add_command(kind_text_at, 2, v, "abcd"); },
        322,
-       "Not enough Memory for Graphics Values.  Wanted 4 (",
+       "Not enough Memory for Graphics Values.  Wanted 4",
        {}},
       {"bare record",
        0,
@@ -354,6 +354,11 @@ TEST_F(SceneStore, ReportNoMemoryFormats) {
       std::sscanf(g_boxes[1].text.c_str(), "Not enough Memory for Thing.  Wanted %ld (", &wanted),
       1);
   EXPECT_EQ(wanted, 1234);
+  // A long name leaves no room for the free figure: the text is whole, never cut in a number.
+  // (48 characters before the figure, which a megabyte free already makes 7 digits long.)
+  report_no_memory(8, "Graphics Values");
+  ASSERT_EQ(g_boxes.size(), 3u);
+  EXPECT_EQ(g_boxes[2].text, "Not enough Memory for Graphics Values.  Wanted 8");
 }
 
 TEST_F(SceneStore, ClearFreesEverythingAndZeroesTheHeader) {
