@@ -116,6 +116,7 @@ int driver_read(int& x, int& y) {
   }
   x = g_device.x;
   y = g_device.y;
+  if (g_device.buttons) g_device.key_mods_seen = 0;  // a click is an action of its own
   return g_device.buttons;
 }
 

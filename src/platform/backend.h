@@ -89,8 +89,9 @@ int driver_pointer_visible();                      // 1 while the driver draws t
 // redraw) must still count, so the shift state is the live one with the modifiers of the key
 // the program last found waiting or read: it reads the state just before reading a key it
 // found waiting, or while handling one it read. That key's modifiers stop counting when a
-// waiting test finds the buffer empty, so that a pointer action with no key reads the live
-// state; a later key's modifiers take their place when it is found or read.
+// waiting test finds the buffer empty or a pointer read finds a button pressed, so that a
+// click reads the live state; a later key's modifiers take their place when it is found or
+// read.
 uint16_t bios_key_read();     // waits for a key and removes it; 0 when closing or input has ended
 uint16_t bios_key_waiting();  // the waiting key without removing it, 0 when none
 int bios_shift_state();       // shift bits as in DeviceState::shift, with the key's modifiers
