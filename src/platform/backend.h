@@ -29,11 +29,11 @@ struct DeviceState {
   int min_x, min_y, max_x, max_y;  // pointer limits
   int cursor_level;  // driver's show counter: the pointer is drawn while it is 0, starts at -1
   CursorShape cursor;
-  int cursor_page;                   // display page the pointer is drawn on
-  uint16_t keys[k_key_buffer_size];  // waiting keys, scan code high byte, character low byte
+  int cursor_page;                      // display page the pointer is drawn on
+  uint16_t keys[k_key_buffer_size];     // waiting keys, scan code high byte, character low byte
   uint8_t key_mods[k_key_buffer_size];  // the Shift, Ctrl and Alt bits held as each was pressed
   int key_first, key_count;
-  int key_mods_seen;  // key_mods of the key last found waiting or read; 0 once none waits
+  int key_mods_seen;      // mods of the key last found or read; 0 after an empty buffer or a click
   int shift;              // bit 0 right Shift, 1 left Shift, 2 Ctrl, 3 Alt, 4-7 lock states
   int close_requested;    // the user asked to close the window
   long driver_calls[32];  // mouse driver calls by function number, for tests and diagnostics
