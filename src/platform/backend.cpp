@@ -13,6 +13,7 @@ namespace {
 
 constexpr int k_max_x = 639;
 constexpr int k_max_y = 349;
+constexpr int k_modifier_bits = 0x0F;  // both Shifts, Ctrl and Alt: the locks are not held
 
 uint32_t idle_now() { return 0; }
 
@@ -64,6 +65,7 @@ void device_reset() {
   g_device.cursor_page = 0;
   g_device.key_first = 0;
   g_device.key_count = 0;
+  g_device.key_mods_seen = 0;
   g_device.shift = 0;
 }
 
@@ -71,6 +73,7 @@ int device_push_key(int scan, int ch) {
   if (g_device.key_count == k_key_buffer_size) return 0;
   int slot = (g_device.key_first + g_device.key_count) % k_key_buffer_size;
   g_device.keys[slot] = uint16_t(((scan & 0xFF) << 8) | (ch & 0xFF));
+  g_device.key_mods[slot] = uint8_t(g_device.shift & k_modifier_bits);
   ++g_device.key_count;
   return 1;
 }
@@ -84,10 +87,12 @@ int driver_reset() {
   ++g_device.driver_calls[0];
   if (!g_device.mouse_installed) return 0;
   int keys_first = g_device.key_first, keys_count = g_device.key_count, shift = g_device.shift;
+  int mods_seen = g_device.key_mods_seen;
   device_reset();
   // The keyboard is not the mouse driver's: a reset leaves waiting keys alone.
   g_device.key_first = keys_first;
   g_device.key_count = keys_count;
+  g_device.key_mods_seen = mods_seen;
   g_device.shift = shift;
   return -1;
 }
@@ -111,6 +116,7 @@ int driver_read(int& x, int& y) {
   }
   x = g_device.x;
   y = g_device.y;
+  if (g_device.buttons) g_device.key_mods_seen = 0;  // a click is an action of its own
   return g_device.buttons;
 }
 
@@ -153,11 +159,14 @@ int driver_pointer_visible() { return g_device.mouse_installed && g_device.curso
 uint16_t bios_key_read() {
   pump(0);
   while (g_device.key_count == 0) {
-    if (g_device.close_requested) return 0;
-    if (g_backend->input_ended && g_backend->input_ended()) return 0;
+    if (g_device.close_requested || (g_backend->input_ended && g_backend->input_ended())) {
+      g_device.key_mods_seen = 0;
+      return 0;
+    }
     pump(0);  // an idle pump waits for events itself, so this loop does not spin
   }
   uint16_t key = g_device.keys[g_device.key_first];
+  g_device.key_mods_seen = g_device.key_mods[g_device.key_first];
   g_device.key_first = (g_device.key_first + 1) % k_key_buffer_size;
   --g_device.key_count;
   return key;
@@ -165,12 +174,17 @@ uint16_t bios_key_read() {
 
 uint16_t bios_key_waiting() {
   pump(0);
-  return g_device.key_count ? g_device.keys[g_device.key_first] : 0;
+  if (g_device.key_count == 0) {
+    g_device.key_mods_seen = 0;
+    return 0;
+  }
+  g_device.key_mods_seen = g_device.key_mods[g_device.key_first];
+  return g_device.keys[g_device.key_first];
 }
 
 int bios_shift_state() {
   pump(0);
-  return g_device.shift;
+  return g_device.shift | g_device.key_mods_seen;
 }
 
 void time_wait_ms(int ms) {

@@ -29,9 +29,11 @@ struct DeviceState {
   int min_x, min_y, max_x, max_y;  // pointer limits
   int cursor_level;  // driver's show counter: the pointer is drawn while it is 0, starts at -1
   CursorShape cursor;
-  int cursor_page;                   // display page the pointer is drawn on
-  uint16_t keys[k_key_buffer_size];  // waiting keys, scan code high byte, character low byte
+  int cursor_page;                      // display page the pointer is drawn on
+  uint16_t keys[k_key_buffer_size];     // waiting keys, scan code high byte, character low byte
+  uint8_t key_mods[k_key_buffer_size];  // the Shift, Ctrl and Alt bits held as each was pressed
   int key_first, key_count;
+  int key_mods_seen;      // mods of the key last found or read; 0 after an empty buffer or a click
   int shift;              // bit 0 right Shift, 1 left Shift, 2 Ctrl, 3 Alt, 4-7 lock states
   int close_requested;    // the user asked to close the window
   long driver_calls[32];  // mouse driver calls by function number, for tests and diagnostics
@@ -62,7 +64,8 @@ const Backend& current_backend();
 // 0, no buttons, no keys, no shift. mouse_installed is left alone.
 void device_reset();
 
-// Appends a key to the keyboard buffer. Returns 1, or 0 when the buffer is full.
+// Appends a key to the keyboard buffer with the Shift, Ctrl and Alt bits of g_device.shift,
+// which a backend brings up to the moment of the press first. Returns 1, or 0 when full.
 int device_push_key(int scan, int ch);
 // Moves the pointer to (x, y), held inside the limits.
 void device_set_pointer(int x, int y);
@@ -81,9 +84,17 @@ void driver_set_page(int page);                    // 1Dh
 int driver_pointer_visible();                      // 1 while the driver draws the pointer
 
 // The BIOS keyboard service. Keys are (scan << 8) | character.
+//
+// A modifier pressed and let go before the program takes its key (a quick Alt-X during a slow
+// redraw) must still count, so the shift state is the live one with the modifiers of the key
+// the program last found waiting or read: it reads the state just before reading a key it
+// found waiting, or while handling one it read. That key's modifiers stop counting when a
+// waiting test finds the buffer empty or a pointer read finds a button pressed, so that a
+// click reads the live state; a later key's modifiers take their place when it is found or
+// read.
 uint16_t bios_key_read();     // waits for a key and removes it; 0 when closing or input has ended
 uint16_t bios_key_waiting();  // the waiting key without removing it, 0 when none
-int bios_shift_state();       // shift bits as in DeviceState::shift
+int bios_shift_state();       // shift bits as in DeviceState::shift, with the key's modifiers
 
 // A routine run after every pump, so wherever the program waits for input; null for none. The
 // shell ends the editor from there once a signal asked it to.

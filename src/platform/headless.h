@@ -17,7 +17,7 @@ namespace platform {
 // installed and the speaker routed to the tone log.
 void headless_install();
 
-void headless_key(int scan, int ch, int delay_ms = 0);  // a key press
+void headless_key(int scan, int ch, int delay_ms = 0);  // a key press, with the shift state then
 void headless_move(int x, int y, int delay_ms = 0);     // the pointer moves to x, y
 void headless_buttons(int bits, int delay_ms = 0);      // the buttons held become bits
 void headless_shift(int bits, int delay_ms = 0);        // the shift state becomes bits

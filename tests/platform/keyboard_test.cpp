@@ -109,6 +109,58 @@ TEST_F(KeyboardTest, ShiftStateMasks) {
   }
 }
 
+// A modifier let go before its key is taken still counts for that key: before it is read
+// (found waiting), after it is read, until a waiting test finds the buffer empty or a click is
+// read. Then only the live state counts, and a later key brings its own modifiers.
+TEST_F(KeyboardTest, AKeysModifiersOutlastTheirRelease) {
+  struct Case {
+    const char* what;
+    int mods;
+  };
+  const Case cases[] = {{"Alt", k_alt_mask}, {"Ctrl", k_ctrl_mask}, {"Shift", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless_shift(c.mods);
+    headless_key(45, 0);
+    headless_shift(0);
+    headless_key(21, 'y');
+    deliver();
+    EXPECT_EQ(g_device.shift, 0);
+    ASSERT_NE(bios_key_waiting(), 0);
+    EXPECT_EQ(key_shift_state(), c.mods);  // found waiting
+    EXPECT_EQ(bios_key_read() >> 8, 45);
+    EXPECT_EQ(key_shift_state(), c.mods);  // being handled
+    ASSERT_NE(bios_key_waiting(), 0);
+    EXPECT_EQ(key_shift_state(), 0);  // the plain key found next
+    EXPECT_EQ(bios_key_read() >> 8, 21);
+    EXPECT_EQ(key_shift_state(), 0);
+    EXPECT_EQ(bios_key_waiting(), 0);
+  }
+  // A Shift-click after an Alt key: the click reads the live Shift alone, whether the buffer
+  // was found empty first or not.
+  for (int look_for_keys : {1, 0}) {
+    SCOPED_TRACE(look_for_keys);
+    headless_shift(k_alt_mask);
+    headless_key(45, 0);
+    headless_shift(1);
+    deliver();
+    bios_key_read();
+    EXPECT_EQ(key_shift_state(), 1 | k_alt_mask);
+    if (look_for_keys) {
+      EXPECT_EQ(bios_key_waiting(), 0);
+    }
+    headless_buttons(1);
+    int x = 0, y = 0;
+    EXPECT_EQ(driver_read(x, y), 1);
+    EXPECT_EQ(key_shift_state(), 1);
+    EXPECT_EQ(key_alt_down(), 0);
+    headless_buttons(0);
+    headless_shift(0);
+    deliver();
+    EXPECT_EQ(key_shift_down(), 0);
+  }
+}
+
 TEST_F(KeyboardTest, KeypadDigitsAreNotCursorKeys) {
   struct Case {
     int (*test)(int, int);

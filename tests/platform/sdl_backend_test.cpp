@@ -64,6 +64,20 @@ TEST_F(SdlBackendTest, KeysArriveAsPcKeysWithTheShiftState) {
   EXPECT_EQ(key_shift_state() & 0x0F, 0);
 }
 
+// Alt down, X down, Alt up, all taken in one poll: the key still reads as typed with Alt.
+TEST_F(SdlBackendTest, AQuickAltKeepsItsAltUntilTheKeyIsTaken) {
+  push_key(SDL_SCANCODE_LALT, KMOD_LALT);
+  push_key(SDL_SCANCODE_X, KMOD_LALT);
+  push_key(SDL_SCANCODE_LALT, KMOD_NONE, false);
+  ASSERT_EQ(bios_key_waiting(), 45 << 8);
+  EXPECT_EQ(g_device.shift & 0x0F, 0);
+  EXPECT_EQ(key_alt_down(), 1);
+  EXPECT_EQ(bios_key_read(), 45 << 8);
+  EXPECT_EQ(key_alt_down(), 1);
+  EXPECT_EQ(bios_key_waiting(), 0);
+  EXPECT_EQ(key_alt_down(), 0);
+}
+
 TEST_F(SdlBackendTest, PointerFollowsTheWindowInSurfacePixels) {
   // The window is twice the surface size, so window pixel (2x, 2y) is surface pixel (x, y).
   push_motion(201, 101);

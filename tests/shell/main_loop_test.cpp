@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/input_wait.h"
 #include "platform/keyboard.h"
+#include "platform/message_hook.h"
 #include "platform/mouse.h"
+#include "scene/command_table.h"
+#include "scene/scene.h"
+#include "scene/tool_ids.h"
 #include "shell/key_dispatch.h"
 #include "support/editor_fixture.h"
+#include "tools/tool_framework.h"
 #include "ui/text_field.h"
 
 namespace shell {
@@ -40,6 +48,34 @@ TEST_F(MainLoop, LastKeyHoldsThePassKeyAndIsClearedAfter) {
   main_loop_pass();
   EXPECT_EQ(last_key.scan, 0);
   EXPECT_EQ(last_key.shift, 0);
+}
+
+std::vector<std::string> g_questions;
+void note_question(const char* kind, int, const char* text) {
+  if (std::string(kind) == "question") g_questions.push_back(text);
+}
+
+// A modifier pressed and let go within one poll, before the loop takes its key: the key still
+// counts as typed with it.
+TEST_F(MainLoop, AQuickModifierStillCountsForItsKey) {
+  const platform::MessageWatcher old = platform::set_message_watcher(note_question);
+  scene_add_bare(kind_erase_text);  // something to lose, so that Exit asks
+  // Escape after the chord answers a question it opens.
+  auto quick = [](int mods, int scan, int ch) {
+    platform::headless_shift(mods, 1);
+    platform::headless_key(scan, ch);
+    platform::headless_shift(0);
+    platform::headless_key(platform::k_scan_escape, 27, 50);
+    while (main_loop_pass()) {
+    }
+  };
+  quick(platform::k_ctrl_mask, 18, 5);  // Ctrl-E: the Edit Region tool
+  EXPECT_EQ(current_tool.id, tool_edit_region);
+  EXPECT_TRUE(g_questions.empty());
+  quick(platform::k_alt_mask, 45, 0);  // Alt-X: the exit question, not X's tool
+  EXPECT_EQ(g_questions, std::vector<std::string>{"      Exit to DOS?       "});
+  EXPECT_EQ(current_tool.id, tool_edit_region);
+  platform::set_message_watcher(old);
 }
 
 // A left button pressed on the toolbox's title and never released: the drag ends with the

@@ -74,14 +74,13 @@ std::vector<std::string> session_events() {
   return events;
 }
 
-// The xdotool command of a vgx play event, the surface point it moves the pointer to, and the
-// command that lets go of the modifier it holds. The editor reads the shift state when it
-// reads the key, so a modifier is held, as a hand holds it, until the key has been taken.
+// The xdotool command of a vgx play event and the surface point it moves the pointer to. A
+// chord such as alt+q is typed quickly, its modifier let go at once, as a hurried hand does
+// while the editor is still busy: the key must keep its modifier all the same.
 struct XEvent {
   std::string args;
   bool moves;
   Point to;
-  std::string let_go;
 };
 
 std::string x_key_name(const std::string& play_key) {
@@ -97,20 +96,13 @@ XEvent x_event(const std::string& play) {
   if (verb == "move") {
     Point p{};
     std::sscanf(rest.c_str(), "%d %d", &p.x, &p.y);
-    return {"", true, p, ""};
+    return {"", true, p};
   }
   const std::string button = rest == "right" ? "3" : "1";
-  if (verb == "press") return {"mousedown " + button, false, {}, ""};
-  if (verb == "release") return {"mouseup " + button, false, {}, ""};
-  if (verb == "key" && rest.find('+') != std::string::npos) {
-    const std::string modifier = rest.substr(0, rest.find('+'));
-    return {"keydown " + modifier + " key " + x_key_name(rest.substr(rest.find('+') + 1)),
-            false,
-            {},
-            "keyup " + modifier};
-  }
-  if (verb == "key") return {"key " + x_key_name(rest), false, {}, ""};
-  return {"type -- '" + rest + "'", false, {}, ""};
+  if (verb == "press") return {"mousedown " + button, false, {}};
+  if (verb == "release") return {"mouseup " + button, false, {}};
+  if (verb == "key") return {"key " + x_key_name(rest), false, {}};
+  return {"type -- '" + rest + "'", false, {}};
 }
 
 // A scene whose one "1B" has Mouse Area, so that the Button tool asks every question.
@@ -344,9 +336,6 @@ TEST_F(EditorWindowTest, ASessionDrawsPlacesAButtonSavesAndExits) {
     ASSERT_TRUE(xdotool(x.moves ? "mousemove --window " + window_ + " " + at(pointer) : x.args));
     if (i + 1 == events.size()) break;
     ASSERT_EQ(wait_for(pictures[i + 1], pointer.x, pointer.y), "");
-    if (!x.let_go.empty()) {
-      ASSERT_TRUE(xdotool(x.let_go));
-    }
   }
   bool ended = false;
   const int code = wait_exit(editor_, std::chrono::seconds(10), ended);
