@@ -357,10 +357,7 @@ void draw_designer(Designer& d) {
   platform::mouse_off();
   const ui::SurfaceAttributes saved = ui::surface_attributes_enter();
   gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
-  gfx::setcolor(8);
-  gfx::line(w.x + 9, w.y + 22, ui::window_right(w) - 9, w.y + 22);
-  gfx::setcolor(15);
-  gfx::line(w.x + 9, w.y + 23, ui::window_right(w) - 9, w.y + 23);
+  ui::draw_etched_line(w.x + 9, ui::window_right(w) - 9, w.y + 22);
   ui::dialog_draw(d.window, d_count, d.controls);
   platform::mouse_off();
   draw_headings(w);

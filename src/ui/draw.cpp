@@ -156,6 +156,13 @@ void draw_etched(int x1, int y1, int x2, int y2) {
   gfx::rectangle(x1 + 1, y1 + 1, x2, y2);
 }
 
+void draw_etched_line(int x1, int x2, int y) {
+  gfx::setcolor(8);
+  gfx::line(x1, y, x2, y);
+  gfx::setcolor(15);
+  gfx::line(x1, y + 1, x2, y + 1);
+}
+
 void draw_framed_bar(int x1, int y1, int x2, int y2, int outline, int fill, int pattern) {
   put_in_order(x1, y1, x2, y2);
   solid_copy_lines();

@@ -61,6 +61,9 @@ void draw_edge_raised(int x1, int y1, int x2, int y2);
 void draw_edge_sunken(int x1, int y1, int x2, int y2);
 // Dark grey rectangle (x1, y1, x2 - 1, y2 - 1), then white (x1 + 1, y1 + 1, x2, y2).
 void draw_etched(int x1, int y1, int x2, int y2);
+// Dark grey line from x1 to x2 at y, then white at y + 1, in the line style in force: the
+// groove under a dialog's title.
+void draw_etched_line(int x1, int x2, int y);
 // A solid one-pixel outline in outline colour, the inside a bar in fill colour and pattern.
 void draw_framed_bar(int x1, int y1, int x2, int y2, int outline, int fill, int pattern);
 // Unless box is -1, a filled box length x char_width wide and char_height + 7 high with its
