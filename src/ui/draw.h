@@ -23,9 +23,6 @@ extern ToolkitDrawing g_toolkit_drawing;
 
 // The state at program start (colours 0 and 1, zooming on, characters 8 x 8).
 void toolkit_drawing_reset();
-// Measures char_width and char_height in the default font; start-up calls it once the surface
-// is up.
-void toolkit_measure_chars();
 // Sets the label colour and the hot-letter colour.
 void set_label_colours(int normal, int hot);
 // Flips zoom_windows and says so ("Zooming Windows are now ENABLED" or "DISABLED", topic 180);
