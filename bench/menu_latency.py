@@ -5,7 +5,9 @@ Misc title through the X test extension and reads one window pixel inside the dr
 it turns light grey, then releases and waits for it to go. Prints the median, minimum and
 maximum of the rounds in milliseconds; a pixel read takes well under a millisecond.
 Usage: bench/menu_latency.py BUILD_DIR [ROUNDS]"""
-import ctypes, os, statistics, subprocess, sys, tempfile, time
+import os, statistics, subprocess, sys, tempfile, time
+
+from xwindow import LAYOUT, pixel, start_display, x11, xtst
 
 build = os.path.abspath(sys.argv[1])
 rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 40
@@ -13,40 +15,6 @@ LIGHT_GREY, BLACK = 0xAAAAAA, 0x000000
 # A point of the Misc drop-down beside its labels, black on the empty start screen.
 PROBE = (323, 50)
 TITLE = (81, 5)
-
-x11 = ctypes.CDLL('libX11.so.6')
-xtst = ctypes.CDLL('libXtst.so.6')
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                          ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-x11.XDestroyImage.argtypes = [ctypes.c_void_p]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
-                                      ctypes.c_ulong]
-Z_PIXMAP, ALL_PLANES = 2, 0xFFFFFFFF
-
-
-def start_display():
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '1600x1200x24',
-                             '-nolisten', 'tcp'], pass_fds=(w,), stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b''
-    while not number.endswith(b'\n'):
-        number += os.read(r, 16)
-    return xvfb, ':' + number.decode().strip()
-
-
-def pixel(display, window, x, y):
-    image = x11.XGetImage(display, window, x, y, 1, 1, ALL_PLANES, Z_PIXMAP)
-    value = x11.XGetPixel(image, 0, 0) & 0xFFFFFF
-    x11.XDestroyImage(image)
-    return value
-
 
 def wait_pixel(display, window, x, y, colour):
     start = time.perf_counter()
@@ -61,10 +29,10 @@ def button(display, down):
 
 
 def main():
-    xvfb, name = start_display()
+    xvfb, name = start_display('1600x1200')
     env = dict(os.environ, DISPLAY=name, SDL_VIDEODRIVER='x11', SDL_AUDIODRIVER='dummy')
     work = tempfile.mkdtemp(prefix='menu_latency.')
-    for d in ('VGX', 'ICONS', 'CSPRITES', 'PATTERNS', 'PALETTES', 'DOC', 'BUTTONS', 'GRIDS'):
+    for d in LAYOUT:
         os.mkdir(os.path.join(work, d))
     editor = subprocess.Popen([os.path.join(build, 'canvora'), '-N'], cwd=work, env=env,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -145,13 +145,20 @@ EditBox text_box(const ListNode* node) {
   return {o.values[0], o.values[1], o.values[0] + w, o.values[1] + h};
 }
 
-// A button's own corners, else the size of the "1B" before it, else its first corner alone.
+// A button's own corners (in either order, as it is drawn), else the size of the "1B" before
+// it, else its first corner alone; a style that sizes by dragging (a width or height of 0)
+// gives no size, and its box would otherwise turn inside out.
 EditBox button_box(const ListNode* node) {
   const SceneObject& o = *object_of(node);
   const int16_t* v = o.values;
-  if (button_has_corner(o)) return {v[0], v[1], v[2], v[3]};
+  if (button_has_corner(o)) {
+    EditBox b{v[0], v[1], v[0], v[1]};
+    extend(b, v[2], v[3]);
+    return b;
+  }
   const SceneObject* style = object_of(find_kind(node->prev, kind_button_style, search_backward));
-  if (style && style->values && style->count >= 2)
+  if (style && style->values && style->count >= 2 && style->values[0] > 0 &&
+      style->values[1] > 0)
     return {v[0], v[1], v[0] + style->values[0] - 1, v[1] + style->values[1] - 1};
   return {v[0], v[1], v[0], v[1]};
 }
@@ -594,14 +601,21 @@ Next move_whole(Editing& e) {
   toggle_selection(e);
   if (!e.degenerate) platform::mouse_set_cursor(platform::MoveCursor);
   EditBox b = e.start;
+  const int x_max = gfx::getmaxx() + b.x0 - b.x1, y_max = gfx::getmaxy() + b.y0 - b.y1;
   platform::mouse_move_to(b.x0, b.y0);
-  platform::mouse_set_limits(0, 0, gfx::getmaxx() + b.x0 - b.x1, gfx::getmaxy() + b.y0 - b.y1);
+  platform::mouse_set_limits(0, 0, x_max, y_max);
   platform::mouse_off();
   move_outline(b, e.degenerate);
-  int x = b.x0, y = b.y0;
+  // A box already past an edge puts its corner where the pointer cannot go: on that axis the
+  // box follows the pointer's movement from where it stands, so that it does not jump when the
+  // move starts.
+  int px = b.x0, py = b.y0;
+  ReadSnappedMouse(px, py);
+  int x = b.x0 >= 0 && b.x0 <= x_max ? b.x0 : px;
+  int y = b.y0 >= 0 && b.y0 <= y_max ? b.y0 : py;
   const DragEnd end = follow_pointer(x, y, 0, [&](int nx, int ny) {
     move_outline(b, e.degenerate);
-    b = {nx, ny, b.x1 + nx - b.x0, b.y1 + ny - b.y0};
+    b = {b.x0 + nx - x, b.y0 + ny - y, b.x1 + nx - x, b.y1 + ny - y};
     move_outline(b, e.degenerate);
   });
   move_outline(b, e.degenerate);

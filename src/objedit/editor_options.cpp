@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "elements/button_style.h"
 #include "objedit/object_editor.h"
 #include "platform/message_hook.h"
 #include "platform/mouse.h"
@@ -142,12 +143,14 @@ int choose_button_style(int, int16_t* values) {
   return 1;
 }
 
-// A button given a style of fixed size drops its second corner to take that size; one without
-// a second corner under a style that sizes by dragging gets a 100 x 25 area.
+// A button given a style of fixed size drops its second corner to take that size, and so does
+// one given a clipboard or icon face, which brings its own; one without a second corner under
+// a style that sizes by dragging gets a 100 x 25 area.
 void fit_button(SceneObject& button, const int16_t* style) {
   if (!holds_values(button, 0, 4)) return;
   int16_t* v = button.values;
-  if (style[0] != 0 || style[1] != 0) {
+  const uint16_t own_size = k_bs_clipboard | k_bs_user_icon;
+  if (style[0] != 0 || style[1] != 0 || (uint16_t(style[3]) & own_size)) {
     v[2] = v[3] = 0;
   } else if (v[2] == 0 || v[3] == 0) {
     v[2] = int16_t(v[0] + 100);

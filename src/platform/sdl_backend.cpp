@@ -450,6 +450,9 @@ int sdl_install(const WindowOptions& options, std::string& error) {
   set_backend(nullptr);  // closes a window opened before
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window shows one small page scaled by whole steps, which the software renderer draws
+  // at once; an OpenGL context costs a tenth of a second to start where no GPU does the work.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (init_video_quietly() != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     if (!g_driver_talk.empty()) error += " (" + g_driver_talk + ")";
@@ -468,8 +471,7 @@ int sdl_install(const WindowOptions& options, std::string& error) {
                    (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   g_sdl.window = SDL_CreateWindow("Canvora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   k_frame_width * scale, h, flags);
-  if (g_sdl.window)
-    g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (g_sdl.window) g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, SDL_RENDERER_SOFTWARE);
   if (g_sdl.window && !g_sdl.renderer) g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, 0);
   if (g_sdl.renderer)
     g_sdl.texture = SDL_CreateTexture(g_sdl.renderer, SDL_PIXELFORMAT_ARGB8888,

@@ -645,7 +645,7 @@ int RunDesigner(ButtonStyle* record, int menu_flag) {
   ui::window_close(d.window);
   if (accepted && menu_flag) {
     if (!button_style_defined || std::memcmp(record, &kept, sizeof kept) != 0) AppendButtonStyle();
-    if (current_tool.id == tool_button) install_button_handler();
+    if (current_tool.id == tool_button) rechoose_button_handler();
   }
   if (menu_flag)
     confine_to_borders();

@@ -97,9 +97,13 @@ void finish_button(int x0, int y0, int x1, int y1, const std::string& text,
   if (!emit_font_attributes()) return;
   if (!scene_add_command(kind_button, 7, values, text.c_str())) return;
   SceneObject* object = static_cast<SceneObject*>(Scene.tail->payload);
+  const uint16_t flags = button_style.flags;
   platform::mouse_off();
   DrawButton(object, object->values, object->text, 0);
-  if (mouse_regions.count == k_max_mouse_regions) select_tool_by_id(tool_line);
+  if (mouse_regions.count == k_max_mouse_regions)
+    select_tool_by_id(tool_line);
+  else if (button_style.flags != flags && current_tool.id == tool_button)
+    rechoose_button_handler();  // Autoclip made it a Clipboard style: the handler follows
 }
 
 std::string plain_text(const ButtonAnswers& a) {
@@ -332,4 +336,13 @@ void install_button_handler() {
   sized_extent(w, h);
   const int sized = (button_style.flags & k_bs_clipboard) || (w > 0 && h > 0);
   current_tool.drag = sized ? button_sized_tool : button_plain_tool;
+}
+
+void rechoose_button_handler() {
+  if ((button_style.flags & k_bs_clipboard) && clipboard_width() == 0) {
+    platform::msg_box(644, "Cannot use Clipboard Buttons since no Clipboard exists");
+    select_tool_by_id(tool_line);
+    return;
+  }
+  install_button_handler();
 }

@@ -7,6 +7,11 @@
 // above 0), else the plain one.
 void install_button_handler();
 
+// The handler chosen again after the style changed under the current Button tool. A Clipboard
+// style without a clipboard is refused as at selection (topic 644) and the Line tool takes over,
+// since no handler can place such a button.
+void rechoose_button_handler();
+
 // The hot key question: the character (letters upper-cased), 0 for none, -1 when cancelled.
 // Refuses keys without a character and hot keys a region already has, in either case.
 int ask_hotkey();

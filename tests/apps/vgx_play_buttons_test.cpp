@@ -272,6 +272,24 @@ TEST(PlayButtons, LoadsAndRedrawsRebuildTheTableTheToolsBuilt) {
     EXPECT_NE(list.find(button), std::string::npos) << button << list;
 }
 
+// The button drawn under Autoclip turns the style into a Clipboard style: the tool, still
+// current, places the next button as a clipboard button, without a second corner.
+TEST(PlayButtons, AfterAnAutoclipButtonTheToolPlacesClipboardButtons) {
+  test_support::WorkFolder folder;
+  folder.scratch.put("VGX/AUTO.VGX", style_line(k_bs_plain | k_bs_bevel | k_bs_autoclip, 0, 0, 0) +
+                                         "\r\n");
+  const test_support::ProcessResult r = folder.play(
+      "wait 300\nkey alt+q\nwait 300\ndrag 40 40 100 80\nwait 300\ntype A\nkey Enter\nwait 300\n"
+      "drag 200 200 300 260\nwait 300\ntype B\nkey Enter\nwait 300\n" +
+          saved_as("OUT") + "key alt+x\nwait 300\nkey Enter\n",
+      "AUTO");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  const std::string list =
+      test_support::run_program("vgx", "list --values " + folder.path("VGX/OUT.VGX")).out;
+  EXPECT_NE(list.find("52 7 40 40 100 80 0 0 0\t<>A<>\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("52 7 300 260 0 0 0 0 0\t<>B<>\n"), std::string::npos) << list;
+}
+
 }  // namespace
 
 namespace {

@@ -185,6 +185,29 @@ TEST(DesignerPlayed, ButtonsShowTheDesignedStyles) {
   EXPECT_TRUE(test_support::shot_matches(folder.path("buttons.png"), "designed_buttons"));
 }
 
+// A Clipboard style chosen with the Button tool current and no clipboard: the tool cannot make
+// such buttons, so OK says so and leaves the Button tool for the Line tool, whose drag draws.
+TEST(DesignerPlayed, AClipboardStyleWithoutClipboardLeavesTheButtonTool) {
+  const DesignerFolder folder;
+  const test_support::ProcessResult r =
+      folder.play(k_keep_every_style + "key alt+q\nwait 300\n" + k_open + click(p::clipboard) +
+                      k_ok + "key Enter\nwait 300\ndrag 100 100 200 150\nwait 300\n" +
+                      k_save_and_leave,
+                  "-n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  const size_t ok = r.out.find("click " + std::to_string(p::ok.x));
+  ASSERT_NE(ok, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("message 644: Cannot use Clipboard Buttons since no Clipboard exists", ok),
+            std::string::npos)
+      << r.out;
+  const std::string list =
+      test_support::run_program("vgx", "list --values " + folder.path("VGX/OUT.VGX")).out;
+  EXPECT_NE(list.find("13 4 100 100 200 150"), std::string::npos) << list;
+  const std::vector<std::vector<int>> styles = saved_styles(folder);
+  ASSERT_EQ(styles.size(), 2u) << r.out;
+  EXPECT_EQ(styles[1][3], 0x0201);
+}
+
 // SAVE writes the style into the button style folder; LOAD in a later run shows it, and OK
 // makes it the style of the scene.
 TEST(DesignerPlayed, ASavedStyleLoadsInTheNextRun) {

@@ -283,12 +283,34 @@ TEST(PlayEditRegion, AStretchedCircleTakesItsBoxFromTheRadius) {
   EXPECT_EQ(run.saved, (std::vector<std::string>{"15 3 130 184 60"}));
 }
 
-// A box touching the right edge cannot move further right; it still moves down.
+// A box touching the right edge cannot move further right; it still moves down. A box already
+// past an edge (a circle 50 wide at x 5 reaches x -45) does not jump onto the screen when the
+// move starts: it follows the pointer's movement.
 TEST(PlayEditRegion, AMoveKeepsTheBoxOnTheScreen) {
-  const EditRun run = edit({{kind_rectangle, {500, 210, 639, 260}, nullptr}},
-                           "click 500 210\nhold shift\ndrag 500 210 560 230\nhold none\nkey Esc\n");
-  ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
-  EXPECT_EQ(run.saved, (std::vector<std::string>{"14 4 500 230 639 280"}));
+  struct Case {
+    Shape shape;
+    const char* input;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {{kind_rectangle, {500, 210, 639, 260}, nullptr},
+       "click 500 210\nhold shift\ndrag 500 210 560 230\nhold none\n",
+       "14 4 500 230 639 280"},
+      {{kind_circle, {5, 100, 50}, nullptr},
+       "click 5 100\nhold shift\npress\nwait 50\nrelease\nhold none\n", "15 3 5 100 50"},
+      {{kind_circle, {5, 100, 50}, nullptr},
+       "click 5 100\nhold shift\npress\nwait 50\nmove 10 62\nrelease\nhold none\n",
+       "15 3 15 100 50"},
+      // "Hello world" is 88 wide: at x 600 the box reaches past the right edge.
+      {{kind_text_at, {600, 100}, "Hello world"},
+       "click 600 100\nhold shift\npress\nwait 50\nrelease\nhold none\n", "30 2 600 100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const EditRun run = edit({c.shape}, std::string(c.input) + "key Esc\n");
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+    EXPECT_EQ(run.saved, (std::vector<std::string>{c.saved}));
+  }
 }
 
 // Insert then a vertex click adds the midpoint to the next vertex (the first after the last);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "scene/command_table.h"
 #include "support/work_folder.h"
 
 namespace {
@@ -45,6 +47,7 @@ TEST(VgxPlay, BadLinesAreRefusedWithFileAndLineBeforeAnythingRuns) {
       {"regions 3\n", 1, "regions takes nothing"},
       {"shot picture.bmp\n", 1, "ending in .png"},
       {"shot ../out.png\n", 1, "without a folder"},
+      {"scene held.png\n", 1, "scene takes one file name ending in .txt"},
       {"type\n", 1, "type needs text"},
       {"hold meta\n", 1, "hold takes shift, ctrl, alt"},
       {"type caf\xc3\xa9\n", 1, "cannot type the character"},
@@ -143,6 +146,27 @@ TEST(VgxPlay, TheIntroScreenRunsInVirtualTime) {
   // A click ends it once the button is up again.
   r = folder.play("wait 100\nclick 320 175\nkey alt+x\n", "", "--log -");
   EXPECT_EQ(r.exit_code, 0) << r.out;
+}
+
+// The scene line writes the objects the editor holds as vgx list --values prints them: here
+// those of the script it started on, and after a drawn rectangle the rectangle last.
+TEST(VgxPlay, TheSceneLineWritesTheHeldObjectsAsListPrintsThem) {
+  PlayFolder folder;
+  const std::string script = folder.scratch.put("VGX/START.VGX", "!|c0F|R0A0A1E1E|L00006464\n");
+  ProcessResult r = folder.play(
+      "key Esc\nscene first.txt\nkey r\ndrag 100 100 140 130\nkey Esc\nscene second.txt\n"
+      "key alt+x\nkey n\nkey y\n",
+      "-- -n START");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  const ProcessResult listed = test_support::run_program("vgx", "list --values " + script);
+  ASSERT_EQ(listed.exit_code, 0) << listed.out;
+  ASSERT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 3) << listed.out;
+  EXPECT_EQ(folder.scratch.get("first.txt"), listed.out);
+  const std::string second = folder.scratch.get("second.txt");
+  ASSERT_EQ(second.substr(0, listed.out.size()), listed.out);
+  const std::string rectangle = std::to_string(kind_rectangle) + " 4 100 100 140 130\n";
+  ASSERT_GE(second.size(), rectangle.size());
+  EXPECT_EQ(second.substr(second.size() - rectangle.size()), rectangle) << second;
 }
 
 // An editor that asks for no input in time: the process is held still past the timeout.

@@ -106,12 +106,17 @@ TEST_F(EditRegionParts, TextAndButtonBoxesMeasureWithTheObjectsBefore) {
   add(kind_button_style, {50, 20, 2, 768, 3, 15, 0, 15, 8, 7, 0, 0, 15, 7, 0, 0, 0});
   ListNode* styled = add(kind_button, {30, 40, 0, 0, 0, 0});
   ListNode* cornered = add(kind_button, {30, 40, 90, 70, 0, 0});
+  ListNode* reversed = add(kind_button, {90, 70, 30, 40, 0, 0});  // drawn normalised
+  // A style that sizes by dragging gives a button without a second corner no size of its own.
+  add(kind_button_style, {0, 20, 2, 768, 3, 15, 0, 15, 8, 7, 0, 0, 15, 7, 0, 0, 0});
+  ListNode* unsized = add(kind_button, {30, 40, 0, 0, 0, 0});
   struct Case {
     ListNode* node;
     EditBox want;
   } cases[] = {
       {plain, {10, 20, 26, 28}}, {large, {10, 20, 42, 36}},  {empty, {10, 20, 10, 36}},
       {bare, {30, 40, 30, 40}},  {styled, {30, 40, 79, 59}}, {cornered, {30, 40, 90, 70}},
+      {reversed, {30, 40, 90, 70}}, {unsized, {30, 40, 30, 40}},
   };
   for (const Case& c : cases) {
     const EditBox b = ObjectBox(c.node);

@@ -20,6 +20,7 @@
 #include "script/reader.h"
 #include "script/writer.h"
 #include "support/editor_fixture.h"
+#include "tools/designer_points.h"
 #include "ui/choosers.h"
 #include "ui/help_hook.h"
 #include "ui/text_field.h"
@@ -235,6 +236,14 @@ TEST_F(EditorOptionsTest, FillLineAndBorderItems) {
   const Change changes[] = {
       {"fill colour of a fill style", "|S0102|B01010202", 1, [] { letter('f'), pick_colour(9); },
        "|S0109|B01010202"},
+      // Either fill command ends the sharing: the bar after the custom fill keeps it.
+      {"a custom fill ends a fill style's sharing", "|S0102|B01010202|s01020304050607080C|B03030404",
+       1, [] { letter('f'), pick_colour(9); },
+       "|S0109|B01010202|s01020304050607080C|B03030404"},
+      {"a fill style ends a custom fill's sharing",
+       "|s01020304050607080C|B00000101|B01010202|S0102|B03030404", 2,
+       [] { letter('f'), pick_colour(9); },
+       "|s01020304050607080C|B00000101|s010203040506070809|B01010202|S0102|B03030404"},
       {"fill colour of a custom fill", "|s01020304050607080C|B01010202", 1,
        [] { letter('f'), pick_colour(9); }, "|s010203040506070809|B01010202"},
       // Fill Pattern shares its letter with Duplicate, so it is reached as the last row.
@@ -294,6 +303,15 @@ TEST_F(EditorOptionsTest, AButtonStyleChangeFitsTheButton) {
       {"an earlier button keeps the style", style + "|1U0101020200000a|1U0A0A1E1E00000ok", 2,
        [] { letter('y'), designer_width("80"), designer_ok(); },
        style + "|1U0101020200000a|1B2800020000010F000F080700000000000000|1U0A0A000000000ok"},
+      // A clipboard or icon face brings its own size, so the second corner goes there too.
+      {"a Clipboard style for a button with both corners", style + "|1U0A0A1E1E00000ok", 1,
+       [] { letter('y'), click(designer_points::clipboard.x, designer_points::clipboard.y),
+            designer_ok(); },
+       "|1B0000020001010F000F080700000000000000|1U0A0A000000000ok"},
+      {"a User Icon style for a button without a second corner", style + "|1U0A0A001E00000ok", 1,
+       [] { letter('y'), click(designer_points::user_icon.x, designer_points::user_icon.y),
+            designer_ok(); },
+       "|1B000002003K010F000F080700000000000000|1U0A0A000000000ok"},
       {"the designer cancelled", style + "|1U0A0A001E00000ok", 1,
        [] { letter('y'), designer_width("80"), designer_cancel(); }, style + "|1U0A0A001E00000ok"},
   };

@@ -8,7 +8,6 @@
 #include <strings.h>
 
 #include <cstring>
-#include <iostream>
 #include <set>
 #include <vector>
 
@@ -423,30 +422,43 @@ TEST(TableLint, MenuAcceleratorsRunTheirItemsCommand) {
   EXPECT_EQ(checked, 87);  // every label with an accelerator was read
 }
 
-// Every command that is still waiting for its piece: listed, and each gives exactly one short
-// beep while the screen and the scene stay as they were.
-class PendingCommands : public test_support::EditorScreen {};
-
-TEST_F(PendingCommands, GiveOnlyTheShortBeep) {
-  show_overlays();
-  std::vector<uint8_t> before(gfx::page_pixels(0), gfx::page_pixels(0) + 640 * 350);
-  std::cout << "Commands that still give the temporary beep:\n";
-  int pending = 0;
-  for (int i = 1; i < int(Cmd::count); ++i) {
-    const Cmd cmd = Cmd(i);
-    if (!command_pending(cmd)) continue;
-    ++pending;
-    std::cout << "  " << command_name(cmd) << "\n";
-    SCOPED_TRACE(command_name(cmd));
-    const size_t tones = platform::headless_tones().size();
-    run_command({cmd, 0});
-    ASSERT_EQ(platform::headless_tones().size(), tones + 1);
-    EXPECT_EQ(platform::headless_tones().back().hz, 1000);
-    EXPECT_EQ(platform::headless_tones().back().ms, 25);
-    EXPECT_EQ(Scene.count, 0u);
-    EXPECT_EQ(std::memcmp(before.data(), gfx::page_pixels(0), before.size()), 0);
+// No door leads to a command that only gives the temporary beep: every command of the three
+// key stages (each column of stage 1), every menu item and every toolbox button is built, and
+// so is every command of the table. Each one found is named with where it is reached.
+TEST(PendingCommands, NoKeyMenuItemOrToolboxButtonGivesTheTemporaryBeep) {
+  std::vector<std::string> found;
+  int doors = 0;
+  auto check = [&](CommandRef ref, const std::string& where) {
+    if (ref.cmd == Cmd::none) return;
+    ++doors;
+    if (command_pending(ref.cmd)) found.push_back(where + ": " + command_name(ref.cmd));
+  };
+  for (const Stage1Row& row : stage1_rows()) {
+    const std::string scan = "stage 1 scan " + std::to_string(row.scan);
+    check(row.alt, scan + " Alt");
+    check(row.ctrl, scan + " Ctrl");
+    check(row.ctrl_shift, scan + " Ctrl-Shift");
   }
-  std::cout << pending << " of " << int(Cmd::count) - 1 << " commands\n";
+  for (const Stage2Row& row : stage2_rows())
+    check(row.command, "stage 2 scan " + std::to_string(row.scan));
+  for (const Stage3Row& row : stage3_rows())
+    check(row.command, "stage 3 character " + std::to_string(row.ch));
+  ui::menubar_reset();
+  for (int m = 0; m < ui::menu_count; ++m) {
+    const std::span<const CommandRef> rows = menu_rows(m);
+    ASSERT_EQ(rows.size(), ui::menu_items(m).size()) << "menu " << m;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const char* label = ui::menu_items(m)[i].label;
+      check(rows[i], std::string("menu item ") + (label ? label : "?"));
+    }
+  }
+  const std::span<const CommandRef> buttons = toolbox_rows();
+  ASSERT_EQ(buttons.size(), size_t(k_toolbox_buttons));
+  for (size_t i = 0; i < buttons.size(); ++i)
+    check(buttons[i], "toolbox button " + std::to_string(i));
+  for (int i = 1; i < int(Cmd::count); ++i) check({Cmd(i), 0}, "the command table");
+  EXPECT_GT(doors, int(Cmd::count));
+  EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 // The commands built so far, driven as the user drives them: keys queued on the headless

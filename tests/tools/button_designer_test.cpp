@@ -181,6 +181,13 @@ TEST_F(Designer, OkWithTheButtonToolCurrentChoosesItsHandlerAgain) {
   click(p::ok);
   RunDesigner(&button_style, 1);
   EXPECT_EQ(current_tool.drag, button_sized_tool);
+  // No clipboard for a Clipboard style: refused as at selection, and the Line tool takes over.
+  messages().clear();
+  click(p::clipboard);
+  click(p::ok);
+  RunDesigner(&button_style, 1);
+  EXPECT_EQ(topics(), std::vector<int>{644});
+  EXPECT_EQ(current_tool.id, tool_line);
 }
 
 TEST_F(Designer, F1ShowsTheDesignersHelp) {

@@ -8,18 +8,18 @@
 
 namespace vgx {
 
-namespace {
-
-constexpr OptionSpec k_options[] = {{"--raw", false}, {"--values", false}};
-
-void print_values(const SceneObject* object) {
+std::string values_line(const SceneObject* object) {
   std::string line = std::to_string(object->kind) + " " + std::to_string(object->count);
   for (int i = 0; object->values && i < object->count; ++i)
     line += " " + std::to_string(object->values[i]);
   if (object->text) line += std::string("\t") + object->text;
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  return line;
 }
+
+namespace {
+
+constexpr OptionSpec k_options[] = {{"--raw", false}, {"--values", false}};
 
 }  // namespace
 
@@ -36,7 +36,8 @@ int run_list(std::span<char* const> argv) {
   for (ListNode* node = Scene.head; node; node = node->next) {
     const SceneObject* object = static_cast<const SceneObject*>(node->payload);
     if (args.has("--values")) {
-      print_values(object);
+      const std::string line = values_line(object);
+      std::fwrite(line.data(), 1, line.size(), stdout);
       continue;
     }
     std::string text = Describe(object);

@@ -35,6 +35,7 @@
 #include "platform/pc_keys.h"
 #include "platform/png.h"
 #include "platform/speaker.h"
+#include "scene/scene.h"
 #include "shell/startup.h"
 
 namespace vgx {
@@ -309,14 +310,16 @@ int parse_regions(LineParse& p) {
   return 1;
 }
 
-int parse_shot(LineParse& p) {
+// The one file name of a shot or scene line, ending in extension; 1, or 0 with why.
+int parse_output_name(LineParse& p, PlayEvent::Kind kind, const char* extension) {
   std::string name = p.args.size() == 2 ? p.args[1] : "";
-  if (name.size() < 5 || upper(name.substr(name.size() - 4)) != ".PNG" ||
+  if (name.size() < 5 || upper(name.substr(name.size() - 4)) != upper(extension) ||
       name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
-    p.why = "shot takes one file name ending in .png, without a folder";
+    p.why = p.args[0] + " takes one file name ending in " + std::string(extension) +
+            ", without a folder";
     return 0;
   }
-  p.add(PlayEvent::shot, 0, 0);
+  p.add(kind, 0, 0);
   p.out.back().name = name;
   return 1;
 }
@@ -348,6 +351,8 @@ int parse_hold(LineParse& p) {
   p.held = bits;
   return 1;
 }
+int parse_shot(LineParse& p) { return parse_output_name(p, PlayEvent::shot, ".png"); }
+int parse_scene(LineParse& p) { return parse_output_name(p, PlayEvent::scene, ".txt"); }
 
 struct PlayVerb {
   std::string_view name;
@@ -366,6 +371,7 @@ constexpr PlayVerb k_play_verbs[] = {
     {"shot", parse_shot},
     {"hold", parse_hold},
     {"regions", parse_regions},
+    {"scene", parse_scene},
 };
 
 // One script line into events; the last of them carries the line's text.
@@ -515,6 +521,7 @@ bool pending_taken(bool read_is_enough) {
       return g_play.now >= g_play.wait_until;
     case PlayEvent::shot:
     case PlayEvent::regions:
+    case PlayEvent::scene:
       return true;
   }
   return true;
@@ -593,6 +600,15 @@ void log_regions() {
   }
 }
 
+// The scene the editor holds into a file, an object a line as `vgx list --values` prints it.
+void write_scene(const PlayEvent& e) {
+  std::string path = g_play.shots + e.name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (ListNode* node = Scene.head; node; node = node->next)
+    out << values_line(static_cast<const SceneObject*>(node->payload));
+  if (!out.flush()) throw PlayStop{"cannot write the scene " + path};
+}
+
 // Gives the next event when it can be given now; 0 when it must wait for a pointer read.
 int give_next(int pointer_read) {
   const PlayEvent& e = g_play.events[g_play.next];
@@ -625,6 +641,9 @@ int give_next(int pointer_read) {
       break;
     case PlayEvent::regions:
       log_regions();
+      break;
+    case PlayEvent::scene:
+      write_scene(e);
       break;
   }
   return 1;

@@ -12,6 +12,7 @@
 //                   button events of the lines after it
 //   shot NAME.png   the visual page, without the pointer, as a palette PNG
 //   regions         the MouseRegionTable into the log, an entry a line
+//   scene NAME.txt  the scene the editor holds, one object a line as `vgx list --values` prints
 // Blank lines and lines starting with "#" are skipped.
 
 #include <cstdint>
@@ -22,10 +23,10 @@ namespace vgx {
 
 // One input event, as given to the editor. A script line may give several (type, click, drag).
 struct PlayEvent {
-  enum Kind { key, move, buttons, wait, shot, regions } kind;
+  enum Kind { key, move, buttons, wait, shot, regions, scene } kind;
   int a, b, c;        // key: scan, character, shift bits; move: x, y; buttons: bits; wait: ms;
                       // c of move and buttons: the shift bits held
-  std::string name;   // shot: the file name
+  std::string name;   // shot, scene: the file name
   int line;           // the script line it comes from, from 1
   std::string text;   // that line as written
   bool last_of_line;  // the line is taken once this event is

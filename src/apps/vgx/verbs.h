@@ -90,6 +90,10 @@ int open_window(std::string_view verb, const Args& args);
 // The toolkit state and the mouse as a program starts with them, on the current backend.
 void reset_devices();
 
+// One object as `vgx list --values` prints it: kind, count and values, a TAB and the text, and
+// the end of the line.
+std::string values_line(const SceneObject* object);
+
 // The command letters of a kind ("R", "1I"), with the escape of rows 54 and 59 shown as "ESC".
 std::string command_letters(int kind);
 
