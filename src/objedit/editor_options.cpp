@@ -23,6 +23,7 @@ namespace {
 constexpr int k_topic_menu = 602;
 constexpr int k_topic_delete = 390;
 constexpr int k_topic_border_color = 30;
+constexpr int k_max_attribute_values = 14;  // the most one attribute edits: a "1B"'s values
 
 constexpr int label_length(const char* label) { return int(std::string_view(label).size()); }
 

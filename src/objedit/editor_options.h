@@ -35,8 +35,8 @@ enum EditorAction : int16_t {
   action_kill = 12,
 };
 
-inline constexpr int k_editor_menu_items = 13;
-inline constexpr int k_editor_menu_label_length = 21;
+inline constexpr int k_editor_menu_items = 13;         // the most a menu offers: one per action
+inline constexpr int k_editor_menu_label_length = 21;  // every label, tildes included
 
 struct EditorMenuItem {
   const char* label;  // 21 characters, the hot letter between tildes
@@ -57,7 +57,6 @@ struct AttributeChange {
   const int16_t* old_values;
   const int16_t* new_values;
 };
-inline constexpr int k_max_attribute_values = 14;
 
 // Gives object the new values of base (which holds the edited values): written into base when no
 // other object depends on it between the stop kinds, otherwise through copies of base inserted

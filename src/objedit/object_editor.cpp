@@ -122,10 +122,7 @@ int field_of_control(const EditorRun& run, int index) {
 
 void draw_groove(const ui::Window& w) {
   gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
-  gfx::setcolor(8);
-  gfx::line(w.x + 8, w.y + 27, w.x + w.width - 9, w.y + 27);
-  gfx::setcolor(15);
-  gfx::line(w.x + 8, w.y + 28, w.x + w.width - 9, w.y + 28);
+  ui::draw_etched_line(w.x + 8, w.x + w.width - 9, w.y + 27);
 }
 
 void draw_dialog(EditorRun& run) {

@@ -31,6 +31,7 @@
 #include "shell/recovery.h"
 #include "shell/startup.h"
 #include "ui/choosers.h"
+#include "ui/draw.h"
 #include "ui/file_listing.h"
 #include "ui/help_hook.h"
 #include "ui/menubar.h"
@@ -261,10 +262,7 @@ void draw_options(OptionsDialog& d) {
   gfx::outtextxy(tx, w.y + 11, title);
   gfx::setcolor(14);
   gfx::outtextxy(tx - 1, w.y + 10, title);
-  gfx::setcolor(8);
-  gfx::line(141, 86, 503, 86);
-  gfx::setcolor(15);
-  gfx::line(141, 87, 503, 87);
+  ui::draw_etched_line(141, 503, 86);
   ui::dialog_draw(d.window, opt_count, d.controls);
   platform::mouse_on();
 }

@@ -21,25 +21,8 @@ namespace styles {
 
 namespace {
 
-// The directory each kind's selector shows, from its search list's first entry until the user
-// moves elsewhere.
-struct KindFolder {
-  char dir[ui::k_file_buffer_size];
-  char mask[ui::k_file_buffer_size];
-  bool set;
-};
-KindFolder g_folders[directory_kind_count];
-
-KindFolder& folder_of(DirectoryKind kind, const char* mask) {
-  KindFolder& f = g_folders[kind];
-  if (!f.set) {
-    const ListNode* first = search_lists[kind].head;
-    std::snprintf(f.dir, sizeof f.dir, "%s", first ? static_cast<const char*>(first->payload) : "");
-    std::snprintf(f.mask, sizeof f.mask, "%s", mask);
-    f.set = true;
-  }
-  return f;
-}
+// Each kind's selector keeps where the user left it.
+ui::KindFolder g_folders[directory_kind_count];
 
 }  // namespace
 
@@ -113,10 +96,8 @@ void draw_resource(int res_id, int x, int y, int op) {
 
 const char* select_style_file(int save, const char* title, DirectoryKind kind, const char* mask,
                               int help_topic, char* name, int keep_name) {
-  KindFolder& f = folder_of(kind, mask);
-  ui::FileDialog dialog;
-  const int count = ui::file_dialog_init(dialog, title, false);
-  return ui::file_select(save, count, dialog.controls, keep_name, help_topic, f.dir, f.mask, name);
+  return ui::select_in_folder(g_folders[kind], kind, mask, save, title, keep_name, help_topic,
+                              name);
 }
 
 int read_style_file(const char* name, DirectoryKind kind, uint8_t* bytes, size_t size, char* path) {

@@ -255,10 +255,8 @@ struct Designer {
 
 // The .BUT file selector's folder and the last file named, kept between uses.
 struct StyleFiles {
-  char dir[ui::k_file_buffer_size] = "";
-  char pattern[ui::k_file_buffer_size] = "*.BUT";
-  char last[ui::k_file_buffer_size] = "";
-  bool dir_set = false;
+  ui::KindFolder folder;
+  char last[ui::k_file_buffer_size];
 };
 StyleFiles style_files;
 
@@ -359,10 +357,7 @@ void draw_designer(Designer& d) {
   platform::mouse_off();
   const ui::SurfaceAttributes saved = ui::surface_attributes_enter();
   gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
-  gfx::setcolor(8);
-  gfx::line(w.x + 9, w.y + 22, ui::window_right(w) - 9, w.y + 22);
-  gfx::setcolor(15);
-  gfx::line(w.x + 9, w.y + 23, ui::window_right(w) - 9, w.y + 23);
+  ui::draw_etched_line(w.x + 9, ui::window_right(w) - 9, w.y + 22);
   ui::dialog_draw(d.window, d_count, d.controls);
   platform::mouse_off();
   draw_headings(w);
@@ -536,18 +531,10 @@ int run_dialog(Designer& d) {
 // --- Files -------------------------------------------------------------------------------------
 
 const char* select_style_file(int save) {
-  if (!style_files.dir_set) {
-    const ListNode* first = search_lists[dir_buttons].head;
-    std::snprintf(style_files.dir, sizeof style_files.dir, "%s",
-                  first ? static_cast<const char*>(first->payload) : "");
-    style_files.dir_set = true;
-  }
-  ui::FileDialog dialog;
-  const int count = ui::file_dialog_init(dialog, ui::k_file_titles[6], false);
   char name[ui::k_file_buffer_size];
   std::snprintf(name, sizeof name, "%s", style_files.last);
-  return ui::file_select(save, count, dialog.controls, 1, k_topic_selector, style_files.dir,
-                         style_files.pattern, name);
+  return ui::select_in_folder(style_files.folder, dir_buttons, "*.BUT", save,
+                              ui::k_file_titles[6], 1, k_topic_selector, name);
 }
 
 void remember(const std::string& path) {

@@ -35,38 +35,22 @@ constexpr const char* k_clipboard_lock_items[] = {
     "~Y~es - Auto-Paste each Icon",
 };
 
-// The icon selector's directory and pattern, kept between uses; it starts in the first icon
-// directory.
-struct IconSelector {
-  char dir[ui::k_file_buffer_size] = "";
-  char pattern[ui::k_file_buffer_size] = "*.ICN";
-  bool dir_set = false;
-};
-IconSelector icon_selector;
+// The icon selector keeps where the user left it between uses.
+ui::KindFolder icon_folder;
 
 }  // namespace
 
 std::string select_icon_file(int save) {
-  if (!icon_selector.dir_set) {
-    const ListNode* first = search_lists[dir_icons].head;
-    std::snprintf(icon_selector.dir, sizeof icon_selector.dir, "%s",
-                  first ? static_cast<const char*>(first->payload) : "");
-    icon_selector.dir_set = true;
-  }
-  ui::FileDialog dialog;
-  const int count = ui::file_dialog_init(dialog, ui::k_file_titles[1], false);
   char name[ui::k_file_buffer_size] = "";
-  const char* chosen = ui::file_select(save, count, dialog.controls, 0, k_topic_icon_selector,
-                                       icon_selector.dir, icon_selector.pattern, name);
+  const char* chosen = ui::select_in_folder(icon_folder, dir_icons, "*.ICN", save,
+                                            ui::k_file_titles[1], 0, k_topic_icon_selector, name);
   return chosen ? chosen : "";
 }
-
-namespace {}  // namespace
 
 void clipboard_commands_reset() {
   paste_lock = -1;
   clipboard_lock = 0;
-  icon_selector = IconSelector{};
+  icon_folder = ui::KindFolder{};
 }
 
 void destroy_clipboard_command() {

@@ -212,10 +212,7 @@ void draw_bbs(BbsDialog& d) {
   shadowed_text(w.x + (w.width - gfx::textwidth(title)) / 2, w.y + 11, 14, title);
   shadowed_text(w.x + 125, w.y + 98, 15, "Justification");
   ui::draw_etched(w.x + 69, w.y + 90, w.x + 284, w.y + 154);
-  gfx::setcolor(8);
-  gfx::line(w.x + 6, w.y + 21, ui::window_right(w) - 6, w.y + 21);
-  gfx::setcolor(15);
-  gfx::line(w.x + 6, w.y + 22, ui::window_right(w) - 6, w.y + 22);
+  ui::draw_etched_line(w.x + 6, ui::window_right(w) - 6, w.y + 21);
   ui::dialog_draw(d.window, bbs_count, d.controls);
   platform::mouse_on();
 }
@@ -256,17 +253,10 @@ char chosen_justification(const BbsDialog& d) {
   return k_justification[0];
 }
 
-// The dialog's loop: the control activated, or -1 for Escape and the end of input. A key no
-// control took is dropped.
-int poll_bbs(BbsDialog& d) {
-  return ui::dialog_loop(d.window, bbs_count, d.controls, k_bbs_help_topic, ui::StrayKey::drop,
-                         nullptr);
-}
-
 // Runs the open dialog until OK (1) or cancel (0).
 int run_bbs(BbsDialog& d) {
   for (;;) {
-    const int index = poll_bbs(d);
+    const int index = ui::dialog_run(d.window, bbs_count, d.controls, k_bbs_help_topic);
     if (index < 0 || index == bbs_cancel) return 0;
     if (index == bbs_ok) return 1;
     if (index == bbs_help) {

@@ -26,8 +26,5 @@ int undo_text_block();
 // put back.
 int redo_last();
 
-// The number of Undos that Redo can still put back: 0 once the Scene changed otherwise.
-int redo_depth();
-
 // Frees everything kept for Redo.
 void redo_forget();

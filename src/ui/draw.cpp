@@ -64,15 +64,6 @@ void zoom_rect(const int from[4], const int step[4], int i) {
 
 void toolkit_drawing_reset() { g_toolkit_drawing = ToolkitDrawing{0, 1, 1, 0, 0, 0, 8, 8}; }
 
-void toolkit_measure_chars() {
-  gfx::textsettingstype saved;
-  gfx::gettextsettings(&saved);
-  gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
-  g_toolkit_drawing.char_width = gfx::textwidth("W");
-  g_toolkit_drawing.char_height = gfx::textheight("W");
-  gfx::settextstyle(saved.font, saved.direction, saved.charsize);
-}
-
 void set_label_colours(int normal, int hot) {
   g_toolkit_drawing.label_colour = normal;
   g_toolkit_drawing.hot_colour = hot;
@@ -154,6 +145,13 @@ void draw_etched(int x1, int y1, int x2, int y2) {
   gfx::rectangle(x1, y1, x2 - 1, y2 - 1);
   gfx::setcolor(15);
   gfx::rectangle(x1 + 1, y1 + 1, x2, y2);
+}
+
+void draw_etched_line(int x1, int x2, int y) {
+  gfx::setcolor(8);
+  gfx::line(x1, y, x2, y);
+  gfx::setcolor(15);
+  gfx::line(x1, y + 1, x2, y + 1);
 }
 
 void draw_framed_bar(int x1, int y1, int x2, int y2, int outline, int fill, int pattern) {

@@ -23,9 +23,6 @@ extern ToolkitDrawing g_toolkit_drawing;
 
 // The state at program start (colours 0 and 1, zooming on, characters 8 x 8).
 void toolkit_drawing_reset();
-// Measures char_width and char_height in the default font; start-up calls it once the surface
-// is up.
-void toolkit_measure_chars();
 // Sets the label colour and the hot-letter colour.
 void set_label_colours(int normal, int hot);
 // Flips zoom_windows and says so ("Zooming Windows are now ENABLED" or "DISABLED", topic 180);
@@ -61,6 +58,9 @@ void draw_edge_raised(int x1, int y1, int x2, int y2);
 void draw_edge_sunken(int x1, int y1, int x2, int y2);
 // Dark grey rectangle (x1, y1, x2 - 1, y2 - 1), then white (x1 + 1, y1 + 1, x2, y2).
 void draw_etched(int x1, int y1, int x2, int y2);
+// Dark grey line from x1 to x2 at y, then white at y + 1, in the line style in force: the
+// groove under a dialog's title.
+void draw_etched_line(int x1, int x2, int y);
 // A solid one-pixel outline in outline colour, the inside a bar in fill colour and pattern.
 void draw_framed_bar(int x1, int y1, int x2, int y2, int outline, int fill, int pattern);
 // Unless box is -1, a filled box length x char_width wide and char_height + 7 high with its

@@ -273,6 +273,22 @@ const char* file_select(int save, int control_count, Control* controls, int keep
   return result;
 }
 
+const char* select_in_folder(KindFolder& folder, DirectoryKind kind, const char* pattern,
+                             int save, const char* title, int keep_name, int help_topic,
+                             char* name) {
+  if (!folder.set) {
+    const ListNode* first = search_lists[kind].head;
+    std::snprintf(folder.dir, sizeof folder.dir, "%s",
+                  first ? static_cast<const char*>(first->payload) : "");
+    std::snprintf(folder.pattern, sizeof folder.pattern, "%s", pattern);
+    folder.set = true;
+  }
+  FileDialog dialog;
+  const int count = file_dialog_init(dialog, title, false);
+  return file_select(save, count, dialog.controls, keep_name, help_topic, folder.dir,
+                     folder.pattern, name);
+}
+
 void file_selector_abandon() {
   if (!g_selector.open_list) return;
   pick_list_free(g_selector.open_list);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "scene/search_lists.h"
 #include "ui/dialog.h"
 
 namespace ui {
@@ -60,6 +61,20 @@ extern FileSelectorHooks g_file_selector_hooks;
 // by every call; null when cancelled or when the listing could not be made.
 const char* file_select(int save, int control_count, Control* controls, int keep_name,
                         int help_topic, char* dir, char* pattern, char* name);
+
+// Where the selector of one kind of file shows its files: until the user moves elsewhere, the
+// first directory of the kind's search list and the kind's pattern. Zeroed: not opened yet.
+struct KindFolder {
+  char dir[k_file_buffer_size];
+  char pattern[k_file_buffer_size];
+  bool set;
+};
+
+// file_select in the standard dialog under title (no OPTION button) from folder, which the
+// first call points at kind's first search directory and pattern; the user's moves stay in it.
+const char* select_in_folder(KindFolder& folder, DirectoryKind kind, const char* pattern,
+                             int save, const char* title, int keep_name, int help_topic,
+                             char* name);
 
 // Frees the list and rows of a selector still running, without touching the screen: for a run
 // that ends while it is open (its window goes with it).

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -35,6 +37,7 @@ inline void letter(char c) {
       key(r.first_scan + int(at - r.keys), c);
       return;
     }
+  ADD_FAILURE() << "no key types '" << c << "'";
 }
 inline void keys(const std::string& text) {
   for (char c : text) letter(c);

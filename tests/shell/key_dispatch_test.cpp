@@ -825,7 +825,7 @@ TEST_F(MarksAndRefusals, ToolboxButtonsSelectToolsOrRunOnce) {
   EXPECT_EQ(drawing_state.mouse_borders.left, 0);
   EXPECT_EQ(current_tool.id, tool_arc);
   EXPECT_EQ(toolbox.highlighted, 16);
-  click_button(37);  // button designer: one shot, no longer the temporary beep
+  click_button(37);  // button designer: one shot, opened without a beep
   EXPECT_TRUE(platform::headless_tones().empty());
   EXPECT_EQ(toolbox.highlighted, 16);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -508,12 +509,8 @@ TEST_F(Designer, AFailedSaveLeavesTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &old_limit);
   EXPECT_EQ(topics(), std::vector<int>{306});
   EXPECT_EQ(file("OLD.BUT"), "keep me");
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(folder_.root) / "BUTTONS")) {
-    (void)entry;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  const fs::directory_iterator listing(fs::path(folder_.root) / "BUTTONS");
+  EXPECT_EQ(std::distance(fs::begin(listing), fs::end(listing)), 1);
 }
 
 }  // namespace

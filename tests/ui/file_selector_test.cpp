@@ -15,6 +15,7 @@
 
 #include "picker_fixture.h"
 #include "platform/message_hook.h"
+#include "scene/search_lists.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 #include "ui/text_field.h"
@@ -162,6 +163,34 @@ TEST(FileSelector, ChoicesOnATableOfInputs) {
     EXPECT_TRUE(screen_equals(before));
     EXPECT_EQ(std::string(s.dialog.controls[ui::file_title].label), "???? VGX file");
   }
+}
+
+// A kind's folder opens on the first directory of the kind's search list with the pattern
+// given, and the next use starts where the user left it, whatever pattern that use gives.
+TEST(FileSelector, AKindFolderStartsInTheKindsFirstDirectoryAndKeepsTheUsersMoves) {
+  Folder folder;
+  fresh_selector();
+  const LinkedList others = search_lists[dir_icons];
+  search_lists[dir_icons] = LinkedList{};
+  ASSERT_NE(list_append(&search_lists[dir_icons], strdup("ART\\")), nullptr);
+  ASSERT_NE(list_append(&search_lists[dir_icons], strdup("EMPTY\\")), nullptr);
+  ui::KindFolder kept{};
+  char name[ui::k_file_buffer_size] = "";
+  const auto select = [&](const char* pattern) {
+    const char* got =
+        ui::select_in_folder(kept, dir_icons, pattern, 0, ui::k_file_titles[1], 0, 40, name);
+    return std::string(got ? got : "<none>");
+  };
+  click(k_row_x, row_y(2));
+  EXPECT_EQ(select("*.VGX"), "ART\\PICTURE.VGX");
+  type("*.icn"), enter(), click(k_row_x, row_y(0));
+  EXPECT_EQ(select("*.VGX"), "ART\\ICON.ICN");
+  EXPECT_EQ(std::string(kept.dir), "ART\\");
+  EXPECT_EQ(std::string(kept.pattern), "*.ICN");
+  click(k_row_x, row_y(0));
+  EXPECT_EQ(select("*.VGX"), "ART\\ICON.ICN");
+  list_clear(&search_lists[dir_icons], 1);
+  search_lists[dir_icons] = others;
 }
 
 TEST(FileSelector, KeptNameTitleAndTheTextHook) {

@@ -38,7 +38,9 @@ void box_naming_the_object(int /*topic*/, const char* text) {
 }  // namespace
 
 int load_as_started(const std::string& path) {
-  platform::set_message_output({box_naming_the_object, nullptr, nullptr});
+  // The reader's messages reach the console whole (an installed output gets them cut to a
+  // box's width); the replay's name the object they concern.
+  platform::set_message_output({});
   reset_editor_state();
   clear_directory_config();
   if (read_directory_config() != 0) {
@@ -46,6 +48,7 @@ int load_as_started(const std::string& path) {
     return exit_usage;
   }
   if (int code = load_input(path); code != exit_ok) return code;
+  platform::set_message_output({box_naming_the_object, nullptr, nullptr});
   apply_followed_state(reader.follow);
   return exit_ok;
 }
