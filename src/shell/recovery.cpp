@@ -81,11 +81,17 @@ void load_recovered(FILE* file) {
   scene_clear();
   forget_scene_names();
   reader.follow = FollowedState{};
+  const bool has_bytes = std::fgetc(file) != EOF;
+  std::rewind(file);
   const int read = read_script(file, recovery_file_name);
-  if (read != read_done) {
+  // A file of some bytes that gives no object is not a drawing this editor wrote.
+  const bool no_drawing = read == read_done && Scene.count == 0 && has_bytes;
+  if (read != read_done || no_drawing) {
     scene_clear();
     scene_modified = 0;
-    report_unreadable(read == read_error ? "a read failed" : "not enough memory");
+    report_unreadable(no_drawing          ? "it holds no drawing"
+                      : read == read_error ? "a read failed"
+                                           : "not enough memory");
     return;
   }
   apply_followed_state(reader.follow);

@@ -37,7 +37,7 @@ void recovery_stop();
 // At start-up, after the file named on the command line was read: when the working folder
 // holds a recovery file, asks whether to load it. LOAD replaces the scene with it, nameless and
 // modified; DISCARD removes the file; Escape keeps it for a later start. A file that cannot be
-// read is reported and kept.
+// read, or whose bytes give no object, is reported and kept.
 void offer_recovery();
 
 // Once per pass of the main loop: writes the scene when 30 s have passed since the last look,

@@ -255,6 +255,28 @@ TEST(PlayRecovery, AnUnreadableFileIsReportedAndKept) {
   }
 }
 
+// A file that reads as no drawing at all (binary bytes, or text after a Ctrl-Z) is reported
+// after LOAD and kept as it is: the run neither writes over it nor removes it at Exit.
+TEST(PlayRecovery, AFileThatHoldsNoDrawingIsReportedAndKept) {
+  const std::string contents[] = {std::string("\0\x01\x02\xff", 4),
+                                  std::string("\x1a!|c0F|R0A0K2S28\r\n")};
+  for (const std::string& old : contents) {
+    SCOPED_TRACE(old);
+    WorkFolder folder;
+    folder.scratch.put(k_rec, old);
+    const test_support::ProcessResult r = folder.play(
+        "wait 300\nkey Enter\nwait 300\nkey Enter\n" + draw_script(31000) +
+            "key alt+x\nwait 300\nkey n\nwait 300\nkey y\n",
+        "-n");
+    EXPECT_NE(r.out.find("question 862"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("message 863: Cannot read the recovery file CANVORA.REC"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("file written: CANVORA.REC"), std::string::npos) << r.out;
+    EXPECT_EQ(folder.scratch.get(k_rec), old);
+  }
+}
+
 // A write that fails (here at the file-size limit) is reported once, however often it is
 // tried again, and leaves no file behind.
 TEST(PlayRecovery, AFailedWriteIsReportedOnceAndLeavesNothing) {
