@@ -288,6 +288,21 @@ FILE* host_fopen_regular(const std::string& host_path, const char* mode) {
   return f;
 }
 
+FILE* host_fopen_append(const std::string& host_path) {
+  int fd = ::open(host_path.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  // Writes wait as usual once it is open.
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close_keeping_errno(fd);
+    return nullptr;
+  }
+  FILE* f = ::fdopen(fd, "a");
+  if (!f) close_keeping_errno(fd);
+  return f;
+}
+
 FILE* dos_fopen_regular(std::string_view dos_path, const char* mode) {
   if (dos_is_device(dos_path)) {
     errno = dos_error_device_name;

@@ -120,6 +120,10 @@ FILE* dos_fopen_regular(std::string_view dos_path, const char* mode);
 // The same for a host path (no DOS mapping, no device names).
 FILE* host_fopen_regular(const std::string& host_path, const char* mode);
 
+// Opens a host path to add text to its end, made when missing, as fopen mode "a" does but
+// without waiting: a FIFO that no one reads gives null (errno ENXIO) instead of a hang.
+FILE* host_fopen_append(const std::string& host_path);
+
 // Reads exactly size bytes. 1 when read; 0 with errno the failure's: the host's error, or
 // dos_error_ends_early when the file ended first (so no earlier errno is ever reported).
 int dos_read_exact(FILE* file, void* buffer, size_t size);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -224,13 +226,17 @@ TEST(VgxTry, RefusesWhatItCannotUse) {
       {"try", "try takes one FILE"},
       {"try " + screen + " --log " + screen, "the log would write over FILE"},
       {"try " + screen + " --log " + scratch.root + "/no/such/log", "cannot write the log"},
+      // No reader will open the FIFO: waiting for one would hang.
+      {"try " + screen + " --log " + scratch.root + "/fifo", "cannot write the log"},
       {"try " + screen + " --scale 9", "--scale takes a whole number from 1 to 8"},
       {"play --try " + screen + " " + screen + " -- -n", "--try takes no editor arguments"},
   };
+  ASSERT_EQ(mkfifo((scratch.root + "/fifo").c_str(), 0600), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
-    ProcessResult r = test_support::run_command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                                std::string(CANVORA_BINARY_DIR) + "/vgx " + c.args);
+    ProcessResult r = test_support::run_command(
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " +
+        std::string(CANVORA_BINARY_DIR) + "/vgx " + c.args);
     EXPECT_EQ(r.exit_code, 2) << r.out;
     EXPECT_NE(r.out.find(c.why), std::string::npos) << r.out;
   }

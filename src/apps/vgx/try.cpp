@@ -18,6 +18,7 @@
 #include "elements/mouse_regions.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/graphics.h"
 #include "platform/input_wait.h"
 #include "platform/keyboard.h"
@@ -349,7 +350,7 @@ int run_try(std::span<char* const> argv) {
     return usage_error("try", "the log would write over FILE");
   if (int code = open_window("try", args); code != exit_ok) return code;
   // The log is added to, so that naming a file by mistake loses nothing of it.
-  if (!log_name.empty() && !(g_log_file = std::fopen(log_name.c_str(), "a"))) {
+  if (!log_name.empty() && !(g_log_file = platform::host_fopen_append(log_name))) {
     platform::set_backend(nullptr);
     return usage_error("try", "cannot write the log " + log_name);
   }
