@@ -154,7 +154,10 @@ void recovery_tick() {
   if (now - g_recovery.last_look_ms < recovery_interval_ms) return;
   g_recovery.last_look_ms = now;
   if (!scene_modified || !may_write()) return;
-  if (g_recovery.holds_scene && scene_fingerprint(&Scene) == g_recovery.written) return;
+  // A file removed from outside (another editor's DISCARD) no longer protects the scene.
+  if (g_recovery.holds_scene && scene_fingerprint(&Scene) == g_recovery.written &&
+      platform::dos_file_exists(recovery_file_name))
+    return;
   std::string why;
   if (write_file(why) || g_recovery.failure_reported) return;
   g_recovery.failure_reported = true;

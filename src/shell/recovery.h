@@ -41,7 +41,8 @@ void recovery_stop();
 void offer_recovery();
 
 // Once per pass of the main loop: writes the scene when 30 s have passed since the last look,
-// the scene is modified and it changed since the last write. A failed write is reported once.
+// the scene is modified and it changed since the last write or that write's file is gone. A
+// failed write is reported once.
 void recovery_tick();
 
 // Writes the scene to the recovery file now (in an editor run that owns it). 1 when written.

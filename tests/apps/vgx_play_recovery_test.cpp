@@ -277,6 +277,19 @@ TEST(PlayRecovery, AFileThatHoldsNoDrawingIsReportedAndKept) {
   }
 }
 
+// A file this run wrote that goes while the run edits on (another editor in the folder
+// discarded it at its start) is written again at the next look, though the scene is the same.
+TEST(PlayRecovery, AWrittenFileThatGoesIsWrittenAgain) {
+  WorkFolder folder;
+  std::string script = "key r\ndrag 10 20 100 80\nwait 31000\n";
+  for (int i = 0; i < 8; ++i) script += "wait 600000\n";
+  PlayChild editor(folder, script);
+  ASSERT_TRUE(editor.wait_for("file written: CANVORA.REC")) << editor.log();
+  ASSERT_TRUE(fs::remove(folder.path(k_rec)));
+  EXPECT_TRUE(editor.wait_for("stopped:")) << editor.log();
+  EXPECT_EQ(rectangles_in(folder, k_rec), std::vector<std::string>{k_listed[0]}) << editor.log();
+}
+
 // A write that fails (here at the file-size limit) is reported once, however often it is
 // tried again, and leaves no file behind.
 TEST(PlayRecovery, AFailedWriteIsReportedOnceAndLeavesNothing) {
