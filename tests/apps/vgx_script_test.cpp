@@ -171,6 +171,10 @@ TEST_F(VgxScripts, CheckReportsWhatTheReplayShows) {
        "line 1: object 1: \"1M\": mouse region (10,10)-(700,20) is partly off the 640 x 350 "
        "screen\n",
        "1 regions off the screen"},
+      {"region up to the last column and row", "!|1M000A0AHR9P0000000Go\r\n", nullptr,
+       "0 regions off the screen"},
+      {"region one row past the last", "!|1M000A0AHR9Q0000000Go\r\n",
+       "line 1: object 1: \"1M\": mouse region (10,10)-(639,350) is partly off", "1 regions off"},
       {"region wholly off", "!|c0F\r\n!|1M00JG0AJK0K0000000Go\r\n",
        "line 2: object 2: \"1M\": mouse region (700,10)-(704,20) is off the 640 x 350 screen\n",
        "1 regions off the screen"},
@@ -198,6 +202,10 @@ TEST_F(VgxScripts, CheckReportsWhatTheReplayShows) {
       {"text at the position moved to", "!|mHK0A|THello\r\n",
        "line 1: object 2: \"T\": text from x 632 runs past", "1 texts past"},
       {"text that fits in size 1", "!|@H00AHi\r\n", nullptr, "0 texts past the right edge"},
+      {"text ending in the last column", "!|@HC0AHi\r\n", nullptr, "0 texts past the right edge"},
+      {"text one column further", "!|@HD0AHi\r\n",
+       "line 1: object 1: \"@\": text from x 625 runs past the screen's right edge to x 640",
+       "1 texts past the right edge"},
       {"the same text in size 3", "!|Y00000300\r\n!|@H00AHi\r\n",
        "line 2: object 2: \"@\": text from x 612 runs past the screen's right edge to x 659 (font "
        "0, size 3)\n",
