@@ -242,6 +242,7 @@ class Writer {
   };
   static constexpr size_t k_remembered = 48;
   std::vector<Point> drawn_;
+  bool pointer_safe_names_ = false;
 
   int below(int n) { return int(rng_() % uint32_t(n)); }
   int between(int lo, int hi) { return lo + below(hi - lo + 1); }
@@ -289,10 +290,15 @@ class Writer {
     }
   }
 
+  // A name to type. In the episodes whose clicks may reach the main loop unannounced, it leaves
+  // out the letters of the tools that then take a click and read no key (arcs, polygons, the
+  // mouse field, paste, magnify, zoom).
   std::string typed_name() {
     static constexpr std::string_view k_chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr std::string_view k_pointer_safe_chars = "BCDEFGHJKLNORSTVWXY0123456789";
+    const std::string_view chars = pointer_safe_names_ ? k_pointer_safe_chars : k_chars;
     std::string name = k_typed_name_prefix;
-    for (int i = between(1, 4); i > 0; --i) name += k_chars[size_t(below(int(k_chars.size())))];
+    for (int i = between(1, 4); i > 0; --i) name += chars[size_t(below(int(chars.size())))];
     return name;
   }
 
@@ -329,6 +335,12 @@ class Writer {
   // Where nothing is open the keys reach the main loop: tool letters, character sizes, and Escape,
   // which does nothing there.
   void answer() {
+    answer_once();
+    for (int i = 0; i < 4; ++i) key("Esc");
+  }
+
+  // The answer alone, for a chooser whose window stays open under it.
+  void answer_once() {
     static constexpr const char* k_moves[] = {"Tab",  "Up",  "Down", "Left", "Right",    "Space",
                                               "Home", "End", "PgUp", "PgDn", "Backspace"};
     switch (below(6)) {
@@ -354,7 +366,6 @@ class Writer {
         key("Esc");
         break;
     }
-    for (int i = 0; i < 4; ++i) key("Esc");
   }
 
   void stage_key() {
@@ -454,8 +465,10 @@ class Writer {
   // The Editor options menu, answered by an item's hot letter or by moving to an item, then
   // the chooser, editor, question or designer the item opens.
   void editor_options_answer() {
-    static constexpr const char* k_hot_letters[] = {"e", "p", "k", "c", "b", "y",
-                                                    "d", "l", "f", "w", "s", "t"};
+    // Not P nor T: should the menu be closed, the letter reaches the main loop, and there the
+    // polygon or the text it selects would take the clicks that follow.
+    static constexpr const char* k_hot_letters[] = {"e", "k", "c", "b", "y",
+                                                    "d", "l", "f", "w", "s"};
     switch (below(4)) {
       case 0:
         key("Esc");
@@ -469,7 +482,7 @@ class Writer {
         break;
     }
     if (!below(4)) {
-      designer_controls();  // Button Style's designer, when the object is a button
+      designer_controls(false);  // Button Style's designer, when the object is a button
     } else {
       answer();
     }
@@ -480,7 +493,7 @@ class Writer {
   // the left is clicked.
   void edit_action() {
     static constexpr const char* k_holds[] = {"shift", "ctrl", "alt"};
-    static constexpr const char* k_plain_keys[] = {"Ins", "Del", "F1", "alt+h", "q"};
+    static constexpr const char* k_plain_keys[] = {"Ins", "Del", "F1", "alt+h", "Home"};
     switch (below(10)) {
       case 0:
       case 1:
@@ -507,7 +520,14 @@ class Writer {
         key(below(2) ? "y" : "n");
         break;
       case 6:
+        // Should the editing have ended, Alt-D selects a tool of two drags that reads no key:
+        // a drag and right clicks end it, and the tool is selected again.
         key("alt+d");
+        line("drag " + near_drawn_point() + " " + point());
+        line("click " + point() + " right");
+        line("click " + point() + " right");
+        key("ctrl+e");
+        line("click " + near_drawn_point());
         break;
       case 7:
         key("alt+e");
@@ -530,6 +550,7 @@ class Writer {
 
   void edit_region() {
     comment("edit region");
+    pointer_safe_names_ = true;
     if (below(3)) {
       key("ctrl+e");
     } else {
@@ -537,10 +558,13 @@ class Writer {
     }
     line("click " + near_drawn_point());
     for (int i = below(6); i > 0; --i) edit_action();
-    // A right click ends the editing; Escapes close a "No Objects to edit" left open.
+    // A right click ends the editing, a second one a tool of the main loop that waits for the
+    // pointer; Escapes close a "No Objects to edit" left open.
+    line("click " + point() + " right");
     line("click " + point() + " right");
     key("Esc");
     key("Esc");
+    pointer_safe_names_ = false;
   }
 
   // --- The button style designer
@@ -550,7 +574,7 @@ class Writer {
     switch (c.control) {
       case Control::colour:
       case Control::style_file:
-        answer();  // the colour chooser or the style file's selector
+        answer_once();  // the colour chooser or the style file's selector
         break;
       case Control::entry:
         line("type " + std::to_string(below(1200)));
@@ -563,10 +587,13 @@ class Writer {
 
   // Clicks on the designer's controls, then OK, CANCEL or Escape; Escapes close what a click
   // that missed may have left open.
-  void designer_controls() {
+  // Unless the designer surely opened, the clicks keep off the toolbox, whose buttons may start
+  // what reads the pointer alone.
+  void designer_controls(bool surely_open) {
     for (int i = between(1, 8); i > 0; --i) {
       const DesignerClick& c = k_designer_clicks[size_t(below(int(std::size(k_designer_clicks))))];
       if (c.control == Control::ok || c.control == Control::cancel) continue;
+      if (!surely_open && in_toolbox(c.x, c.y)) continue;
       designer_click(c);
     }
     switch (below(3)) {
@@ -585,8 +612,13 @@ class Writer {
 
   void button_designer() {
     comment("button designer");
+    // Line first: should the designer be closed early, the clicks meant for it draw points
+    // rather than start a tool that waits for the pointer alone.
+    key("l");
     key("alt+t");
-    designer_controls();
+    pointer_safe_names_ = true;
+    designer_controls(true);
+    pointer_safe_names_ = false;
   }
 
   // Undo, then Redo of what it took back, or Redo with nothing to redo.
