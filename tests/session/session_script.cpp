@@ -521,11 +521,13 @@ class Writer {
         break;
       case 6:
         // Should the editing have ended, Alt-D selects a tool of two drags that reads no key:
-        // a drag and right clicks end it, and the tool is selected again.
+        // the two drags and right clicks end it, and the tool is selected again.
         key("alt+d");
         line("drag " + near_drawn_point() + " " + point());
+        line("drag " + point() + " " + point());
         line("click " + point() + " right");
         line("click " + point() + " right");
+        key("Esc");  // the menubar, should a right click have left it open
         key("ctrl+e");
         line("click " + near_drawn_point());
         break;
