@@ -460,6 +460,15 @@ class Writer {
 
   // --- Edit Region
 
+  // A tool chosen by its key. Modifications of the icon held make the choice ask twice whether
+  // to discard them; yes to both, since the clicks that follow are meant for the chosen tool.
+  // Where nothing asks, Y does nothing.
+  void select_by_key(const char* name) {
+    key(name);
+    key("y");
+    key("y");
+  }
+
   void hold(const char* mods) { line(std::string("hold ") + mods); }
 
   // The Editor options menu, answered by an item's hot letter or by moving to an item, then
@@ -528,7 +537,7 @@ class Writer {
         line("click " + point() + " right");
         line("click " + point() + " right");
         key("Esc");  // the menubar, should a right click have left it open
-        key("ctrl+e");
+        select_by_key("ctrl+e");
         line("click " + near_drawn_point());
         break;
       case 7:
@@ -554,8 +563,9 @@ class Writer {
     comment("edit region");
     pointer_safe_names_ = true;
     if (below(3)) {
-      key("ctrl+e");
+      select_by_key("ctrl+e");
     } else {
+      select_by_key("l");
       toolbox_button(k_edit_region_button);
     }
     line("click " + near_drawn_point());
@@ -616,7 +626,7 @@ class Writer {
     comment("button designer");
     // Line first: should the designer be closed early, the clicks meant for it draw points
     // rather than start a tool that waits for the pointer alone.
-    key("l");
+    select_by_key("l");
     key("alt+t");
     pointer_safe_names_ = true;
     designer_controls(true);
