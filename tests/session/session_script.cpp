@@ -242,6 +242,7 @@ class Writer {
   };
   static constexpr size_t k_remembered = 48;
   std::vector<Point> drawn_;
+  Point anchor_ = {k_area_left, k_area_top};
   bool pointer_safe_names_ = false;
 
   int below(int n) { return int(rng_() % uint32_t(n)); }
@@ -282,13 +283,23 @@ class Writer {
   // may be), or anywhere when none is remembered yet.
   std::string near_drawn_point() {
     if (drawn_.empty() || !below(5)) return point();
+    anchor_ = drawn_[size_t(below(int(drawn_.size())))];
+    return near_anchor();
+  }
+
+  // A point within reach of a handle or a point at the one last aimed at: the selection's
+  // click lands there, so its object's points are likely close by.
+  std::string near_anchor() {
     for (;;) {
-      const Point& p = drawn_[size_t(below(int(drawn_.size())))];
-      const int x = std::clamp(p.x + between(-3, 3), k_area_left, k_area_right);
-      const int y = std::clamp(p.y + between(-3, 3), k_area_top, k_area_bottom);
+      const int x = std::clamp(anchor_.x + between(-2, 2), k_area_left, k_area_right);
+      const int y = std::clamp(anchor_.y + between(-2, 2), k_area_top, k_area_bottom);
       if (!in_toolbox(x, y)) return std::to_string(x) + " " + std::to_string(y);
+      anchor_ = drawn_.empty() ? Point{k_area_left, k_area_top} : drawn_.front();
     }
   }
+
+  // Where an action of the editing starts: by the selection's point or by another.
+  std::string edit_point() { return below(3) ? near_anchor() : near_drawn_point(); }
 
   // A name to type. In the episodes whose clicks may reach the main loop unannounced, it leaves
   // out the letters of the tools that then take a click and read no key (arcs, polygons, the
@@ -509,14 +520,14 @@ class Writer {
       case 2: {
         const bool held = below(2);
         if (held) hold(k_holds[below(3)]);
-        line("drag " + near_drawn_point() + " " + point());
+        line("drag " + edit_point() + " " + point());
         if (held) hold("none");
         break;
       }
       case 3: {
         const bool held = below(2);
         if (held) hold(k_holds[below(3)]);
-        line("click " + near_drawn_point());
+        line("click " + edit_point());
         if (held) hold("none");
         break;
       }
@@ -532,29 +543,29 @@ class Writer {
         // Should the editing have ended, Alt-D selects a tool of two drags that reads no key:
         // the two drags and right clicks end it, and the tool is selected again.
         key("alt+d");
-        line("drag " + near_drawn_point() + " " + point());
+        line("drag " + edit_point() + " " + point());
         line("drag " + point() + " " + point());
         line("click " + point() + " right");
         line("click " + point() + " right");
         key("Esc");  // the menubar, should a right click have left it open
         select_by_key("ctrl+e");
-        line("click " + near_drawn_point());
+        line("click " + edit_point());
         break;
       case 7:
         key("alt+e");
         editor_options_answer();
         break;
       case 8:
-        line("move " + near_drawn_point());
+        line("move " + edit_point());
         line("press right");
-        line("click " + near_drawn_point());
+        line("click " + edit_point());
         line("release right");
         editor_options_answer();
         break;
       default:
         // Insert or Delete, then the vertex they act on.
         key(below(2) ? "Ins" : "Del");
-        line("click " + near_drawn_point());
+        line("click " + edit_point());
         break;
     }
   }
