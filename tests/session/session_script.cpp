@@ -503,6 +503,11 @@ class Writer {
     }
     if (!below(4)) {
       designer_controls(false);  // Button Style's designer, when the object is a button
+    } else if (below(2)) {
+      // A choice moved off the current one and taken, so that the attribute changes.
+      for (int i = between(1, 3); i > 0; --i) key(below(2) ? "Right" : "Down");
+      key("Enter");
+      for (int i = 0; i < 3; ++i) key("Esc");
     } else {
       answer();
     }
