@@ -78,6 +78,9 @@ void play_session_and_check(uint32_t seed, int events) {
   ASSERT_GE(script.events, events);
   test_support::WorkFolder folder;
   test_support::ScratchDir temp;
+  // The button designer reads its images from the work folder alone.
+  fs::copy_file(fs::path(CANVORA_BINARY_DIR) / "CANVORA.RES",
+                fs::path(folder.scratch.root) / "canvora.res");
   // Kept in the build folder, with the log, for a failing seed to be played again by hand.
   const fs::path out_dir = fs::path(CANVORA_BINARY_DIR) / "session-out";
   fs::create_directories(out_dir);

@@ -1,5 +1,6 @@
 #include "session/session_script.h"
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <span>
@@ -151,12 +152,73 @@ constexpr ToolUse k_tool_uses[] = {
     {"p", Gesture::vertices},       {"alt+r", Gesture::vertices},   {"t", Gesture::text},
     {"u", Gesture::prompted},       {"alt+q", Gesture::prompted},   {"i", Gesture::window},
     {"m", Gesture::window},         {"z", Gesture::window},         {"alt+i", Gesture::window},
-    {"ctrl+m", Gesture::window},    {"ctrl+e", Gesture::window},
+    {"ctrl+m", Gesture::window},
 };
 
 // The toolbox where it starts, with a margin: drawing gestures keep out of it, since a press
 // there goes to its buttons.
+constexpr int k_edit_region_button = 35;
+static_assert(k_toolbox_tools[k_edit_region_button] == tool_edit_region);
 constexpr int k_toolbox_x0 = 316, k_toolbox_y0 = 71, k_toolbox_x1 = 492, k_toolbox_y1 = 203;
+
+// Where the designer's controls take a click, on the screen, and what they open.
+enum class Control { toggle, colour, entry, style_file, default_style, ok, cancel };
+struct DesignerClick {
+  int x, y;
+  Control control;
+};
+// The window's corner plus each control's corner (a negative y counts from the bottom),
+// moved into the control.
+constexpr int k_designer_x = 15, k_designer_y = 12, k_designer_h = 300;
+constexpr DesignerClick at(int x, int y, Control control) {
+  const int top = y < 0 ? k_designer_y + k_designer_h + y : k_designer_y + y;
+  const bool text_button = y < 0;
+  return {k_designer_x + x + (text_button ? 20 : 5), top + (text_button ? 8 : 5), control};
+}
+constexpr DesignerClick k_designer_clicks[] = {
+    at(40, -36, Control::ok),
+    at(155, -36, Control::cancel),
+    at(265, -36, Control::style_file),
+    at(375, -36, Control::style_file),
+    at(485, -36, Control::default_style),
+    at(339, 42, Control::toggle),
+    at(274, 62, Control::toggle),
+    at(339, 62, Control::toggle),
+    at(404, 62, Control::toggle),
+    at(339, 85, Control::toggle),
+    at(105, 62, Control::toggle),
+    at(105, 147, Control::toggle),
+    at(105, 167, Control::toggle),
+    at(207, 167, Control::toggle),
+    at(207, 187, Control::toggle),
+    at(207, 227, Control::toggle),
+    at(278, 225, Control::entry),
+    at(447, 132, Control::toggle),
+    at(447, 152, Control::colour),
+    at(447, 172, Control::colour),
+    at(207, 42, Control::colour),
+    at(207, 62, Control::colour),
+    at(207, 82, Control::colour),
+    at(567, 152, Control::toggle),
+    at(105, 42, Control::toggle),
+    at(105, 82, Control::toggle),
+    at(400, 225, Control::entry),
+    at(520, 225, Control::entry),
+    at(105, 127, Control::toggle),
+    at(105, 187, Control::toggle),
+    at(567, 132, Control::toggle),
+    at(329, 132, Control::toggle),
+    at(545, 45, Control::entry),
+    at(567, 70, Control::toggle),
+    at(207, 207, Control::toggle),
+    at(567, 90, Control::toggle),
+    at(207, 102, Control::colour),
+    at(207, 122, Control::colour),
+    at(105, 207, Control::toggle),
+    at(105, 227, Control::toggle),
+    at(329, 152, Control::toggle),
+    at(329, 172, Control::toggle),
+};
 
 class Writer {
  public:
@@ -175,6 +237,13 @@ class Writer {
   std::vector<KeyChoice> keys_;
   std::vector<MenuChoice> menus_;
   SessionScript out_;
+  struct Point {
+    int x, y;
+  };
+  static constexpr size_t k_remembered = 48;
+  std::vector<Point> drawn_;
+  Point anchor_ = {k_area_left, k_area_top};
+  bool pointer_safe_names_ = false;
 
   int below(int n) { return int(rng_() % uint32_t(n)); }
   int between(int lo, int hi) { return lo + below(hi - lo + 1); }
@@ -187,20 +256,60 @@ class Writer {
   void comment(const std::string& what) { out_.text += "# " + what + "\n"; }
   void comment(CommandRef command) { comment(shell::command_name(command.cmd)); }
 
-  // A point of the drawing outside the toolbox.
+  static bool in_toolbox(int x, int y) {
+    return x >= k_toolbox_x0 && x <= k_toolbox_x1 && y >= k_toolbox_y0 && y <= k_toolbox_y1;
+  }
+
+  // A point of the drawing outside the toolbox, remembered: Edit Region aims near the points
+  // the objects were drawn through.
   std::string point() {
     int x = 0, y = 0;
     do {
       x = between(k_area_left, k_area_right);
       y = between(k_area_top, k_area_bottom);
-    } while (x >= k_toolbox_x0 && x <= k_toolbox_x1 && y >= k_toolbox_y0 && y <= k_toolbox_y1);
+    } while (in_toolbox(x, y));
+    remember(x, y);
     return std::to_string(x) + " " + std::to_string(y);
   }
 
+  void remember(int x, int y) {
+    if (drawn_.size() < k_remembered)
+      drawn_.push_back({x, y});
+    else
+      drawn_[size_t(below(int(k_remembered)))] = {x, y};
+  }
+
+  // A point within a few pixels of one drawn through (a handle or a point of an object there
+  // may be), or anywhere when none is remembered yet.
+  std::string near_drawn_point() {
+    if (drawn_.empty() || !below(5)) return point();
+    anchor_ = drawn_[size_t(below(int(drawn_.size())))];
+    return near_anchor();
+  }
+
+  // A point within reach of a handle or a point at the one last aimed at: the selection's
+  // click lands there, so its object's points are likely close by.
+  std::string near_anchor() {
+    for (;;) {
+      const int x = std::clamp(anchor_.x + between(-2, 2), k_area_left, k_area_right);
+      const int y = std::clamp(anchor_.y + between(-2, 2), k_area_top, k_area_bottom);
+      if (!in_toolbox(x, y)) return std::to_string(x) + " " + std::to_string(y);
+      anchor_ = drawn_.empty() ? Point{k_area_left, k_area_top} : drawn_.front();
+    }
+  }
+
+  // Where an action of the editing starts: by the selection's point or by another.
+  std::string edit_point() { return below(3) ? near_anchor() : near_drawn_point(); }
+
+  // A name to type. In the episodes whose clicks may reach the main loop unannounced, it leaves
+  // out the letters of the tools that then take a click and read no key (arcs, polygons, the
+  // mouse field, paste, magnify, zoom).
   std::string typed_name() {
     static constexpr std::string_view k_chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr std::string_view k_pointer_safe_chars = "BCDEFGHJKLNORSTVWXY0123456789";
+    const std::string_view chars = pointer_safe_names_ ? k_pointer_safe_chars : k_chars;
     std::string name = k_typed_name_prefix;
-    for (int i = between(1, 4); i > 0; --i) name += k_chars[size_t(below(int(k_chars.size())))];
+    for (int i = between(1, 4); i > 0; --i) name += chars[size_t(below(int(chars.size())))];
     return name;
   }
 
@@ -237,6 +346,12 @@ class Writer {
   // Where nothing is open the keys reach the main loop: tool letters, character sizes, and Escape,
   // which does nothing there.
   void answer() {
+    answer_once();
+    for (int i = 0; i < 4; ++i) key("Esc");
+  }
+
+  // The answer alone, for a chooser whose window stays open under it.
+  void answer_once() {
     static constexpr const char* k_moves[] = {"Tab",  "Up",  "Down", "Left", "Right",    "Space",
                                               "Home", "End", "PgUp", "PgDn", "Backspace"};
     switch (below(6)) {
@@ -262,7 +377,6 @@ class Writer {
         key("Esc");
         break;
     }
-    for (int i = 0; i < 4; ++i) key("Esc");
   }
 
   void stage_key() {
@@ -282,15 +396,19 @@ class Writer {
 
   // A button of the toolbox where it starts. Line is chosen first, so that when the toolbox
   // is hidden the click draws a point instead of starting a tool that waits for more.
-  void toolbox_click() {
+  void toolbox_button(int button) {
     key("l");
     toolbox.left = 320;
     toolbox.top = 75;
-    const int button = below(k_toolbox_buttons);
     const ButtonRect r = toolbox_button_rect(button);
     comment(shell::toolbox_rows()[size_t(button)]);
     line("click " + std::to_string((r.x0 + r.x1) / 2) + " " + std::to_string((r.y0 + r.y1) / 2));
     stray_press_ended();
+  }
+
+  void toolbox_click() {
+    const int button = below(k_toolbox_buttons);
+    toolbox_button(button);
     follow(shell::toolbox_rows()[size_t(button)].cmd);
   }
 
@@ -351,6 +469,194 @@ class Writer {
     }
   }
 
+  // --- Edit Region
+
+  // A tool chosen by its key. Modifications of the icon held make the choice ask twice whether
+  // to discard them; yes to both, since the clicks that follow are meant for the chosen tool.
+  // Where nothing asks, Y does nothing.
+  void select_by_key(const char* name) {
+    key(name);
+    key("y");
+    key("y");
+  }
+
+  void hold(const char* mods) { line(std::string("hold ") + mods); }
+
+  // The Editor options menu, answered by an item's hot letter or by moving to an item, then
+  // the chooser, editor, question or designer the item opens.
+  void editor_options_answer() {
+    // Not P nor T: should the menu be closed, the letter reaches the main loop, and there the
+    // polygon or the text it selects would take the clicks that follow.
+    static constexpr const char* k_hot_letters[] = {"e", "k", "c", "b", "y",
+                                                    "d", "l", "f", "w", "s"};
+    switch (below(4)) {
+      case 0:
+        key("Esc");
+        return;
+      case 1:
+        for (int i = below(13); i > 0; --i) key("Down");
+        key("Enter");
+        break;
+      default:
+        key(k_hot_letters[below(int(std::size(k_hot_letters)))]);
+        break;
+    }
+    if (!below(4)) {
+      designer_controls(false);  // Button Style's designer, when the object is a button
+    } else if (below(2)) {
+      // A choice moved off the current one and taken, so that the attribute changes.
+      for (int i = between(1, 3); i > 0; --i) key(below(2) ? "Right" : "Down");
+      key("Enter");
+      for (int i = 0; i < 3; ++i) key("Esc");
+    } else {
+      answer();
+    }
+  }
+
+  // One thing done to the selected object: a drag from near a point or a handle (with a
+  // modifier held or not), a click, a key of the tool's table, or the right button held while
+  // the left is clicked.
+  void edit_action() {
+    static constexpr const char* k_holds[] = {"shift", "ctrl", "alt"};
+    static constexpr const char* k_plain_keys[] = {"Ins", "Del", "F1", "alt+h", "Home"};
+    switch (below(10)) {
+      case 0:
+      case 1:
+      case 2: {
+        const bool held = below(2);
+        if (held) hold(k_holds[below(3)]);
+        line("drag " + edit_point() + " " + point());
+        if (held) hold("none");
+        break;
+      }
+      case 3: {
+        const bool held = below(2);
+        if (held) hold(k_holds[below(3)]);
+        line("click " + edit_point());
+        if (held) hold("none");
+        break;
+      }
+      case 4:
+        key(k_plain_keys[below(int(std::size(k_plain_keys)))]);
+        key("Esc");  // closes the help; a second Escape would end the editing
+        break;
+      case 5:
+        key("Backspace");
+        key(below(2) ? "y" : "n");
+        break;
+      case 6:
+        // Should the editing have ended, Alt-D selects a tool of two drags that reads no key:
+        // the two drags and right clicks end it, and the tool is selected again.
+        key("alt+d");
+        line("drag " + edit_point() + " " + point());
+        line("drag " + point() + " " + point());
+        line("click " + point() + " right");
+        line("click " + point() + " right");
+        key("Esc");  // the menubar, should a right click have left it open
+        select_by_key("ctrl+e");
+        line("click " + edit_point());
+        break;
+      case 7:
+        key("alt+e");
+        editor_options_answer();
+        break;
+      case 8:
+        line("move " + edit_point());
+        line("press right");
+        line("click " + edit_point());
+        line("release right");
+        editor_options_answer();
+        break;
+      default:
+        // Insert or Delete, then the vertex they act on.
+        key(below(2) ? "Ins" : "Del");
+        line("click " + edit_point());
+        break;
+    }
+  }
+
+  void edit_region() {
+    comment("edit region");
+    pointer_safe_names_ = true;
+    if (below(3)) {
+      select_by_key("ctrl+e");
+    } else {
+      select_by_key("l");
+      toolbox_button(k_edit_region_button);
+    }
+    line("click " + near_drawn_point());
+    for (int i = below(6); i > 0; --i) edit_action();
+    // A right click ends the editing, a second one a tool of the main loop that waits for the
+    // pointer; Escapes close a "No Objects to edit" left open.
+    line("click " + point() + " right");
+    line("click " + point() + " right");
+    key("Esc");
+    key("Esc");
+    pointer_safe_names_ = false;
+  }
+
+  // --- The button style designer
+
+  void designer_click(const DesignerClick& c) {
+    line("click " + std::to_string(c.x) + " " + std::to_string(c.y));
+    switch (c.control) {
+      case Control::colour:
+      case Control::style_file:
+        answer_once();  // the colour chooser or the style file's selector
+        break;
+      case Control::entry:
+        line("type " + std::to_string(below(1200)));
+        key(below(2) ? "Tab" : "Enter");
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Clicks on the designer's controls, then OK, CANCEL or Escape; Escapes close what a click
+  // that missed may have left open.
+  // Unless the designer surely opened, the clicks keep off the toolbox, whose buttons may start
+  // what reads the pointer alone.
+  void designer_controls(bool surely_open) {
+    for (int i = between(1, 8); i > 0; --i) {
+      const DesignerClick& c = k_designer_clicks[size_t(below(int(std::size(k_designer_clicks))))];
+      if (c.control == Control::ok || c.control == Control::cancel) continue;
+      if (!surely_open && in_toolbox(c.x, c.y)) continue;
+      designer_click(c);
+    }
+    switch (below(3)) {
+      case 0:
+        designer_click(k_designer_clicks[0]);
+        break;
+      case 1:
+        designer_click(k_designer_clicks[1]);
+        break;
+      default:
+        key("Esc");
+        break;
+    }
+    for (int i = 0; i < 3; ++i) key("Esc");
+  }
+
+  void button_designer() {
+    comment("button designer");
+    // Line first: should the designer be closed early, the clicks meant for it draw points
+    // rather than start a tool that waits for the pointer alone.
+    select_by_key("l");
+    key("alt+t");
+    pointer_safe_names_ = true;
+    designer_controls(true);
+    pointer_safe_names_ = false;
+  }
+
+  // Undo, then Redo of what it took back, or Redo with nothing to redo.
+  void undo_redo() {
+    comment("undo and redo");
+    if (below(2)) key("F9");
+    key("shift+F9");
+    answer();
+  }
+
   void episode() {
     const int roll = below(100);
     if (roll < 30) {
@@ -359,8 +665,14 @@ class Writer {
       menu_pick();
     } else if (roll < 60) {
       toolbox_click();
-    } else if (roll < 88) {
+    } else if (roll < 80) {
       drawing();
+    } else if (roll < 86) {
+      edit_region();
+    } else if (roll < 88) {
+      button_designer();
+    } else if (roll < 90) {
+      undo_redo();
     } else if (roll < 93) {
       key("Esc");
     } else if (roll < 97) {
