@@ -258,10 +258,7 @@ void draw_options(OptionsDialog& d) {
   platform::mouse_off();
   const char* title = "Scene Output Options";
   const int tx = w.x + (w.width - 160) / 2;
-  gfx::setcolor(0);
-  gfx::outtextxy(tx, w.y + 11, title);
-  gfx::setcolor(14);
-  gfx::outtextxy(tx - 1, w.y + 10, title);
+  ui::draw_shadowed_text(tx - 1, w.y + 10, 14, title);
   ui::draw_etched_line(141, 503, 86);
   ui::dialog_draw(d.window, opt_count, d.controls);
   platform::mouse_on();

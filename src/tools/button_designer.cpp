@@ -344,12 +344,7 @@ void prepare(Designer& d, const ButtonStyle& s) {
 void draw_headings(const ui::Window& w) {
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
   gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
-  for (const Heading& h : k_headings) {
-    gfx::setcolor(0);
-    gfx::outtextxy(w.x + h.x + 1, w.y + h.y + 1, h.text);
-    gfx::setcolor(h.colour);
-    gfx::outtextxy(w.x + h.x, w.y + h.y, h.text);
-  }
+  for (const Heading& h : k_headings) ui::draw_shadowed_text(w.x + h.x, w.y + h.y, h.colour, h.text);
 }
 
 void draw_designer(Designer& d) {

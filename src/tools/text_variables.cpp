@@ -195,22 +195,14 @@ void prepare_bbs(BbsDialog& d) {
   }
 }
 
-// Text in black and again one pixel up and left in colour.
-void shadowed_text(int x, int y, int colour, const char* text) {
-  gfx::setcolor(0);
-  gfx::outtextxy(x, y, text);
-  gfx::setcolor(colour);
-  gfx::outtextxy(x - 1, y - 1, text);
-}
-
 void draw_bbs(BbsDialog& d) {
   const ui::Window& w = *d.window;
   gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
   gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
   platform::mouse_off();
   const char* title = "MajorBBS Text Variables";
-  shadowed_text(w.x + (w.width - gfx::textwidth(title)) / 2, w.y + 11, 14, title);
-  shadowed_text(w.x + 125, w.y + 98, 15, "Justification");
+  ui::draw_shadowed_text(w.x + (w.width - gfx::textwidth(title)) / 2 - 1, w.y + 10, 14, title);
+  ui::draw_shadowed_text(w.x + 124, w.y + 97, 15, "Justification");
   ui::draw_etched(w.x + 69, w.y + 90, w.x + 284, w.y + 154);
   ui::draw_etched_line(w.x + 6, ui::window_right(w) - 6, w.y + 21);
   ui::dialog_draw(d.window, bbs_count, d.controls);

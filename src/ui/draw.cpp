@@ -154,6 +154,13 @@ void draw_etched_line(int x1, int x2, int y) {
   gfx::line(x1, y + 1, x2, y + 1);
 }
 
+void draw_shadowed_text(int x, int y, int colour, const char* text) {
+  gfx::setcolor(0);
+  gfx::outtextxy(x + 1, y + 1, text);
+  gfx::setcolor(colour);
+  gfx::outtextxy(x, y, text);
+}
+
 void draw_framed_bar(int x1, int y1, int x2, int y2, int outline, int fill, int pattern) {
   put_in_order(x1, y1, x2, y2);
   solid_copy_lines();

@@ -61,6 +61,8 @@ void draw_etched(int x1, int y1, int x2, int y2);
 // Dark grey line from x1 to x2 at y, then white at y + 1, in the line style in force: the
 // groove under a dialog's title.
 void draw_etched_line(int x1, int x2, int y);
+// Text at (x, y) in colour over its shadow in black one pixel down and right: a dialog's headings.
+void draw_shadowed_text(int x, int y, int colour, const char* text);
 // A solid one-pixel outline in outline colour, the inside a bar in fill colour and pattern.
 void draw_framed_bar(int x1, int y1, int x2, int y2, int outline, int fill, int pattern);
 // Unless box is -1, a filled box length x char_width wide and char_height + 7 high with its
