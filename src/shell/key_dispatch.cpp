@@ -31,6 +31,7 @@
 #include "styles/palette_editor.h"
 #include "styles/pattern_editor.h"
 #include "tools/button_designer.h"
+#include "tools/buttons.h"
 #include "tools/clipboard_commands.h"
 #include "tools/mouse_borders.h"
 #include "tools/mouse_fields.h"
@@ -272,10 +273,7 @@ int regions_left_menu() {
 
 int button_tool_checks() {
   if (!regions_left_menu()) return 0;
-  if ((button_style.flags & k_bs_clipboard) && clipboard_width() == 0) {
-    platform::msg_box(644, "Cannot use Clipboard Buttons since no Clipboard exists");
-    return 0;
-  }
+  if (!clipboard_style_usable()) return 0;
   if (!button_style_defined && !AppendButtonStyle()) return 0;
   return 1;
 }

@@ -338,9 +338,14 @@ void install_button_handler() {
   current_tool.drag = sized ? button_sized_tool : button_plain_tool;
 }
 
+int clipboard_style_usable() {
+  if (!(button_style.flags & k_bs_clipboard) || clipboard_width() != 0) return 1;
+  platform::msg_box(644, "Cannot use Clipboard Buttons since no Clipboard exists");
+  return 0;
+}
+
 void rechoose_button_handler() {
-  if ((button_style.flags & k_bs_clipboard) && clipboard_width() == 0) {
-    platform::msg_box(644, "Cannot use Clipboard Buttons since no Clipboard exists");
+  if (!clipboard_style_usable()) {
     select_tool_by_id(tool_line);
     return;
   }

@@ -7,6 +7,10 @@
 // above 0), else the plain one.
 void install_button_handler();
 
+// 1 when the style can place buttons; a Clipboard style without a clipboard shows topic 644 and
+// gives 0.
+int clipboard_style_usable();
+
 // The handler chosen again after the style changed under the current Button tool. A Clipboard
 // style without a clipboard is refused as at selection (topic 644) and the Line tool takes over,
 // since no handler can place such a button.
