@@ -6,6 +6,7 @@
 #include "platform/dos_files.h"
 #include "platform/message_hook.h"
 #include "scene/scene.h"
+#include "script/writer.h"
 #include "ui/message_box.h"
 #include "util/utility.h"
 
@@ -33,11 +34,9 @@ int save_user_file(const std::string& path, std::string_view prefix, const void*
     platform::msg_box(k_topic_bad_name, "Cannot save to %s: %s", shown.c_str(), why.c_str());
     return 0;
   }
-  if (target.exists) {
-    char question[96];
-    std::snprintf(question, sizeof question, "Overwrite file %-7s?", shown.c_str());
-    if (ask_yes_no(75, 50, question, k_no, k_topic_overwrite) != 1) return 0;
-  }
+  if (target.exists &&
+      ask_yes_no(75, 50, overwrite_question(path.c_str()).c_str(), k_no, k_topic_overwrite) != 1)
+    return 0;
   const auto write_bytes = [&](FILE* file) { return std::fwrite(bytes, 1, size, file) == size; };
   if (platform::dos_save_file(target, prefix, "wb", write_bytes)) return 1;
   platform::msg_box_detail(platform::dos_error_text(errno), k_topic_write_error,
